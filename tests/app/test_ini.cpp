@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/ini_file.h"
+
+using namespace kavrin;
+
+TEST(IniFile, ReadDefaultsAndCaseInsensitiveNames) {
+  IniFile ini;
+  ini.ParseText("[Option]\nviewRuler=0\nEditCountMax = 12 \nbad=x1\n\n[log]\nfileLog0=/a b/c.png\n");
+  EXPECT_EQ(ini.ReadInteger("option", "VIEWRULER", 1), 0);
+  EXPECT_EQ(ini.ReadInteger("option", "editCountMax", 10), 12);
+  EXPECT_EQ(ini.ReadInteger("option", "bad", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("option", "missing", 3), 3);
+  EXPECT_EQ(ini.ReadInteger("nosection", "viewRuler", 5), 5);
+  EXPECT_EQ(ini.ReadString("LOG", "fileLog0", ""), "/a b/c.png");
+  EXPECT_EQ(ini.ReadInteger("option", "viewRuler2", -4), -4);
+}
+
+TEST(IniFile, WriteUpdatesInPlaceAndKeepsOtherSections) {
+  IniFile ini;
+  ini.ParseText("[a]\nx=1\ny=2\n\n[b]\nz=3\n");
+  ini.WriteInteger("A", "X", 9);
+  ini.WriteString("a", "new", "v");
+  ini.WriteInteger("c", "k", -1);
+  EXPECT_EQ(ini.Text(), "[a]\nx=9\ny=2\nnew=v\n\n[b]\nz=3\n[c]\nk=-1\n");
+}
+
+TEST(IniFile, SaveCreatesFolderAndReplacesWhole) {
+  const auto dir = std::filesystem::temp_directory_path() / ("kavrin_ini_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string path = (dir / "sub" / "opt.dat").string();
+  IniFile ini(path);
+  ini.WriteInteger("option", "viewSide", 1);
+  ASSERT_TRUE(ini.Save());
+  IniFile again(path);
+  EXPECT_EQ(again.ReadInteger("option", "viewSide", 0), 1);
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  // A folder in the way of the file: the save fails and nothing is left behind.
+  IniFile blocked((dir / "sub").string());
+  blocked.WriteInteger("a", "b", 1);
+  EXPECT_FALSE(blocked.Save());
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Paths, HomeOverride) {
+  setenv("KAVRIN_HOME", "/tmp/kv-home", 1);
+  EXPECT_EQ(ConfigDir(), "/tmp/kv-home");
+  unsetenv("KAVRIN_HOME");
+  setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
+  EXPECT_EQ(ConfigDir(), "/tmp/xdg/kavrin");
+  unsetenv("XDG_CONFIG_HOME");
+}
