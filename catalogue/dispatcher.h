@@ -19,7 +19,8 @@
 //                                thumb width × slot / ImageWidth (height slots: thumb height ×
 //                                slot / ImageHeight), truncated toward zero; the function runs;
 //                                the scaled slots get their values back (also after a cancel or
-//                                an exception). The images are not put back.
+//                                an exception). The images are not put back. A preview without
+//                                thumbnails (null pointers) runs as in step 4.
 //                             Returns Ran once the function has been called; EffectCancel then
 //                             tells whether it stopped early.
 //   ScaleSlot(slot, thumb, image)   the slot scaling of step 5 (64-bit product, divisor >= 1).

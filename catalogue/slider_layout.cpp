@@ -57,6 +57,11 @@ SliderPanelLayout LayoutFilterSliders(std::string_view name, int32_t image_width
   return LayoutFilterSliders(FindFilter(name), image_width, image_height, viewport_height);
 }
 
+void PresetFilterParams(EffectState& st, int32_t image_width, int32_t image_height) {
+  const SliderPanelLayout panel = LayoutFilterSliders(st.EffectName, image_width, image_height);
+  for (size_t k = 0; k < panel.rows.size(); ++k) st.EffectParams[k] = panel.rows[k].position;
+}
+
 std::string FormatHundredths(int32_t position) {
   // Widened first: the magnitude of the most negative position does not fit in 32 bits.
   const int64_t p = position;

@@ -14,6 +14,9 @@
 //                                  every row at top -200 with range 0..1, position 0 and no
 //                                  caption, the panel 24 high.
 //   LayoutFilterSliders(name, w, h[, viewport])   the same by catalogue name.
+//   PresetFilterParams(st, w, h)   what choosing st.EffectName does to the parameters: P1..P18
+//                                  take the rows' positions (defaults; 0 for spare rows and for a
+//                                  name without sliders); P19 and P20 are left alone.
 //   SetMinBeforeMax(present_max, new_min)   the order in which a scroll bar takes a new range so
 //                                  that it never holds a minimum above its maximum.
 //   FormatHundredths(p)            "2.50", "-0.05": the position in hundredths, sign apart.
@@ -29,6 +32,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/effect_state.h"
 #include "catalogue/catalogue_data.h"
 
 namespace kavrin {
@@ -71,6 +75,8 @@ SliderPanelLayout LayoutFilterSliders(const FilterInfo* info, int32_t image_widt
 SliderPanelLayout LayoutFilterSliders(std::string_view name, int32_t image_width,
                                       int32_t image_height,
                                       int32_t viewport_height = SliderViewportHeight);
+
+void PresetFilterParams(EffectState& st, int32_t image_width, int32_t image_height);
 
 inline bool SetMinBeforeMax(int32_t present_max, int32_t new_min) { return present_max > new_min; }
 

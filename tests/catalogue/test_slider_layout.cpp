@@ -156,6 +156,28 @@ TEST(SliderLayout, RangesAndPositionsForTheDocumentSize) {
   EXPECT_FALSE(SetMinBeforeMax(1, 1));
 }
 
+TEST(SliderLayout, ChoosingAFilterPresetsItsParameters) {
+  EffectState st;
+  st.EffectParams.fill(-1);
+  st.EffectName = "ガンマ補正";
+  PresetFilterParams(st, 640, 480);
+  EXPECT_EQ(st.P(1), 100);
+  for (int k = 2; k <= 18; ++k) EXPECT_EQ(st.P(k), 0) << k;
+  EXPECT_EQ(st.P(19), -1);
+  EXPECT_EQ(st.P(20), -1);
+
+  st.EffectName = "べたボタンタイル";
+  PresetFilterParams(st, 640, 480);
+  EXPECT_EQ(st.P(1), 16);
+  EXPECT_EQ(st.P(3), 50);
+  EXPECT_EQ(st.P(13), 64);
+  EXPECT_EQ(st.P(18), 0);
+
+  st.EffectName = "RGB入れ替え";
+  PresetFilterParams(st, 640, 480);
+  for (int k = 1; k <= 18; ++k) EXPECT_EQ(st.P(k), 0) << k;
+}
+
 TEST(SliderLayout, HundredthsText) {
   const std::pair<int32_t, const char*> cases[] = {
       {0, "0.00"},        {5, "0.05"},         {250, "2.50"},    {1000, "10.00"},
