@@ -108,7 +108,7 @@ void CubeWave(EffectState& st, bool hq) {
     }
     if (f.Cancelled()) break;
     for (int32_t y = 0; y < H; ++y) {
-      std::memcpy(f.Row(0, y), f.Row(1, y), stride);
+      if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
       y = f.StepUp(y, H);
     }
   }

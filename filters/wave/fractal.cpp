@@ -84,7 +84,7 @@ void Fractal1(EffectState& st, bool curved, Combine comb, bool hq) {
       y = f.StepUp(y, H);
     }
     if (f.Cancelled()) break;
-    for (int32_t y = 0; y < H; ++y) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
+    for (int32_t y = 0; y < H; ++y) if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
   }
   f.WriteBack(1);
 }
@@ -117,7 +117,7 @@ void Fractal2(EffectState& st, bool hq) {
     }
     if (f.Cancelled()) break;
     for (int32_t y = 0; y < H; ++y) {
-      std::memcpy(f.Row(0, y), f.Row(1, y), stride);
+      if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
       y = f.StepUp(y, H);
     }
   }

@@ -76,7 +76,7 @@ void TileMap(EffectState& st, TileMethod method) {
     const int32_t ry = static_cast<int32_t>(std::sqrt(2.0 * by));
     if (!BoxBlur(f, rx, ry)) return f.WriteBack(1);
     for (int32_t y = 0; y < H; ++y) {
-      std::memcpy(f.Row(0, y), f.Row(1, y), stride);
+      if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
       y = f.StepUp(y, H);
     }
     if (f.Cancelled()) return f.WriteBack(1);
@@ -136,7 +136,7 @@ void TileMap(EffectState& st, TileMethod method) {
   if (method != TileMethod::Lar || f.Cancelled()) return f.WriteBack(1);
 
   // LAR: sharpen the top-left tile of the tiled picture.
-  for (int32_t y = 0; y < H; ++y) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
+  for (int32_t y = 0; y < H; ++y) if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
   const double q = static_cast<double>((static_cast<long double>(W + H) / (tw + th)) * 10);
   const int32_t fs = static_cast<int32_t>(std::sqrt(q + 1.0)) + 1;
   const int32_t xr = W > 1 ? 1 : 0, yd = H > 1 ? 1 : 0;  // column 1 / row 1 where they exist
