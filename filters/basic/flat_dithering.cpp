@@ -52,6 +52,16 @@ constexpr bool InverseFactor(int kind, int64_t b, int64_t c) {
   }
 }
 
+// T = h² × f / 128, truncated. A factor no slider gives can make it huge or negative: it is held
+// within bounds that every squared distance in a picture stays clear of, which keeps the test's
+// outcome and rules out overflow.
+int64_t DotThreshold(int64_t h, int64_t factor) {
+  const __int128 t = static_cast<__int128>(h) * h * factor / 128;
+  if (t < -1) return -1;
+  if (t > (int64_t{1} << 62)) return int64_t{1} << 62;
+  return static_cast<int64_t>(t);
+}
+
 template <int Kind, Dot Shape>
 void FlatDithering(EffectState& st) {
   // A size below 2 would give cells without pixels (or no advance at all): it counts as 2. A huge
@@ -63,8 +73,8 @@ void FlatDithering(EffectState& st) {
   const uint8_t back[3] = {static_cast<uint8_t>(st.P(8)), static_cast<uint8_t>(st.P(7)),
                            static_cast<uint8_t>(st.P(6))};
   const int64_t h = size / 2;
-  const int64_t inverseT = h * h * (255 - density) / 128;
-  const int64_t directT = h * h * density / 128;
+  const int64_t inverseT = DotThreshold(h, 255 - density);
+  const int64_t directT = DotThreshold(h, density);
   const int64_t nomW = FullWidth(Shape) ? size : h;
   const int64_t nomH = FullHeight(Shape) ? size : h;
 
