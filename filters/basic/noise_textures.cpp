@@ -139,9 +139,9 @@ void StoneNoise(EffectState& st) {
 // pulled towards both; the walk runs through all three passes.
 template <int NW>
 void CrossNoise(EffectState& st) {
-  RunFrame f(st, 2);
   const int32_t a = st.P(1);
-  RandomSeedFromClock();
+  RandomSeedFromClock();  // once per run, before the copies are filled
+  RunFrame f(st, 2);
   const int32_t w = f.Width(), h = f.Height();
   int64_t v[NW];
   StartWalkers(v);
@@ -190,9 +190,9 @@ inline void SweepPixel(int64_t (&v)[3], int32_t a, bool firstLine, const Blend& 
 // towards the line it has just made; their average, moved by one more step, is the texture.
 template <CloudGray Gray>
 void FadedClouds(EffectState& st) {
-  RunFrame f(st, 4);
   const int32_t a = st.P(1);
-  RandomSeedFromClock();
+  RandomSeedFromClock();  // once per run, before the copies are filled
+  RunFrame f(st, 4);
   const int32_t w = f.Width(), h = f.Height();
   int64_t v[3];
 
