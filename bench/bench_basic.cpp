@@ -32,24 +32,33 @@ void NoFilter(EffectState&) {}
 }  // namespace
 
 BENCHMARK_CAPTURE(RunFilter, CopyOnly, NoFilter, std::vector<int32_t>{})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunFilter, FadedCloudsColor, FilterFadedCloudsColor, std::vector<int32_t>{32})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunFilter, CrossNoiseColor, FilterCrossNoiseColor, std::vector<int32_t>{8})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunFilter, StoneNoise2Color, FilterStoneNoise2Color, std::vector<int32_t>{16})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunFilter, LineNoiseVertColor, FilterLineNoiseVertColor, std::vector<int32_t>{16})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFilter, FadedCloudsColor, FilterFadedCloudsColor, std::vector<int32_t>{32})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFilter, CrossNoiseColor, FilterCrossNoiseColor, std::vector<int32_t>{8})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFilter, StoneNoise2Color, FilterStoneNoise2Color, std::vector<int32_t>{16})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFilter, LineNoiseVertColor, FilterLineNoiseVertColor, std::vector<int32_t>{16})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunFilter, SolidPattern5SmoothHorzColor, FilterSolidPattern5SmoothHorzColor,
-                  {150, 200, 250, 256, 256, 256})->Unit(benchmark::kMillisecond);
+                  {150, 200, 250, 256, 256, 256})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunFilter, SolidPattern1SharpVertColor, FilterSolidPattern1SharpVertColor,
-                  {150, 200, 250, 256, 256, 256})->Unit(benchmark::kMillisecond);
+                  {150, 200, 250, 256, 256, 256})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunFilter, GeometricPatternVertColor, FilterGeometricPatternVertColor,
-                  {100, 1000, 10000, 256, 256, 256})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunFilter, FlatDithering5Circle, FilterFlatDithering5Circle,
-                  {17, 96, 0, 0, 0, 255, 255, 255})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunFilter, FlatPatternSpiral, FilterFlatPatternSpiral, std::vector<int32_t>{128, 255, 255, 255, 0, 0, 0})
+                  {100, 1000, 10000, 256, 256, 256})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFilter, FlatDithering5Circle, FilterFlatDithering5Circle, {17, 96, 0, 0, 0, 255, 255, 255})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFilter, FlatPatternSpiral, FilterFlatPatternSpiral,
+                  std::vector<int32_t>{128, 255, 255, 255, 0, 0, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunFilter, FlatButtonTile, FilterFlatButtonTile,
                   {16, 16, 50, 128, 128, 128, 192, 192, 192, 255, 255, 255, 64, 64, 64, 0, 0, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunFilter, FlatCubeMesh2, FilterFlatCubeMesh2, std::vector<int32_t>{255, 255, 255, 0, 0, 0, 10, 10, 10, 10})
+BENCHMARK_CAPTURE(RunFilter, FlatCubeMesh2, FilterFlatCubeMesh2,
+                  std::vector<int32_t>{255, 255, 255, 0, 0, 0, 10, 10, 10, 10})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunFilter, FlatSesameNoise, FilterFlatSesameNoise, std::vector<int32_t>{50, 255, 255, 255, 0, 0, 0})
     ->Unit(benchmark::kMillisecond);

@@ -207,7 +207,10 @@ inline void NoiseWalkStep(int64_t& v, int32_t a) {
   const int32_t coin = RandomNext() % 2;
   int32_t s = 0;
   if (a != 0) s = RandomNext() % a;
-  if (coin == 1) v += s; else v -= s;
+  if (coin == 1)
+    v += s;
+  else
+    v -= s;
 }
 
 template <typename Prev>

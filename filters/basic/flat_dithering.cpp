@@ -30,9 +30,7 @@ enum class Dot {
 // Nominal cell width / height: the full size for a circle, half of it for the fans, one of each
 // for the half discs.
 constexpr bool FullWidth(Dot d) { return d == Dot::Circle || d == Dot::HalfCircleDown || d == Dot::HalfCircleUp; }
-constexpr bool FullHeight(Dot d) {
-  return d == Dot::Circle || d == Dot::HalfCircleRight || d == Dot::HalfCircleLeft;
-}
+constexpr bool FullHeight(Dot d) { return d == Dot::Circle || d == Dot::HalfCircleRight || d == Dot::HalfCircleLeft; }
 // Centres written with the cell's actual width or height move when the cell is clipped.
 constexpr bool CentreFromWidth(Dot d) {
   return d == Dot::FanDownRight || d == Dot::FanUpRight || d == Dot::HalfCircleRight;
@@ -44,11 +42,16 @@ constexpr bool CentreFromHeight(Dot d) {
 // Whether the cell in band b, position c uses the inverse factor.
 constexpr bool InverseFactor(int kind, int64_t b, int64_t c) {
   switch (kind) {
-    case 1: return true;
-    case 2: return false;
-    case 3: return c % 2 == 0;
-    case 4: return b % 2 == 0;
-    default: return (b + c) % 2 == 0;
+    case 1:
+      return true;
+    case 2:
+      return false;
+    case 3:
+      return c % 2 == 0;
+    case 4:
+      return b % 2 == 0;
+    default:
+      return (b + c) % 2 == 0;
   }
 }
 
@@ -68,10 +71,8 @@ void FlatDithering(EffectState& st) {
   // size is held where the squared distances cannot overflow; cells that large exceed any picture.
   const int64_t size = ClampInt(st.P(1), 2, 1 << 24);
   const int64_t density = st.P(2);
-  const uint8_t fill[3] = {static_cast<uint8_t>(st.P(5)), static_cast<uint8_t>(st.P(4)),
-                           static_cast<uint8_t>(st.P(3))};
-  const uint8_t back[3] = {static_cast<uint8_t>(st.P(8)), static_cast<uint8_t>(st.P(7)),
-                           static_cast<uint8_t>(st.P(6))};
+  const uint8_t fill[3] = {static_cast<uint8_t>(st.P(5)), static_cast<uint8_t>(st.P(4)), static_cast<uint8_t>(st.P(3))};
+  const uint8_t back[3] = {static_cast<uint8_t>(st.P(8)), static_cast<uint8_t>(st.P(7)), static_cast<uint8_t>(st.P(6))};
   const int64_t h = size / 2;
   const int64_t inverseT = DotThreshold(h, 255 - density);
   const int64_t directT = DotThreshold(h, density);

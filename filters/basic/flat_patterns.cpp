@@ -62,9 +62,12 @@ void FlatPattern(EffectState& st, const ThresholdTable16& table) {
 class Lines {
  public:
   Lines(int64_t period, int64_t width) : p_(period), w_(width) {
-    if (w_ <= 0) mode_ = kNever;
-    else if (p_ <= w_) mode_ = kAlways;
-    else mode_ = kCount;
+    if (w_ <= 0)
+      mode_ = kNever;
+    else if (p_ <= w_)
+      mode_ = kAlways;
+    else
+      mode_ = kCount;
   }
   // Start at coordinate s.
   void Start(int64_t s) {
@@ -92,10 +95,18 @@ enum class Coord { X, Y, XPlusY, XMinusY };
 // Starts a line set at the first pixel of row y; returns whether the coordinate steps along x.
 inline bool StartRow(Lines& l, Coord c, int32_t y) {
   switch (c) {
-    case Coord::X: l.Start(0); return true;
-    case Coord::Y: l.Start(y); return false;
-    case Coord::XPlusY: l.Start(y); return true;
-    default: l.Start(-int64_t{y}); return true;
+    case Coord::X:
+      l.Start(0);
+      return true;
+    case Coord::Y:
+      l.Start(y);
+      return false;
+    case Coord::XPlusY:
+      l.Start(y);
+      return true;
+    default:
+      l.Start(-int64_t{y});
+      return true;
   }
 }
 
@@ -122,8 +133,7 @@ void CubeMeshDashed(EffectState& st, Coord s, Coord t) {
 
 // Two line sets, (coordinate, period slots, width slot) each. `exclusive`: fill where exactly one
 // set covers the pixel (cube meshes); otherwise where any set does (meshes).
-void TwoSets(EffectState& st, Coord c1, int64_t p1, int64_t w1, Coord c2, int64_t p2, int64_t w2,
-             bool exclusive) {
+void TwoSets(EffectState& st, Coord c1, int64_t p1, int64_t w1, Coord c2, int64_t p2, int64_t w2, bool exclusive) {
   const Bgr back = SlotColour(st, 1);
   const Bgr fill = SlotColour(st, 4);
   Lines a(p1, w1), b(p2, w2);
@@ -140,9 +150,7 @@ void TwoSets(EffectState& st, Coord c1, int64_t p1, int64_t w1, Coord c2, int64_
 }
 
 // One line set of the meshes: line colour where (s mod (P7 + P8)) < P8.
-void MeshOneSet(EffectState& st, Coord s) {
-  TwoSets(st, s, SlotSum(st, 7, 8), st.P(8), Coord::X, 0, 0, false);
-}
+void MeshOneSet(EffectState& st, Coord s) { TwoSets(st, s, SlotSum(st, 7, 8), st.P(8), Coord::X, 0, 0, false); }
 
 // ---- Tiles ------------------------------------------------------------------------------------
 
@@ -252,10 +260,14 @@ void FilterFlatButtonTile(EffectState& st) {
   const int64_t bx = W * bevel / 200, by = H * bevel / 200;
   TileRows(st, W, H, [&](Triangle t, int64_t u, int64_t v) -> const Bgr& {
     switch (t) {
-      case kLeft: return u < bx ? colour[kLeft] : centre;
-      case kTop: return v < by ? colour[kTop] : centre;
-      case kRight: return u >= W - bx ? colour[kRight] : centre;
-      default: return v >= H - by ? colour[kBottom] : centre;
+      case kLeft:
+        return u < bx ? colour[kLeft] : centre;
+      case kTop:
+        return v < by ? colour[kTop] : centre;
+      case kRight:
+        return u >= W - bx ? colour[kRight] : centre;
+      default:
+        return v >= H - by ? colour[kBottom] : centre;
     }
   });
 }

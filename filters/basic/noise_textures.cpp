@@ -53,7 +53,8 @@ template <int NW>
 inline void BlendWithRow(int64_t (&v)[NW], const uint8_t* prev, int32_t n, int32_t i) {
   for (int k = 0; k < NW; ++k) {
     const uint8_t* base = prev + ByteOf<NW>(k);
-    NoiseLineBlend(v[k], [base](int32_t j) -> int32_t { return base[static_cast<size_t>(j) * 3]; }, n, i);
+    NoiseLineBlend(
+        v[k], [base](int32_t j) -> int32_t { return base[static_cast<size_t>(j) * 3]; }, n, i);
   }
 }
 
@@ -63,7 +64,8 @@ inline void BlendWithColumn(int64_t (&v)[NW], uint8_t* const* rows, int32_t col,
   const size_t off = static_cast<size_t>(col) * 3;
   for (int k = 0; k < NW; ++k) {
     const size_t o = off + static_cast<size_t>(ByteOf<NW>(k));
-    NoiseLineBlend(v[k], [rows, o](int32_t j) -> int32_t { return rows[j][o]; }, n, i);
+    NoiseLineBlend(
+        v[k], [rows, o](int32_t j) -> int32_t { return rows[j][o]; }, n, i);
   }
 }
 
@@ -181,7 +183,10 @@ enum class CloudGray { None, Weighted, Average, Lightness };
 // One pixel of a faded-clouds sweep: first line two steps, other lines a blend and a step.
 template <typename Blend>
 inline void SweepPixel(int64_t (&v)[3], int32_t a, bool firstLine, const Blend& blend, uint8_t* p) {
-  if (firstLine) StepAll(v, a); else blend();
+  if (firstLine)
+    StepAll(v, a);
+  else
+    blend();
   StepAll(v, a);
   ClampStore(v, p);
 }
@@ -202,7 +207,8 @@ void FadedClouds(EffectState& st) {
     uint8_t* p = f.Row(0, y);
     const uint8_t* prev = y > 0 ? f.Row(0, y - 1) : nullptr;
     for (int32_t x = 0; x < w; ++x, p += 3)
-      SweepPixel(v, a, y == 0, [&] { BlendWithRow(v, prev, w, x); }, p);
+      SweepPixel(
+          v, a, y == 0, [&] { BlendWithRow(v, prev, w, x); }, p);
     y = f.StepUp(y, h);
   }
   // Pass 2: rows bottom to top, pulled towards the row below.
@@ -211,7 +217,8 @@ void FadedClouds(EffectState& st) {
     uint8_t* p = f.Row(1, y);
     const uint8_t* prev = y < h - 1 ? f.Row(1, y + 1) : nullptr;
     for (int32_t x = 0; x < w; ++x, p += 3)
-      SweepPixel(v, a, y == h - 1, [&] { BlendWithRow(v, prev, w, x); }, p);
+      SweepPixel(
+          v, a, y == h - 1, [&] { BlendWithRow(v, prev, w, x); }, p);
     y = f.StepDown(y, h);
   }
   // Pass 3: columns left to right, pulled towards the column on the left.
@@ -220,7 +227,8 @@ void FadedClouds(EffectState& st) {
   for (int32_t x = 0; x < w; ++x) {
     const size_t off = static_cast<size_t>(x) * 3;
     for (int32_t y = 0; y < h; ++y)
-      SweepPixel(v, a, x == 0, [&] { BlendWithColumn(v, rows3, x - 1, h, y); }, rows3[y] + off);
+      SweepPixel(
+          v, a, x == 0, [&] { BlendWithColumn(v, rows3, x - 1, h, y); }, rows3[y] + off);
     x = f.StepUp(x, w);
   }
   // Pass 4: columns right to left, pulled towards the column on the right.
@@ -229,7 +237,8 @@ void FadedClouds(EffectState& st) {
   for (int32_t x = w - 1; x >= 0; --x) {
     const size_t off = static_cast<size_t>(x) * 3;
     for (int32_t y = 0; y < h; ++y)
-      SweepPixel(v, a, x == w - 1, [&] { BlendWithColumn(v, rows4, x + 1, h, y); }, rows4[y] + off);
+      SweepPixel(
+          v, a, x == w - 1, [&] { BlendWithColumn(v, rows4, x + 1, h, y); }, rows4[y] + off);
     x = f.StepDown(x, w);
   }
   // Pass 5: the average of the four sweeps, one more step, into the first copy.
@@ -253,9 +262,12 @@ void FadedClouds(EffectState& st) {
         p1[2] = static_cast<uint8_t>(r);
       } else {
         int32_t gray;
-        if constexpr (Gray == CloudGray::Weighted) gray = GrayWeightedExt(r, g, b);
-        else if constexpr (Gray == CloudGray::Average) gray = GrayAverage(r, g, b);
-        else gray = GrayLightness(r, g, b);
+        if constexpr (Gray == CloudGray::Weighted)
+          gray = GrayWeightedExt(r, g, b);
+        else if constexpr (Gray == CloudGray::Average)
+          gray = GrayAverage(r, g, b);
+        else
+          gray = GrayLightness(r, g, b);
         p1[0] = p1[1] = p1[2] = static_cast<uint8_t>(gray);
       }
     }

@@ -71,8 +71,7 @@ void FilterWinHorzOnly(EffectState& st) {
   for (int32_t top = 0; top < h; top += 16) {
     const int32_t n = h - top < 16 ? h - top : 16;
     if (bytes > 0)
-      for (int32_t j = 0; j < n; ++j)
-        std::memcpy(f.Row(1, top + WinShuffleDest(j, n)), f.Row(0, top + j), bytes);
+      for (int32_t j = 0; j < n; ++j) std::memcpy(f.Row(1, top + WinShuffleDest(j, n)), f.Row(0, top + j), bytes);
     top = f.StepUp(top, h);
   }
   f.WriteBack(1);

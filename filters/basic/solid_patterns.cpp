@@ -41,8 +41,10 @@ std::array<int32_t, 256> RandomAdditions(int kind, int32_t amplitude) {
   std::array<int32_t, 256> r{};
   for (int32_t i = 0; i < 256; ++i) {
     const int32_t draw = RandomNext();
-    if (kind == 2 || kind == 5) r[static_cast<size_t>(i)] = draw % (i + 1);
-    else r[static_cast<size_t>(i)] = amplitude != 0 ? draw % amplitude : 0;
+    if (kind == 2 || kind == 5)
+      r[static_cast<size_t>(i)] = draw % (i + 1);
+    else
+      r[static_cast<size_t>(i)] = amplitude != 0 ? draw % amplitude : 0;
   }
   return r;
 }
@@ -86,15 +88,24 @@ struct Counter {
   template <bool Bounce>
   void Normalize() {
     if constexpr (Bounce) {
-      if (v < 0) { rising = !rising; v = 0; }
-      if (v > 255) { rising = !rising; v = 255; }
+      if (v < 0) {
+        rising = !rising;
+        v = 0;
+      }
+      if (v > 255) {
+        rising = !rising;
+        v = 255;
+      }
     } else {
       if (v > 255) v = 0;
     }
   }
   template <bool Bounce>
   void Advance(int32_t step) {
-    if constexpr (Bounce) v += rising ? step : -step; else v += step;
+    if constexpr (Bounce)
+      v += rising ? step : -step;
+    else
+      v += step;
   }
 };
 
@@ -115,7 +126,8 @@ struct LinePlan {
       d.Normalize<Bounce>();
       for (int k = 0; k < NT; ++k)
         cd[static_cast<size_t>(k)][static_cast<size_t>(i)] =
-            int64_t{t[static_cast<size_t>(k)][static_cast<size_t>(c.v)]} + t[static_cast<size_t>(k)][static_cast<size_t>(d.v)];
+            int64_t{t[static_cast<size_t>(k)][static_cast<size_t>(c.v)]} +
+            t[static_cast<size_t>(k)][static_cast<size_t>(d.v)];
       c.Advance<Bounce>(1);
       d.Advance<Bounce>(3);
     }
@@ -148,7 +160,8 @@ void SolidPattern(EffectState& st) {
     B.Normalize<Bounce>();
     int64_t ab[NT];
     for (int k = 0; k < NT; ++k)
-      ab[k] = int64_t{t[static_cast<size_t>(k)][static_cast<size_t>(A.v)]} + t[static_cast<size_t>(k)][static_cast<size_t>(B.v)];
+      ab[k] = int64_t{t[static_cast<size_t>(k)][static_cast<size_t>(A.v)]} +
+              t[static_cast<size_t>(k)][static_cast<size_t>(B.v)];
     LinePlan<NT, Bounce>& plan = plans[(fc ? 0 : 2) + (fd ? 0 : 1)];
     if (!plan.built) plan.Build(t, n, fc, fd);
     for (int32_t i = 0; i < n; ++i) {

@@ -13,10 +13,10 @@ std::vector<int32_t> DefaultSlots(std::string_view n) {
   if (Starts(n, "クロスノイズ")) return {8};
   if (Starts(n, "ストーンノイズ 2") || Starts(n, "ラインノイズ")) return {16};
   if (Starts(n, "ストーンノイズ")) return {64};
-  if (Starts(n, "ソリッドパターン")) return Has(n, "色付き") ? std::vector<int32_t>{150, 200, 250, 256, 256, 256}
-                                                              : std::vector<int32_t>{200, 256};
-  if (Starts(n, "幾何学模様")) return Has(n, "色付き") ? std::vector<int32_t>{100, 1000, 10000, 256, 256, 256}
-                                                      : std::vector<int32_t>{10000, 256};
+  if (Starts(n, "ソリッドパターン"))
+    return Has(n, "色付き") ? std::vector<int32_t>{150, 200, 250, 256, 256, 256} : std::vector<int32_t>{200, 256};
+  if (Starts(n, "幾何学模様"))
+    return Has(n, "色付き") ? std::vector<int32_t>{100, 1000, 10000, 256, 256, 256} : std::vector<int32_t>{10000, 256};
   if (Starts(n, "べたディザリング 1")) return {16, 128, 0, 0, 0, 255, 255, 255};
   if (Starts(n, "べたディザリング")) return {17, 96, 0, 0, 0, 255, 255, 255};
   if (Starts(n, "べたパターン") || Starts(n, "べたごまノイズ"))
@@ -27,8 +27,7 @@ std::vector<int32_t> DefaultSlots(std::string_view n) {
     return {255, 255, 255, 0, 0, 0, 10, 2};
   }
   if (n == "べたコーンタイル") return {16, 16, 128, 128, 128, 255, 255, 255, 64, 64, 64, 0, 0, 0};
-  if (n == "べたボタンタイル")
-    return {16, 16, 50, 128, 128, 128, 192, 192, 192, 255, 255, 255, 64, 64, 64, 0, 0, 0};
+  if (n == "べたボタンタイル") return {16, 16, 50, 128, 128, 128, 192, 192, 192, 255, 255, 255, 64, 64, 64, 0, 0, 0};
   return {};
 }
 

@@ -70,7 +70,9 @@ inline std::ostream& operator<<(std::ostream& os, const Px& p) {
 
 // Fixes the clock the seeding filters read, for the test's lifetime.
 struct FixedClock {
-  explicit FixedClock(int64_t seconds) { SetRandomClock([seconds] { return seconds; }); }
+  explicit FixedClock(int64_t seconds) {
+    SetRandomClock([seconds] { return seconds; });
+  }
   ~FixedClock() { SetRandomClock({}); }
 };
 

@@ -34,8 +34,8 @@ int FillCount(const std::vector<std::string>& m) {
 
 TEST(FlatDithering, CircleCellOfEight) {
   // h = 4, T = 15: row 0 and column 0 background, rows 1 and 7 fill at 2..6, rows 2..6 at 1..7.
-  const std::vector<std::string> want = {"........", "..#####.", ".#######", ".#######", ".#######",
-                                         ".#######", ".#######", "..#####."};
+  const std::vector<std::string> want = {"........", "..#####.", ".#######", ".#######",
+                                         ".#######", ".#######", ".#######", "..#####."};
   EXPECT_EQ(Map(FilterFlatDithering1Circle, 8, 8, 8, 128), want);
   // Kind 2 uses the density itself: 127 gives the same dot.
   EXPECT_EQ(Map(FilterFlatDithering2Circle, 8, 8, 8, 127), want);
@@ -86,7 +86,8 @@ TEST(FlatDithering, KindsAlternateTheFactor) {
   const auto empty = Map(FilterFlatDithering2Circle, 16, 16, 16, 0);
   auto cell = [](const std::vector<std::string>& m, int32_t cx, int32_t cy) {
     std::vector<std::string> c;
-    for (int32_t y = 0; y < 16; ++y) c.push_back(m[static_cast<size_t>(cy * 16 + y)].substr(static_cast<size_t>(cx * 16), 16));
+    for (int32_t y = 0; y < 16; ++y)
+      c.push_back(m[static_cast<size_t>(cy * 16 + y)].substr(static_cast<size_t>(cx * 16), 16));
     return c;
   };
   struct Case {

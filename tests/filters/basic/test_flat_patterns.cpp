@@ -54,13 +54,15 @@ Bitmap Mesh(FilterFunc f, int32_t w, int32_t h, std::initializer_list<int32_t> s
 }  // namespace
 
 TEST(FlatPattern, DensityAgainstTheTables) {
-  EXPECT_EQ(Marks(Pattern(FilterFlatPatternBayer, 20, 20, 0), 0), Expect(20, 20, [](int32_t, int32_t) { return false; }));
+  EXPECT_EQ(Marks(Pattern(FilterFlatPatternBayer, 20, 20, 0), 0),
+            Expect(20, 20, [](int32_t, int32_t) { return false; }));
   EXPECT_EQ(Marks(Pattern(FilterFlatPatternLine, 40, 20, 0), 0),
             Expect(40, 20, [](int32_t x, int32_t y) { return x % 16 == 5 && y % 16 == 5; }));
   EXPECT_EQ(Marks(Pattern(FilterFlatPatternBayer, 33, 17, 254), 0), Expect(33, 17, [](int32_t x, int32_t y) {
               return !((x % 16 == 8 && y % 16 == 7) || (x % 16 == 0 && y % 16 == 15));
             }));
-  EXPECT_EQ(Marks(Pattern(FilterFlatPatternLine, 16, 16, 63), 0), Expect(16, 16, [](int32_t, int32_t y) { return y % 4 == 1; }));
+  EXPECT_EQ(Marks(Pattern(FilterFlatPatternLine, 16, 16, 63), 0),
+            Expect(16, 16, [](int32_t, int32_t y) { return y % 4 == 1; }));
   for (FilterFunc f : {FilterFlatPatternBayer, FilterFlatPatternLine, FilterFlatPatternRandom, FilterFlatPatternSpiral,
                        FilterFlatPatternHalftoneDot})
     EXPECT_EQ(Marks(Pattern(f, 17, 18, 255), 0), Expect(17, 18, [](int32_t, int32_t) { return true; }));
@@ -95,7 +97,8 @@ TEST(FlatCubeMesh, DashedStripes) {
   // Stripes of x − y continue across the diagonal: in column 0 the stripe rows are 0 and 11..20,
   // 31..40, ... (the dash of the vertical variant is on in column 0).
   const auto tl = Marks(Mesh(FilterFlatCubeMesh2TopLeftToBottomRightVert, 1, 45, {10, 10}), 0);
-  for (int32_t y = 0; y < 45; ++y) EXPECT_EQ(tl[static_cast<size_t>(y)][0] == '#', y == 0 || (y % 20 >= 11 || y % 20 == 0)) << y;
+  for (int32_t y = 0; y < 45; ++y)
+    EXPECT_EQ(tl[static_cast<size_t>(y)][0] == '#', y == 0 || (y % 20 >= 11 || y % 20 == 0)) << y;
   EXPECT_EQ(Marks(Mesh(FilterFlatCubeMesh2BottomLeftToTopRightHorz, 30, 30, {3, 2}), 0),
             Expect(30, 30, [](int32_t x, int32_t y) { return (x + y) % 5 < 2 && y % 4 < 2; }));
 }
@@ -103,22 +106,22 @@ TEST(FlatCubeMesh, DashedStripes) {
 TEST(FlatCubeMesh, TwoSetsGiveFillWhereExactlyOneCovers) {
   EXPECT_EQ(Marks(Mesh(FilterFlatCubeMesh1, 40, 40, {10, 10, 10, 10}), 0),
             Expect(40, 40, [](int32_t x, int32_t y) { return (x % 20 < 10) != (y % 20 < 10); }));
-  EXPECT_EQ(Marks(Mesh(FilterFlatCubeMesh2, 30, 30, {4, 5, 2, 3}), 0), Expect(30, 30, [](int32_t x, int32_t y) {
-              return (((x - y) % 6 + 6) % 6 < 2) != ((x + y) % 8 < 3);
-            }));
+  EXPECT_EQ(Marks(Mesh(FilterFlatCubeMesh2, 30, 30, {4, 5, 2, 3}), 0),
+            Expect(30, 30, [](int32_t x, int32_t y) { return (((x - y) % 6 + 6) % 6 < 2) != ((x + y) % 8 < 3); }));
 }
 
 TEST(FlatMesh, LinesInOneOrTwoDirections) {
   EXPECT_EQ(Marks(Mesh(FilterFlatMesh1, 30, 30, {10, 10, 2, 2}), 0),
             Expect(30, 30, [](int32_t x, int32_t y) { return x % 12 < 2 || y % 12 < 2; }));
-  EXPECT_EQ(Marks(Mesh(FilterFlatMesh1HorzOnly, 3, 6, {1, 1}), 0), Expect(3, 6, [](int32_t, int32_t y) { return y % 2 == 0; }));
-  EXPECT_EQ(Marks(Mesh(FilterFlatMesh1VertOnly, 30, 3, {10, 2}), 0), Expect(30, 3, [](int32_t x, int32_t) { return x % 12 < 2; }));
+  EXPECT_EQ(Marks(Mesh(FilterFlatMesh1HorzOnly, 3, 6, {1, 1}), 0),
+            Expect(3, 6, [](int32_t, int32_t y) { return y % 2 == 0; }));
+  EXPECT_EQ(Marks(Mesh(FilterFlatMesh1VertOnly, 30, 3, {10, 2}), 0),
+            Expect(30, 3, [](int32_t x, int32_t) { return x % 12 < 2; }));
   const auto tl = Marks(Mesh(FilterFlatMesh2TopLeftToBottomRight, 1, 40, {10, 2}), 0);
   for (int32_t y = 0; y < 40; ++y)
     EXPECT_EQ(tl[static_cast<size_t>(y)][0] == '#', y == 0 || y % 12 == 11 || (y % 12 == 0)) << y;
-  EXPECT_EQ(Marks(Mesh(FilterFlatMesh2, 30, 30, {4, 5, 2, 3}), 0), Expect(30, 30, [](int32_t x, int32_t y) {
-              return (((x - y) % 6 + 6) % 6 < 2) || ((x + y) % 8 < 3);
-            }));
+  EXPECT_EQ(Marks(Mesh(FilterFlatMesh2, 30, 30, {4, 5, 2, 3}), 0),
+            Expect(30, 30, [](int32_t x, int32_t y) { return (((x - y) % 6 + 6) % 6 < 2) || ((x + y) % 8 < 3); }));
   EXPECT_EQ(Marks(Mesh(FilterFlatMesh2BottomLeftToTopRight, 20, 20, {3, 1}), 0),
             Expect(20, 20, [](int32_t x, int32_t y) { return (x + y) % 4 == 0; }));
 }
@@ -126,9 +129,12 @@ TEST(FlatMesh, LinesInOneOrTwoDirections) {
 TEST(FlatMesh, ZeroSizesNeverDivide) {
   // No width: no lines at all. A period not above the width: lines everywhere.
   EXPECT_EQ(Marks(Mesh(FilterFlatMesh1, 9, 9, {0, 0, 0, 0}), 0), Expect(9, 9, [](int32_t, int32_t) { return false; }));
-  EXPECT_EQ(Marks(Mesh(FilterFlatCubeMesh1HorzOnly, 9, 9, {0, 0}), 0), Expect(9, 9, [](int32_t, int32_t) { return false; }));
-  EXPECT_EQ(Marks(Mesh(FilterFlatMesh2TopLeftToBottomRight, 9, 9, {0, 3}), 0), Expect(9, 9, [](int32_t, int32_t) { return true; }));
-  EXPECT_EQ(Marks(Mesh(FilterFlatMesh1HorzOnly, 9, 9, {-5, 3}), 0), Expect(9, 9, [](int32_t, int32_t) { return true; }));
+  EXPECT_EQ(Marks(Mesh(FilterFlatCubeMesh1HorzOnly, 9, 9, {0, 0}), 0),
+            Expect(9, 9, [](int32_t, int32_t) { return false; }));
+  EXPECT_EQ(Marks(Mesh(FilterFlatMesh2TopLeftToBottomRight, 9, 9, {0, 3}), 0),
+            Expect(9, 9, [](int32_t, int32_t) { return true; }));
+  EXPECT_EQ(Marks(Mesh(FilterFlatMesh1HorzOnly, 9, 9, {-5, 3}), 0),
+            Expect(9, 9, [](int32_t, int32_t) { return true; }));
 }
 
 namespace {
@@ -149,8 +155,8 @@ std::vector<std::string> Cone(int32_t w, int32_t h, int32_t tw, int32_t th) {
 
 TEST(FlatConeTile, TrianglesOfTheTile) {
   const auto m = Cone(8, 8, 4, 4);
-  EXPECT_EQ(m, (std::vector<std::string>{"TTTTTTTT", "LTTRLTTR", "LLRRLLRR", "LBBRLBBR",
-                                         "TTTTTTTT", "LTTRLTTR", "LLRRLLRR", "LBBRLBBR"}));
+  EXPECT_EQ(m, (std::vector<std::string>{"TTTTTTTT", "LTTRLTTR", "LLRRLLRR", "LBBRLBBR", "TTTTTTTT", "LTTRLTTR",
+                                         "LLRRLLRR", "LBBRLBBR"}));
   // W ≠ H: the split uses the truncated quotients 500u / W against 500v / H.
   const auto r = Cone(6, 4, 6, 4);
   // u: a = 0, 83, 166, 250, 333, 416; v: b = 0, 125, 250, 375. At (3, 2) a = b and
@@ -177,10 +183,14 @@ TEST(FlatButtonTile, DefaultTile) {
     std::string r;
     for (int u = 0; u < 16; ++u) {
       char c;
-      if (v == 0) c = 'T';
-      else if (v < 4) c = u < v ? 'L' : (u > 15 - v ? 'R' : 'T');
-      else if (v < 12) c = u < 4 ? 'L' : (u >= 12 ? 'R' : 'C');
-      else c = u <= 15 - v ? 'L' : (u >= v ? 'R' : 'B');
+      if (v == 0)
+        c = 'T';
+      else if (v < 4)
+        c = u < v ? 'L' : (u > 15 - v ? 'R' : 'T');
+      else if (v < 12)
+        c = u < 4 ? 'L' : (u >= 12 ? 'R' : 'C');
+      else
+        c = u <= 15 - v ? 'L' : (u >= v ? 'R' : 'B');
       r += c;
     }
     want.push_back(r);

@@ -15,7 +15,7 @@ using namespace kavrin::test;
 namespace {
 
 struct Walkers {
-  int n;         // 1 (grey) or 3 (R, G, B)
+  int n;  // 1 (grey) or 3 (R, G, B)
   int v[3] = {};
   void Start() {
     for (int k = 0; k < n; ++k) v[k] = RandomNext() % 255;
@@ -176,9 +176,9 @@ TEST(NoiseTextures, LineAndStoneNoisesFollowTheirWalks) {
     int kind;  // 0 line horizontal, 1 line vertical, 2.. stone 1..3 (kind - 1)
   };
   const Case cases[] = {
-      {FilterLineNoiseHorzColor, 3, 0}, {FilterLineNoiseHorz, 1, 0}, {FilterLineNoiseVertColor, 3, 1},
+      {FilterLineNoiseHorzColor, 3, 0}, {FilterLineNoiseHorz, 1, 0},    {FilterLineNoiseVertColor, 3, 1},
       {FilterLineNoiseVert, 1, 1},      {FilterStoneNoise1Color, 3, 2}, {FilterStoneNoise1, 1, 2},
-      {FilterStoneNoise2Color, 3, 3},   {FilterStoneNoise2, 1, 3},    {FilterStoneNoise3Color, 3, 4},
+      {FilterStoneNoise2Color, 3, 3},   {FilterStoneNoise2, 1, 3},      {FilterStoneNoise3Color, 3, 4},
       {FilterStoneNoise3, 1, 4},
   };
   const Bitmap in = Numbered(5, 4);
@@ -290,8 +290,9 @@ TEST(FadedClouds, ProgressOfTheFivePassesAndCancel) {
   RecordingSink sink;
   st.Progress = &sink;
   FilterFadedCloudsColor(st);
-  EXPECT_EQ(sink.reports, (std::vector<std::pair<int32_t, int32_t>>{
-                              {2, 0}, {2, 1}, {2, 1}, {2, 2}, {3, 0}, {3, 1}, {3, 2}, {3, 1}, {3, 2}, {3, 3}, {2, 0}, {2, 1}}));
+  EXPECT_EQ(sink.reports,
+            (std::vector<std::pair<int32_t, int32_t>>{
+                {2, 0}, {2, 1}, {2, 1}, {2, 2}, {3, 0}, {3, 1}, {3, 2}, {3, 1}, {3, 2}, {3, 3}, {2, 0}, {2, 1}}));
   EffectState c;
   c.EffectImage = Numbered(3, 4);
   RecordingSink cs(&c, 1);

@@ -62,9 +62,9 @@ TEST(Scrambles, SelfInverseOnWholeBlocks) {
     std::initializer_list<int32_t> slots;
   };
   const Case cases[] = {
-      {"rgb", FilterRgbSwap, 3, {}},          {"xor", FilterXor80, 2, {}},
-      {"nega", FilterNegaPosi, 2, {}},        {"winH", FilterWinHorzOnly, 2, {}},
-      {"winV", FilterWinVertOnly, 2, {}},     {"winB", FilterWinBoth, 2, {}},
+      {"rgb", FilterRgbSwap, 3, {}},           {"xor", FilterXor80, 2, {}},
+      {"nega", FilterNegaPosi, 2, {}},         {"winH", FilterWinHorzOnly, 2, {}},
+      {"winV", FilterWinVertOnly, 2, {}},      {"winB", FilterWinBoth, 2, {}},
       {"glassH", FilterGlassHorzOnly, 2, {5}}, {"glassV", FilterGlassVertOnly, 2, {7}},
       {"glassB", FilterGlassBoth, 2, {3, 7}},
   };
@@ -164,7 +164,7 @@ TEST(Scrambles, CancelLeavesLaterBandsAsInput) {
   FilterWinHorzOnly(st);
   EXPECT_EQ(sink.reports, (std::vector<std::pair<int32_t, int32_t>>{{40, 0}, {40, 40}}));
   const std::vector<int> rows = RowsOf(st.EffectImage);
-  EXPECT_EQ(rows[0], 12);   // the first two bands are shuffled
+  EXPECT_EQ(rows[0], 12);  // the first two bands are shuffled
   EXPECT_EQ(rows[16], 28);
   for (int y = 32; y < 40; ++y) EXPECT_EQ(rows[static_cast<size_t>(y)], y);
 

@@ -33,7 +33,7 @@ TEST(BasicTable, HoldsEveryFilterOnceUnderItsName) {
 
 TEST(BasicTable, EveryFilterSurvivesTinyPicturesAndAnySlotValue) {
   FixedClock clock(1234567890);
-  const std::vector<std::pair<int32_t, int32_t>> sizes = {{0, 0}, {0, 5}, {5, 0}, {1, 1}, {1, 5},
+  const std::vector<std::pair<int32_t, int32_t>> sizes = {{0, 0}, {0, 5}, {5, 0}, {1, 1},  {1, 5},
                                                           {5, 1}, {2, 2}, {3, 3}, {17, 13}};
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();

@@ -143,8 +143,7 @@ TEST(GeometricPattern, RunOfTheTableAcrossLines) {
   // Entries above a byte show their low eight bits.
   const Bitmap big = Apply(FilterGeometricPatternHorz, 5, 1, {10000, 256});
   EXPECT_EQ(Blues(big, 0, 5), (std::vector<int>{5, 250, 239, 228, 216}));
-  EXPECT_EQ(At(Apply(FilterGeometricPatternHorzColor, 1, 1, {100, 1000, 10000, 256, 256, 256}), 0, 0),
-            (Px{5, 0, 102}));
+  EXPECT_EQ(At(Apply(FilterGeometricPatternHorzColor, 1, 1, {100, 1000, 10000, 256, 256, 256}), 0, 0), (Px{5, 0, 102}));
   // 255 wide: every row repeats the first; 256 wide: each row is the one above shifted left by 1.
   const Bitmap w255 = Apply(FilterGeometricPatternHorz, 255, 3, {10000, 256});
   const Bitmap w256 = Apply(FilterGeometricPatternHorz, 256, 3, {10000, 256});

@@ -43,14 +43,14 @@ std::array<int32_t, 256> BayerIndex16() {
 TEST(ThresholdTables, FirstRows) {
   EXPECT_EQ(Row(BayerMatrix16, 0),
             (std::vector<int32_t>{1, 129, 33, 161, 9, 137, 41, 169, 3, 131, 35, 163, 11, 139, 43, 171}));
-  EXPECT_EQ(Row(LineScreenMatrix16, 0), (std::vector<int32_t>{170, 138, 154, 186, 168, 136, 152, 184, 169, 137,
-                                                               153, 185, 171, 139, 155, 187}));
-  EXPECT_EQ(Row(HalftoneDotMatrix16, 0), (std::vector<int32_t>{1, 33, 225, 193, 3, 35, 227, 195, 15, 47, 239,
-                                                                207, 13, 45, 237, 205}));
-  EXPECT_EQ(Row(SpiralMatrix16, 0), (std::vector<int32_t>{154, 138, 122, 106, 153, 137, 121, 105, 152, 136, 120,
-                                                           104, 151, 135, 119, 103}));
-  EXPECT_EQ(Row(SpiralMatrix16, 15), (std::vector<int32_t>{205, 221, 237, 253, 206, 222, 238, 254, 207, 223, 239,
-                                                            255, 208, 224, 240, 255}));
+  EXPECT_EQ(Row(LineScreenMatrix16, 0),
+            (std::vector<int32_t>{170, 138, 154, 186, 168, 136, 152, 184, 169, 137, 153, 185, 171, 139, 155, 187}));
+  EXPECT_EQ(Row(HalftoneDotMatrix16, 0),
+            (std::vector<int32_t>{1, 33, 225, 193, 3, 35, 227, 195, 15, 47, 239, 207, 13, 45, 237, 205}));
+  EXPECT_EQ(Row(SpiralMatrix16, 0),
+            (std::vector<int32_t>{154, 138, 122, 106, 153, 137, 121, 105, 152, 136, 120, 104, 151, 135, 119, 103}));
+  EXPECT_EQ(Row(SpiralMatrix16, 15),
+            (std::vector<int32_t>{205, 221, 237, 253, 206, 222, 238, 254, 207, 223, 239, 255, 208, 224, 240, 255}));
 }
 
 TEST(ThresholdTables, BayerIsIndexMatrixPlusOneCapped) {
