@@ -11,7 +11,7 @@
 #include "app/effect_state.h"
 #include "app/progress.h"
 
-namespace kavrin::testing {
+namespace kavrin::photob_test {
 
 // Records the progress reports; sets the cancel flag during report number `cancelAt` (1-based).
 class RecordingSink : public ProgressSink {
@@ -53,7 +53,7 @@ inline Bitmap Varied(int32_t w, int32_t h, uint32_t seed = 7) {
 
 // Runs `fn` on `img` with P1, P2, ... = params; returns the result.
 template <class Fn>
-Bitmap Run(Fn fn, const Bitmap& img, std::initializer_list<int32_t> params = {}) {
+Bitmap RunFilter(Fn fn, const Bitmap& img, std::initializer_list<int32_t> params = {}) {
   EffectState st;
   st.EffectImage = img;
   size_t k = 0;
@@ -70,13 +70,23 @@ struct Bgr {
 inline std::ostream& operator<<(std::ostream& o, const Bgr& c) {
   return o << "(B " << c.b << ", G " << c.g << ", R " << c.r << ")";
 }
+inline Bgr Rgb(int r, int g, int b) { return {b, g, r}; }
 inline Bgr At(const Bitmap& b, int32_t x, int32_t y) {
   const uint8_t* p = b.Pixel(x, y);
   return {p[0], p[1], p[2]};
 }
-template <class Fn>
-Bgr RunPixel(Fn fn, Bgr in, std::initializer_list<int32_t> params = {}) {
-  return At(Run(fn, Flat(1, 1, static_cast<uint8_t>(in.b), static_cast<uint8_t>(in.g), static_cast<uint8_t>(in.r)), params), 0, 0);
+// Every pixel of a picture satisfies pred(Bgr, x, y).
+template <class Pred>
+bool AllPixels(const Bitmap& b, Pred pred) {
+  for (int32_t y = 0; y < b.Height(); ++y)
+    for (int32_t x = 0; x < b.Width(); ++x)
+      if (!pred(At(b, x, y), x, y)) return false;
+  return true;
 }
 
-}  // namespace kavrin::testing
+template <class Fn>
+Bgr RunPixel(Fn fn, Bgr in, std::initializer_list<int32_t> params = {}) {
+  return At(RunFilter(fn, Flat(1, 1, static_cast<uint8_t>(in.b), static_cast<uint8_t>(in.g), static_cast<uint8_t>(in.r)), params), 0, 0);
+}
+
+}  // namespace kavrin::photob_test

@@ -13,7 +13,7 @@
 #include "photo_b_test_util.h"
 
 using namespace kavrin;
-using namespace kavrin::testing;
+using namespace kavrin::photob_test;
 
 namespace {
 
