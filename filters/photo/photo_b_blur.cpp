@@ -1,9 +1,14 @@
 #include "filters/photo/photo_b_blur.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/pixel.h"
 #include "filters/photo/window_shape.h"
@@ -24,64 +29,206 @@ int32_t Reach(int32_t s, int32_t n) {
   return static_cast<int32_t>(r < lim ? r : lim);
 }
 
+// Divisor of each column of row y: the weights of the rows inside, summed over the columns inside.
+void ClippedDivisors(const WindowWeights& win, int32_t w, int32_t up, int32_t down, int32_t rx,
+                     std::vector<int64_t>& colw, std::vector<int64_t>& div) {
+  colw[0] = 0;
+  for (int32_t dx = -rx; dx <= rx; ++dx) {
+    int64_t c = 0;
+    for (int32_t dy = -up; dy <= down; ++dy) c += win.At(dx, dy);
+    colw[static_cast<size_t>(dx + rx + 1)] = colw[static_cast<size_t>(dx + rx)] + c;
+  }
+  for (int32_t x = 0; x < w; ++x) {
+    const int32_t l = std::min(x, rx), r = std::min(w - 1 - x, rx);
+    div[static_cast<size_t>(x)] = colw[static_cast<size_t>(r + rx + 1)] - colw[static_cast<size_t>(rx - l)];
+  }
+}
+
+// Exact quotient a / d (a >= 0, d > 0) through a reciprocal, corrected to the integer quotient.
+inline int64_t Quotient(int64_t a, int64_t d, double inv) {
+  int64_t q = static_cast<int64_t>(static_cast<double>(a) * inv);
+  while (q > 0 && q * d > a) --q;
+  while ((q + 1) * d <= a) ++q;
+  return q;
+}
+
 // Distance windows: the weighted sum over the clipped square, divided by the clipped weights.
 // The weights are symmetric in dx and in dy, so the rows y - d and y + d are added first and
 // each pair of columns x - dx, x + dx shares one multiplication. Pixels outside the picture
 // count as 0 (that is the clipping of the numerator); the divisor sums only the weights inside.
-template <class Acc>
+// While the largest weight times a doubled pair (4 × 255) fits 16 bits (sizes up to 22), eight
+// channel values are summed at a time over every tap in 16-bit products and 32-bit sums.
 void BlurDistanceRows(RunFrame& f, const WindowWeights& win) {
   const int32_t w = f.Width(), h = f.Height();
   const int32_t rx = std::min(win.reachX, w - 1);
   const int32_t ry = std::min(win.reachY, h - 1);
-  const int32_t pad = rx * 3;
-  const size_t padded = static_cast<size_t>(w) * 3 + 2 * static_cast<size_t>(pad);
   const size_t n = static_cast<size_t>(w) * 3;
+  const size_t n8 = (n + 7) / 8 * 8;
+  const size_t pad = static_cast<size_t>(rx) * 3;
+  const size_t padded = pad + n8 + pad;
+  const bool narrow = int64_t{win.At(0, 0)} * 1020 <= 32767;
 
-  std::vector<std::vector<int32_t>> pairs(static_cast<size_t>(ry) + 1, std::vector<int32_t>(padded, 0));
-  std::vector<Acc> acc(n);
-  std::vector<int64_t> colw(static_cast<size_t>(2 * rx + 2));
-  std::vector<int32_t> div(static_cast<size_t>(w));
+  struct Tap {
+    int32_t d, off, weight;
+  };
+  std::vector<Tap> taps;
+  for (int32_t d = 0; d <= ry; ++d)
+    for (int32_t dx = 0; dx <= rx; ++dx) taps.push_back({d, 3 * dx, win.At(dx, d)});
+
+  std::vector<std::vector<int16_t>> pairs(static_cast<size_t>(ry) + 1, std::vector<int16_t>(padded, 0));
+  std::vector<int64_t> acc(n8);
+  std::vector<int64_t> colw(static_cast<size_t>(2 * rx + 2)), div(static_cast<size_t>(w));
+  std::vector<double> inv(static_cast<size_t>(w));
+  std::vector<const int16_t*> rowOf(static_cast<size_t>(ry) + 1);
+  for (int32_t d = 0; d <= ry; ++d) rowOf[static_cast<size_t>(d)] = pairs[static_cast<size_t>(d)].data() + pad;
 
   for (int32_t y = 0; y < h; ++y) {
     const int32_t up = std::min(y, ry), down = std::min(h - 1 - y, ry);
     const int32_t dlim = std::max(up, down);
     for (int32_t d = 0; d <= dlim; ++d) {
-      int32_t* t = pairs[static_cast<size_t>(d)].data() + pad;
+      int16_t* t = pairs[static_cast<size_t>(d)].data() + pad;
       const uint8_t* a = d <= up ? f.Row(0, y - d) : nullptr;
       const uint8_t* b = (d > 0 && d <= down) ? f.Row(0, y + d) : nullptr;
-      if (a && b) for (size_t i = 0; i < n; ++i) t[i] = a[i] + b[i];
+      if (a && b) for (size_t i = 0; i < n; ++i) t[i] = static_cast<int16_t>(a[i] + b[i]);
       else if (a) for (size_t i = 0; i < n; ++i) t[i] = a[i];
       else for (size_t i = 0; i < n; ++i) t[i] = b[i];
     }
-    std::fill(acc.begin(), acc.end(), Acc{0});
-    for (int32_t d = 0; d <= dlim; ++d) {
-      const int32_t* t = pairs[static_cast<size_t>(d)].data() + pad;
-      const Acc w0 = win.At(0, d);
-      Acc* ac = acc.data();
-      for (size_t i = 0; i < n; ++i) ac[i] += w0 * t[i];
-      for (int32_t dx = 1; dx <= rx; ++dx) {
-        const Acc wv = win.At(dx, d);
-        const int32_t* lo = t - 3 * dx;
-        const int32_t* hi = t + 3 * dx;
-        for (size_t i = 0; i < n; ++i) ac[i] += wv * (lo[i] + hi[i]);
+    size_t ntaps = 0;
+    while (ntaps < taps.size() && taps[ntaps].d <= dlim) ++ntaps;
+
+    if (narrow) {
+      for (size_t i = 0; i < n8; i += 8) {
+#if defined(__SSE2__)
+        __m128i lo32 = _mm_setzero_si128(), hi32 = _mm_setzero_si128();
+        const __m128i zero = _mm_setzero_si128();
+        for (size_t k = 0; k < ntaps; ++k) {
+          const Tap& tp = taps[k];
+          const int16_t* t = rowOf[static_cast<size_t>(tp.d)] + i;
+          __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t - tp.off));
+          if (tp.off) v = _mm_add_epi16(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + tp.off)));
+          const __m128i prod = _mm_mullo_epi16(v, _mm_set1_epi16(static_cast<int16_t>(tp.weight)));
+          lo32 = _mm_add_epi32(lo32, _mm_unpacklo_epi16(prod, zero));
+          hi32 = _mm_add_epi32(hi32, _mm_unpackhi_epi16(prod, zero));
+        }
+        alignas(16) int32_t lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), lo32);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4), hi32);
+        for (int j = 0; j < 8; ++j) acc[i + static_cast<size_t>(j)] = lanes[j];
+#else
+        int32_t lanes[8] = {};
+        for (size_t k = 0; k < ntaps; ++k) {
+          const Tap& tp = taps[k];
+          const int16_t* t = rowOf[static_cast<size_t>(tp.d)] + i;
+          for (int j = 0; j < 8; ++j)
+            lanes[j] += tp.weight * (t[j - tp.off] + (tp.off ? t[j + tp.off] : 0));
+        }
+        for (int j = 0; j < 8; ++j) acc[i + static_cast<size_t>(j)] = lanes[j];
+#endif
+      }
+    } else {
+      std::fill(acc.begin(), acc.end(), 0);
+      for (size_t k = 0; k < ntaps; ++k) {
+        const Tap& tp = taps[k];
+        const int16_t* t = rowOf[static_cast<size_t>(tp.d)];
+        const int64_t wv = tp.weight;
+        if (tp.off == 0)
+          for (size_t i = 0; i < n; ++i) acc[i] += wv * t[i];
+        else
+          for (size_t i = 0; i < n; ++i) {
+            const ptrdiff_t at = static_cast<ptrdiff_t>(i);
+            acc[i] += wv * (t[at - tp.off] + t[at + tp.off]);
+          }
       }
     }
-    // Divisor of each column: the weights of the rows inside, summed over the columns inside.
-    colw[0] = 0;
-    for (int32_t dx = -rx; dx <= rx; ++dx) {
-      int64_t c = 0;
-      for (int32_t dy = -up; dy <= down; ++dy) c += win.At(dx, dy);
-      colw[static_cast<size_t>(dx + rx + 1)] = colw[static_cast<size_t>(dx + rx)] + c;
-    }
-    for (int32_t x = 0; x < w; ++x) {
-      const int32_t l = std::min(x, rx), r = std::min(w - 1 - x, rx);
-      div[static_cast<size_t>(x)] =
-          static_cast<int32_t>(colw[static_cast<size_t>(r + rx + 1)] - colw[static_cast<size_t>(rx - l)]);
-    }
+    ClippedDivisors(win, w, up, down, rx, colw, div);
+    for (int32_t x = 0; x < w; ++x) inv[static_cast<size_t>(x)] = 1.0 / static_cast<double>(div[static_cast<size_t>(x)]);
     uint8_t* out = f.Row(1, y);
     for (int32_t x = 0; x < w; ++x) {
-      const Acc dv = div[static_cast<size_t>(x)];
-      for (int c = 0; c < 3; ++c) out[x * 3 + c] = static_cast<uint8_t>(acc[static_cast<size_t>(x * 3 + c)] / dv);
+      const int64_t dv = div[static_cast<size_t>(x)];
+      const double iv = inv[static_cast<size_t>(x)];
+      for (int c = 0; c < 3; ++c) {
+        const size_t i = static_cast<size_t>(x) * 3 + static_cast<size_t>(c);
+        out[i] = static_cast<uint8_t>(Quotient(acc[i], dv, iv));
+      }
+    }
+    y = f.StepUp(y, h);
+  }
+}
+
+// Distance2 weighs K - dx² - dy², so the weighted sum is K·Σv - Σdx²·v - Σdy²·v. Running sums of
+// v, offset·v and offset²·v down each column and then along each row give all three terms
+// exactly; moving the window by one pixel shifts every offset by one (d² becomes d² - 2d + 1).
+void BlurDistance2Moments(RunFrame& f, const WindowWeights& win) {
+  const int32_t w = f.Width(), h = f.Height();
+  const int64_t r = win.reachX;
+  const int64_t k = win.At(0, 0);
+  const int32_t rx = static_cast<int32_t>(std::min<int64_t>(r, w - 1));
+  const size_t n = static_cast<size_t>(w) * 3;
+  std::vector<int64_t> d0(n, 0), d1(n, 0), d2(n, 0);  // per column: Σv, Σdy·v, Σdy²·v
+  std::vector<int64_t> colw(static_cast<size_t>(2 * rx + 2)), div(static_cast<size_t>(w));
+  for (int64_t yy = 0; yy <= r && yy < h; ++yy) {
+    const uint8_t* s = f.Row(0, static_cast<int32_t>(yy));
+    for (size_t i = 0; i < n; ++i) {
+      d0[i] += s[i];
+      d1[i] += yy * s[i];
+      d2[i] += yy * yy * s[i];
+    }
+  }
+  for (int32_t y = 0; y < h; ++y) {
+    const int32_t up = static_cast<int32_t>(std::min<int64_t>(y, r));
+    const int32_t down = static_cast<int32_t>(std::min<int64_t>(h - 1 - y, r));
+    ClippedDivisors(win, w, up, down, rx, colw, div);
+    uint8_t* out = f.Row(1, y);
+    for (int c = 0; c < 3; ++c) {
+      // Along the row: c0 = Σ d0, c1 = Σ dx·d0, c2 = Σ dx²·d0, e0 = Σ d2 over the columns inside.
+      int64_t c0 = 0, c1 = 0, c2 = 0, e0 = 0;
+      for (int64_t xx = 0; xx <= r && xx < w; ++xx) {
+        const size_t i = static_cast<size_t>(xx) * 3 + c;
+        c0 += d0[i];
+        c1 += xx * d0[i];
+        c2 += xx * xx * d0[i];
+        e0 += d2[i];
+      }
+      for (int32_t x = 0; x < w; ++x) {
+        out[static_cast<size_t>(x) * 3 + c] = static_cast<uint8_t>((k * c0 - c2 - e0) / div[static_cast<size_t>(x)]);
+        c2 += c0 - 2 * c1;
+        c1 -= c0;
+        if (x - r >= 0) {  // leaves at offset -r - 1
+          const size_t i = static_cast<size_t>(x - r) * 3 + c;
+          c0 -= d0[i];
+          c1 += (r + 1) * d0[i];
+          c2 -= (r + 1) * (r + 1) * d0[i];
+          e0 -= d2[i];
+        }
+        if (x + 1 + r < w) {  // enters at offset r
+          const size_t i = static_cast<size_t>(x + 1 + r) * 3 + c;
+          c0 += d0[i];
+          c1 += r * d0[i];
+          c2 += r * r * d0[i];
+          e0 += d2[i];
+        }
+      }
+    }
+    // Down one row: shift the column sums, drop row y - r, take in row y + 1 + r.
+    for (size_t i = 0; i < n; ++i) {
+      d2[i] += d0[i] - 2 * d1[i];
+      d1[i] -= d0[i];
+    }
+    if (y - r >= 0) {
+      const uint8_t* s = f.Row(0, static_cast<int32_t>(y - r));
+      for (size_t i = 0; i < n; ++i) {
+        d0[i] -= s[i];
+        d1[i] += (r + 1) * s[i];
+        d2[i] -= (r + 1) * (r + 1) * s[i];
+      }
+    }
+    if (y + 1 + r < h) {
+      const uint8_t* s = f.Row(0, static_cast<int32_t>(y + 1 + r));
+      for (size_t i = 0; i < n; ++i) {
+        d0[i] += s[i];
+        d1[i] += r * s[i];
+        d2[i] += r * r * s[i];
+      }
     }
     y = f.StepUp(y, h);
   }
@@ -91,12 +238,12 @@ void BlurDistance(EffectState& st, WindowShape shape) {
   RunFrame f(st, 2);
   if (f.Width() > 0 && f.Height() > 0) {
     const WindowWeights win = MakeWindowWeights(shape, SizeSlot(st.P(1)));
-    const int64_t total = win.SumIn(-win.reachX, win.reachX, -win.reachY, win.reachY);
-    // A doubled column pair (at most 4 × 255) times the largest weight must also fit.
-    if (total * 255 < std::numeric_limits<int32_t>::max() / 2 && win.At(0, 0) * int64_t{1020} < (1 << 30))
-      BlurDistanceRows<int32_t>(f, win);
-    else
-      BlurDistanceRows<int64_t>(f, win);
+    if (shape == WindowShape::Distance2) {
+      BlurDistance2Moments(f, win);
+      f.WriteBack(1);
+      return;
+    }
+    BlurDistanceRows(f, win);
   }
   f.WriteBack(1);
 }
