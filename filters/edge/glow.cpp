@@ -1,9 +1,8 @@
 // Diffusion glow: the magnitude of each channel's high pass over a cross is added to it, the
 // colour is desaturated to 70 % and a random share of the pixels gets a random positive offset.
-#include <vector>
-
 #include "app/pixel.h"
 #include "app/random.h"
+#include "filters/edge/cross_sums.h"
 #include "filters/edge/edge_filters.h"
 #include "filters/edge/neighbourhood.h"
 
@@ -23,40 +22,18 @@ void FilterDiffusionGlow(EffectState& st) {
 
   RunFrame f(st, 2);
   const int32_t w = f.Width(), h = f.Height();
-  const size_t stride = static_cast<size_t>(w) * 3;
-  // Row prefix sums and sliding column sums of the inverted channels (255 - v).
-  std::vector<int32_t> rowPre(stride + 3, 0);
-  std::vector<int32_t> colSum(stride, 0);
-  int32_t top = 0, bottom = -1;  // rows held in colSum
-  auto addRow = [&](int32_t y, int32_t sign) {
-    const uint8_t* row = f.Row(0, y);
-    for (size_t i = 0; i < stride; ++i) colSum[i] += sign * (255 - row[i]);
-  };
+  edge::CrossSums cross(f.Rows(0), w, h, reachX, reachY);
 
   for (int32_t y = 0; y < h; ++y) {
-    const int32_t b = y < reachY ? y : reachY;
-    const int32_t b2 = reachY < h - 1 - y ? reachY : h - 1 - y;
-    const int32_t wantTop = y - b, wantBottom = y + b2;
-    while (bottom < wantBottom) addRow(++bottom, 1);
-    while (top < wantTop) addRow(top++, -1);
-
-    const uint8_t* src = f.Row(0, y);
-    for (size_t i = 0; i < stride; ++i) rowPre[i + 3] = rowPre[i] + (255 - src[i]);
-    const int32_t vertCount = b + b2 + 1;
-
+    cross.SetRow(y);
     uint8_t* out = f.Row(1, y);
     for (int32_t x = 0; x < w; ++x) {
-      const int32_t a = x < reachX ? x : reachX;
-      const int32_t a2 = reachX < w - 1 - x ? reachX : w - 1 - x;
-      const int32_t count = (a + a2 + 1) + vertCount - 1;
-      const size_t lo = static_cast<size_t>(x - a) * 3;
-      const size_t hi = static_cast<size_t>(x + a2 + 1) * 3;
       const size_t o = static_cast<size_t>(x) * 3;
+      const int32_t count = cross.Count(x);
       int32_t ch[3];
       for (int c = 0; c < 3; ++c) {
         const int32_t p = out[o + c];
-        const int32_t sum = (rowPre[hi + c] - rowPre[lo + c]) + colSum[o + c] - (255 - src[o + c]);
-        const int32_t m = sum / count;
+        const int32_t m = cross.Sum(x, c) / count;
         const int32_t t = (m + p) / 2;
         int64_t e = (t - 127) * gain / 100;
         if (e < 0) e = -e;

@@ -37,7 +37,7 @@ TEST(EdgeSmoke, TableHoldsEveryFilterOnceByExactName) {
     EXPECT_NE(e.func, nullptr) << e.name;
     EXPECT_TRUE(names.insert(e.name).second) << "twice: " << e.name;
   }
-  EXPECT_EQ(names.size(), 92u);
+  EXPECT_EQ(names.size(), 132u);
   EXPECT_TRUE(names.count("エッジ検出 (1ピクセル 左-右)"));
   EXPECT_TRUE(names.count("エンボス (薄く描画 右下-左上)"));
   EXPECT_TRUE(names.count("金属化 (クロム + 色付き 2)"));
@@ -75,6 +75,24 @@ TEST(EdgeSmoke, ExtremeSlotsNeitherOverflowNorCrash) {
       st.EffectParams.fill(v);
       e.func(st);
       EXPECT_EQ(st.EffectImage.Width(), 6) << e.name;
+    }
+  }
+}
+
+TEST(EdgeSmoke, EdgeEffectWindowsAtEverySize) {
+  // Large enough for the undisturbed inner windows, whose rows read zero-padded runs.
+  const Bitmap in = Noise(45, 41);
+  for (const FilterEntry& e : FilterTableEdge()) {
+    const std::string_view n = e.name;
+    if (n.find("距離を考慮") == std::string_view::npos && n.find("平均") == std::string_view::npos &&
+        n.find("十字") == std::string_view::npos)
+      continue;
+    for (int32_t s : {2, 3, 8, 20, 50, 101}) {
+      EffectState st;
+      st.EffectImage = in;
+      st.EffectParams = {s, s, 300, 0, 255, 255, 255};
+      e.func(st);
+      EXPECT_EQ(st.EffectImage.Width(), 45) << n;
     }
   }
 }
