@@ -7,6 +7,7 @@
 
 #include "app/numeric.h"
 #include "app/pixel.h"
+#include "filters/photo/photo_a_rank.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -189,30 +190,68 @@ namespace {
 
 enum class SmoothPart { Lower, Upper, Middle };
 
-// Sum of the k smallest of v[0 .. n-1] (reorders v).
-inline int64_t SumLowest(int32_t* v, int32_t n, int32_t k) {
-  if (k <= 0) return 0;
-  if (k < n) std::nth_element(v, v + k, v + n);
-  int64_t s = 0;
-  for (int32_t i = 0; i < k; ++i) s += v[i];
-  return s;
-}
+// The values of one channel in the window, counted per value and in 16 coarse bins of 16 with
+// their sums: the sum of the k smallest values takes at most 16 + 16 steps. Only values are
+// ranked, so this gives what sorting the window would.
+class RankHistogram {
+ public:
+  void Clear() {
+    std::fill(std::begin(count_), std::end(count_), 0u);
+    std::fill(std::begin(coarseCount_), std::end(coarseCount_), 0u);
+    std::fill(std::begin(coarseSum_), std::end(coarseSum_), int64_t{0});
+    total_ = 0;
+  }
+  void Add(uint8_t v) {
+    ++count_[v];
+    ++coarseCount_[v >> 4];
+    coarseSum_[v >> 4] += v;
+    total_ += v;
+  }
+  void Remove(uint8_t v) {
+    --count_[v];
+    --coarseCount_[v >> 4];
+    coarseSum_[v >> 4] -= v;
+    total_ -= v;
+  }
+  int64_t Total() const { return total_; }
+  // Sum of the k smallest values (0 ≤ k ≤ the number of values).
+  int64_t SumLowest(uint32_t k) const {
+    int64_t s = 0;
+    int b = 0;
+    while (b < 15 && k > coarseCount_[b]) {
+      k -= coarseCount_[b];
+      s += coarseSum_[b];
+      ++b;
+    }
+    for (int v = b * 16; k > 0 && v < 256; ++v) {
+      const uint32_t take = k < count_[v] ? k : count_[v];
+      s += static_cast<int64_t>(take) * v;
+      k -= take;
+    }
+    return s;
+  }
 
-// Mean of the member's part of one channel's values; -1 when the part is empty.
+ private:
+  uint32_t count_[256];
+  uint32_t coarseCount_[16];
+  int64_t coarseSum_[16];
+  int64_t total_ = 0;
+};
+
+// Mean of the member's part of the ranking of n values; -1 when the part is empty.
 template <SmoothPart Part>
-inline int32_t PartMean(int32_t* v, int32_t n, int64_t total) {
+inline int32_t PartMean(const RankHistogram& h, uint32_t n) {
   if constexpr (Part == SmoothPart::Lower) {
-    const int32_t k = n / 2;
+    const uint32_t k = n / 2;
     if (k == 0) return -1;
-    return static_cast<int32_t>(SumLowest(v, n, k) / k);
+    return static_cast<int32_t>(h.SumLowest(k) / k);
   } else if constexpr (Part == SmoothPart::Upper) {
-    const int32_t k = n / 2;
-    return static_cast<int32_t>((total - SumLowest(v, n, k)) / (n - k));
+    const uint32_t k = n / 2;
+    return static_cast<int32_t>((h.Total() - h.SumLowest(k)) / (n - k));
   } else {
-    const int32_t lo = n / 4, hi = 3 * n / 4;
+    const uint32_t lo = n / 4, hi = static_cast<uint32_t>(3 * static_cast<uint64_t>(n) / 4);
     if (hi <= lo) return -1;
-    const int64_t upto = SumLowest(v, n, hi);
-    return static_cast<int32_t>((upto - SumLowest(v, hi, lo)) / (hi - lo));
+    return static_cast<int32_t>((h.SumLowest(hi) - h.SumLowest(lo)) / (hi - lo));
   }
 }
 
@@ -223,46 +262,100 @@ inline int32_t Reach(int32_t slot, int32_t extent) {
   return std::min(slot - 1, std::max(0, extent - 1));
 }
 
+// Mean of the member's part of n values sorted ascending; -1 when the part is empty.
+template <SmoothPart Part>
+inline int32_t PartMeanSorted(const uint8_t* s, int32_t n) {
+  int32_t from = 0, to = 0;
+  if constexpr (Part == SmoothPart::Lower) {
+    to = n / 2;
+  } else if constexpr (Part == SmoothPart::Upper) {
+    from = n / 2;
+    to = n;
+  } else {
+    from = n / 4;
+    to = 3 * n / 4;
+  }
+  if (to <= from) return -1;
+  int32_t sum = 0;
+  for (int32_t i = from; i < to; ++i) sum += s[i];
+  return sum / (to - from);
+}
+
+// One pixel of a small window (the first and last column of the default 3 × 3 window), sorted
+// directly.
+template <SmoothPart Part>
+void SmoothPixelDirect(uint8_t* const* src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t rx, int32_t ry,
+                       uint8_t* o) {
+  uint8_t v[3][9];
+  int32_t n = 0;
+  for (int32_t yy = std::max(0, y - ry); yy <= std::min(h - 1, y + ry); ++yy)
+    for (int32_t xx = std::max(0, x - rx); xx <= std::min(w - 1, x + rx); ++xx, ++n)
+      for (int c = 0; c < 3; ++c) v[c][n] = src[yy][static_cast<size_t>(xx) * 3 + static_cast<size_t>(c)];
+  for (int c = 0; c < 3; ++c) std::sort(v[c], v[c] + n);
+  int32_t b = PartMeanSorted<Part>(v[0], n);
+  if (b < 0) return;
+  int32_t g = PartMeanSorted<Part>(v[1], n), r = PartMeanSorted<Part>(v[2], n);
+  ClampChannels(b, g, r);
+  o[0] = static_cast<uint8_t>(b);
+  o[1] = static_cast<uint8_t>(g);
+  o[2] = static_cast<uint8_t>(r);
+}
+
+// Ranked members: one histogram per channel slides along each row, a column in and a column out
+// per pixel. The default 3 × 3 window ranks the inner pixels of a row with a sorting network.
 template <SmoothPart Part>
 void RunSmoothRanked(EffectState& st) {
   RunFrame f(st, 2);
   const int32_t W = f.Width(), H = f.Height();
   const int32_t rx = Reach(st.P(1), W), ry = Reach(st.P(2), H);
   uint8_t* const* src = f.Rows(0);
-  const size_t cap = rx < 0 || ry < 0 ? 0 : static_cast<size_t>(std::min(2 * rx + 1, W)) * std::min(2 * ry + 1, H);
-  std::vector<int32_t> vb(cap), vg(cap), vr(cap);
+  RankHistogram hist[3];
+  auto column = [&](int32_t x, int32_t y0, int32_t y1, bool add) {
+    const size_t k = static_cast<size_t>(x) * 3;
+    for (int32_t yy = y0; yy <= y1; ++yy) {
+      const uint8_t* q = src[yy] + k;
+      for (int c = 0; c < 3; ++c) {
+        if (add)
+          hist[c].Add(q[c]);
+        else
+          hist[c].Remove(q[c]);
+      }
+    }
+  };
+  const bool small = rx == 1 && ry == 1;
   for (int32_t y = 0; y < H; ++y) {
-    if (cap == 0) {
+    if (rx < 0 || ry < 0 || W == 0) {
+      y = f.StepUp(y, H);
+      continue;
+    }
+    uint8_t* out = f.Row(1, y);
+    if (small && y > 0 && y < H - 1 && W >= 3) {
+      rank::Rank9Row(src[y - 1], src[y], src[y + 1], 3, static_cast<size_t>(W - 1) * 3, out,
+                     [](const uint8_t* s) { return static_cast<uint8_t>(PartMeanSorted<Part>(s, 9)); });
+      SmoothPixelDirect<Part>(src, 0, y, W, H, 1, 1, out);
+      SmoothPixelDirect<Part>(src, W - 1, y, W, H, 1, 1, out + static_cast<size_t>(W - 1) * 3);
       y = f.StepUp(y, H);
       continue;
     }
     const int32_t y0 = std::max(0, y - ry), y1 = std::min(H - 1, y + ry);
-    uint8_t* out = f.Row(1, y);
+    const uint32_t rows = static_cast<uint32_t>(y1 - y0 + 1);
+    for (RankHistogram& h : hist) h.Clear();
+    for (int32_t x = 0; x <= std::min(W - 1, rx); ++x) column(x, y0, y1, true);
     for (int32_t x = 0; x < W; ++x) {
       const int32_t x0 = std::max(0, x - rx), x1 = std::min(W - 1, x + rx);
-      int32_t n = 0;
-      int64_t tb = 0, tg = 0, tr = 0;
-      for (int32_t yy = y0; yy <= y1; ++yy) {
-        const uint8_t* q = src[yy] + static_cast<size_t>(x0) * 3;
-        for (int32_t xx = x0; xx <= x1; ++xx, q += 3, ++n) {
-          vb[static_cast<size_t>(n)] = q[0];
-          vg[static_cast<size_t>(n)] = q[1];
-          vr[static_cast<size_t>(n)] = q[2];
-          tb += q[0];
-          tg += q[1];
-          tr += q[2];
-        }
-      }
-      const int32_t b = PartMean<Part>(vb.data(), n, tb);
-      if (b < 0) continue;  // an empty part (a window of one value): the pixel keeps its value
-      int32_t g = PartMean<Part>(vg.data(), n, tg);
-      int32_t r = PartMean<Part>(vr.data(), n, tr);
-      int32_t bb = b;
-      ClampChannels(bb, g, r);
-      uint8_t* o = out + static_cast<size_t>(x) * 3;
-      o[0] = static_cast<uint8_t>(bb);
-      o[1] = static_cast<uint8_t>(g);
-      o[2] = static_cast<uint8_t>(r);
+      const uint32_t n = rows * static_cast<uint32_t>(x1 - x0 + 1);
+      int32_t b = PartMean<Part>(hist[0], n);
+      if (b >= 0) {
+        int32_t g = PartMean<Part>(hist[1], n);
+        int32_t r = PartMean<Part>(hist[2], n);
+        ClampChannels(b, g, r);
+        uint8_t* o = out + static_cast<size_t>(x) * 3;
+        o[0] = static_cast<uint8_t>(b);
+        o[1] = static_cast<uint8_t>(g);
+        o[2] = static_cast<uint8_t>(r);
+      }  // else an empty part (a window of one value): the pixel keeps its value
+      if (x - rx >= 0) column(x - rx, y0, y1, false);
+      if (x + 1 + rx < W) column(x + 1 + rx, y0, y1, true);
     }
     y = f.StepUp(y, H);
   }

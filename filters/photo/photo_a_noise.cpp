@@ -1,9 +1,12 @@
 #include "filters/photo/photo_a_noise.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <type_traits>
 
 #include "app/numeric.h"
 #include "app/pixel.h"
+#include "filters/photo/photo_a_rank.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -37,9 +40,11 @@ inline void Gather(const uint8_t* up, const uint8_t* cur, const uint8_t* dn, int
   }
 }
 
-// One pass over the rows: fn(up, cur, dn, x, out) for every pixel, the row step after each row.
-template <class Fn>
-void EachPixel(EffectState& st, Fn fn) {
+// One pass over the rows: fn(up, cur, dn, x, w, out) for every pixel, the row step after each row.
+// With a row function, rows that have a row above and below and at least three pixels hand their
+// inner pixels (x = 1 .. w - 2) to row(up, cur, dn, w, out) instead.
+template <class Fn, class RowFn>
+void EachPixel(EffectState& st, Fn fn, RowFn row) {
   RunFrame f(st, 2);
   const int32_t W = f.Width(), H = f.Height();
   uint8_t* const* src = f.Rows(0);
@@ -48,10 +53,24 @@ void EachPixel(EffectState& st, Fn fn) {
     const uint8_t* dn = y < H - 1 ? src[y + 1] : nullptr;
     const uint8_t* cur = src[y];
     uint8_t* out = f.Row(1, y);
+    if constexpr (!std::is_same_v<RowFn, std::nullptr_t>) {
+      if (up && dn && W >= 3) {
+        row(up, cur, dn, W, out);
+        fn(up, cur, dn, 0, W, out);
+        fn(up, cur, dn, W - 1, W, out + static_cast<size_t>(W - 1) * 3);
+        y = f.StepUp(y, H);
+        continue;
+      }
+    }
     for (int32_t x = 0; x < W; ++x) fn(up, cur, dn, x, W, out + static_cast<size_t>(x) * 3);
     y = f.StepUp(y, H);
   }
   f.WriteBack(1);
+}
+
+template <class Fn>
+void EachPixel(EffectState& st, Fn fn) {
+  EachPixel(st, fn, nullptr);
 }
 
 // ---- Sobel-weighted mean ----
@@ -142,8 +161,27 @@ inline int32_t CombineRanks(const int32_t* s, int32_t n) {
   }
 }
 
+// The rule for an odd count N of sorted values.
+template <Rank R, int N>
+inline uint8_t CombineSorted(const uint8_t* s) {
+  constexpr int h = N / 2;
+  if constexpr (R == Rank::Median)
+    return s[h];
+  else if constexpr (R == Rank::Mean)
+    return static_cast<uint8_t>((s[h - 1] + s[h] + s[h + 1]) / 3);
+  else
+    return static_cast<uint8_t>((s[h - 1] + 2 * s[h] + s[h + 1]) / 4);
+}
+
 template <bool Eight, Rank R>
 void RunMedian(EffectState& st) {
+  auto inner = [](const uint8_t* up, const uint8_t* cur, const uint8_t* dn, int32_t w, uint8_t* out) {
+    const size_t to = static_cast<size_t>(w - 1) * 3;
+    if constexpr (Eight)
+      rank::Rank9Row(up, cur, dn, 3, to, out, CombineSorted<R, 9>);
+    else
+      rank::Rank5Row(up, cur, dn, 3, to, out, CombineSorted<R, 5>);
+  };
   EachPixel(st, [](const uint8_t* up, const uint8_t* cur, const uint8_t* dn, int32_t x, int32_t w,
                    uint8_t* out) {
     Neighbours nb;
@@ -164,7 +202,7 @@ void RunMedian(EffectState& st) {
       }
       out[c] = static_cast<uint8_t>(CombineRanks<R>(v, n));
     }
-  });
+  }, inner);
 }
 
 // ---- Colour proximity ----

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "filters/photo/photo_a_blur.h"
@@ -200,5 +201,33 @@ TEST(Smooth, WholePictureWindowsOneValueAndEmptySlots) {
     EXPECT_EQ(Apply(fn, one, {2, 2}), one);
     EXPECT_EQ(Apply(fn, in, {1, 1}), in);
     EXPECT_EQ(Apply(fn, in, {0, 3}), in);
+  }
+}
+
+TEST(Smooth, RankedPartsMatchAPlainSortOfEveryWindow) {
+  const Bitmap in = Noise(23, 19, 17);
+  for (auto [p1, p2] : {std::pair{2, 2}, {5, 5}, {3, 1}, {1, 4}, {5, 2}, {30, 30}}) {
+    Bitmap lower = in, upper = in, middle = in;
+    for (int y = 0; y < in.Height(); ++y)
+      for (int x = 0; x < in.Width(); ++x)
+        for (int c = 0; c < 3; ++c) {
+          std::vector<int> v;
+          for (int yy = std::max(0, y - p2 + 1); yy <= std::min(in.Height() - 1, y + p2 - 1); ++yy)
+            for (int xx = std::max(0, x - p1 + 1); xx <= std::min(in.Width() - 1, x + p1 - 1); ++xx)
+              v.push_back(in.Pixel(xx, yy)[c]);
+          std::sort(v.begin(), v.end());
+          const int n = static_cast<int>(v.size());
+          auto mean = [&](int from, int to) {  // ranks from .. to - 1
+            int s = 0;
+            for (int i = from; i < to; ++i) s += v[static_cast<size_t>(i)];
+            return s / (to - from);
+          };
+          if (n / 2 > 0) lower.Pixel(x, y)[c] = static_cast<uint8_t>(mean(0, n / 2));
+          upper.Pixel(x, y)[c] = static_cast<uint8_t>(mean(n / 2, n));
+          if (3 * n / 4 > n / 4) middle.Pixel(x, y)[c] = static_cast<uint8_t>(mean(n / 4, 3 * n / 4));
+        }
+    EXPECT_EQ(Apply(FilterSmoothMin, in, {p1, p2}), lower) << p1 << "x" << p2;
+    EXPECT_EQ(Apply(FilterSmoothMax, in, {p1, p2}), upper) << p1 << "x" << p2;
+    EXPECT_EQ(Apply(FilterSmoothMid, in, {p1, p2}), middle) << p1 << "x" << p2;
   }
 }
