@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -76,6 +80,47 @@ struct Run {
   int32_t j, a, b, w;  // window row j, offsets a .. b, all of weight w
 };
 
+// One window pixel of the columns that share a window: where its row segment starts, and its weight.
+struct Tap {
+  const uint8_t* p;
+  int32_t w;
+};
+
+// ac[k] = the sum over the taps of w × p[k], for k in [0, n). With SSE2, sixteen bytes at a time
+// and two taps per multiply-add: values 0..255 and weights up to 801 are 16-bit numbers whose
+// products and pair sums stay exact in 32 bits.
+void TapSums(const std::vector<Tap>& taps, size_t n, int32_t* ac) {
+  size_t k0 = 0;
+#if defined(__SSE2__)
+  const size_t nt = taps.size();
+  const __m128i zero = _mm_setzero_si128();
+  for (; k0 + 16 <= n; k0 += 16) {
+    __m128i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
+    for (size_t t = 0; t < nt; t += 2) {
+      const bool pair = t + 1 < nt;
+      const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[t].p + k0));
+      const __m128i vb = pair ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[t + 1].p + k0)) : zero;
+      const uint32_t wb = pair ? static_cast<uint32_t>(taps[t + 1].w) : 0u;
+      const __m128i wab = _mm_set1_epi32(static_cast<int32_t>((wb << 16) | static_cast<uint32_t>(taps[t].w)));
+      const __m128i lo = _mm_unpacklo_epi8(va, vb), hi = _mm_unpackhi_epi8(va, vb);
+      a0 = _mm_add_epi32(a0, _mm_madd_epi16(_mm_unpacklo_epi8(lo, zero), wab));
+      a1 = _mm_add_epi32(a1, _mm_madd_epi16(_mm_unpackhi_epi8(lo, zero), wab));
+      a2 = _mm_add_epi32(a2, _mm_madd_epi16(_mm_unpacklo_epi8(hi, zero), wab));
+      a3 = _mm_add_epi32(a3, _mm_madd_epi16(_mm_unpackhi_epi8(hi, zero), wab));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ac + k0), a0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ac + k0 + 4), a1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ac + k0 + 8), a2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ac + k0 + 12), a3);
+  }
+#endif
+  for (size_t k = k0; k < n; ++k) {
+    int32_t sum = 0;
+    for (const Tap& t : taps) sum += t.w * t.p[k];
+    ac[k] = sum;
+  }
+}
+
 void RunDisc(EffectState& st, UnsharpShape shape, DetailUse use) {
   RunFrame f(st, 2);
   const int32_t W = f.Width(), H = f.Height();
@@ -89,6 +134,7 @@ void RunDisc(EffectState& st, UnsharpShape shape, DetailUse use) {
   const int32_t inner = xb >= xa ? xb - xa + 1 : 0;
   std::vector<int32_t> acc(static_cast<size_t>(inner) * 3);
   std::vector<Run> runs;
+  std::vector<Tap> taps;
   PrefixRows prefix(src, W, s > 0 ? 2 * s - 1 : 1);
 
   for (int32_t y = 0; y < H; ++y) {
@@ -115,19 +161,22 @@ void RunDisc(EffectState& st, UnsharpShape shape, DetailUse use) {
           i = e + 1;
         }
       }
-      std::fill(acc.begin(), acc.end(), 0);
       const size_t n = acc.size();
       int32_t* ac = acc.data();
-      for (const Run& r : runs) {
-        const uint32_t* p = prefix.Get(y + r.j);
-        const uint32_t* hi = p + static_cast<size_t>(xa + r.b + 1) * 3;
-        const uint32_t* lo = p + static_cast<size_t>(xa + r.a) * 3;
-        const int32_t w = r.w;
-        if (w == 1) {
+      if (shape == UnsharpShape::Mean) {
+        // Weight 1 throughout: one difference of prefix sums per window row.
+        std::fill(acc.begin(), acc.end(), 0);
+        for (const Run& r : runs) {
+          const uint32_t* p = prefix.Get(y + r.j);
+          const uint32_t* hi = p + static_cast<size_t>(xa + r.b + 1) * 3;
+          const uint32_t* lo = p + static_cast<size_t>(xa + r.a) * 3;
           for (size_t k = 0; k < n; ++k) ac[k] += static_cast<int32_t>(hi[k] - lo[k]);
-        } else {
-          for (size_t k = 0; k < n; ++k) ac[k] += w * static_cast<int32_t>(hi[k] - lo[k]);
         }
+      } else {
+        taps.clear();
+        for (const Run& r : runs)
+          for (int32_t i = r.a; i <= r.b; ++i) taps.push_back({src[y + r.j] + static_cast<size_t>(xa + i) * 3, r.w});
+        TapSums(taps, n, ac);
       }
       if (wt > 0) {
         const int32_t full = 255 * wt;
