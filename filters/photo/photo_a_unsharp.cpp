@@ -1,5 +1,6 @@
 #include "filters/photo/photo_a_unsharp.h"
 
+#include <climits>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -260,7 +261,10 @@ void RunCross(EffectState& st, DetailUse use) {
       const size_t hi = static_cast<size_t>(x + R + 1) * 3, lo = static_cast<size_t>(x - L) * 3;
       for (int c = 0; c < 3; ++c) {
         const int64_t sum = (pre[hi + c] - pre[lo + c]) + col[k + c] - cur[k + c];
-        const int32_t m = static_cast<int32_t>((255 * wt - sum) / wt);
+        const int64_t inverted = 255 * wt - sum;
+        // 32-bit division wherever the numbers allow it (every picture of sensible size).
+        const int32_t m = inverted <= INT32_MAX ? static_cast<int32_t>(inverted) / static_cast<int32_t>(wt)
+                                                : static_cast<int32_t>(inverted / wt);
         out[k + c] = static_cast<uint8_t>(UnsharpChannel(use, cur[k + c], m, amount, threshold));
       }
     }
