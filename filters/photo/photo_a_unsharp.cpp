@@ -1,5 +1,6 @@
 #include "filters/photo/photo_a_unsharp.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -136,7 +137,7 @@ void RunDisc(EffectState& st, UnsharpShape shape, DetailUse use) {
   std::vector<int32_t> acc(static_cast<size_t>(inner) * 3);
   std::vector<Run> runs;
   std::vector<Tap> taps;
-  PrefixRows prefix(src, W, s > 0 ? 2 * s - 1 : 1);
+  PrefixRows prefix(src, W, shape == UnsharpShape::Mean && s > 0 ? 2 * s - 1 : 1);  // Mean only
 
   for (int32_t y = 0; y < H; ++y) {
     if (s < 1) {  // every window empty: the row keeps its pixels
