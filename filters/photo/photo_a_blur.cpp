@@ -1,0 +1,410 @@
+#include "filters/photo/photo_a_blur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "app/numeric.h"
+#include "app/pixel.h"
+#include "filters/photo/photo_a_rank.h"
+#include "filters/run_frame.h"
+
+namespace kavrin {
+
+// ---- Gaussian blur ------------------------------------------------------------------------------
+
+double GaussianSpread(int32_t r) {
+  const long double third = 1.0L / 3.0L;
+  return static_cast<double>(((static_cast<long double>(r) * 2.0L * third) * r) * third);
+}
+
+double GaussianWeight(double spread, int32_t k) {
+  const long double kk = static_cast<long double>(k) * k;
+  return static_cast<double>(std::exp(-kk / static_cast<long double>(spread)));
+}
+
+namespace {
+
+// sum + w × v, the expression in extended precision, the sum kept as a double.
+inline double AddWeighted(double sum, double w, int32_t v) {
+  return static_cast<double>(static_cast<long double>(sum) + static_cast<long double>(w) * v);
+}
+inline double AddWeight(double sum, double w) {
+  return static_cast<double>(static_cast<long double>(sum) + static_cast<long double>(w));
+}
+inline uint8_t Quotient(double sum, double wsum) {
+  return static_cast<uint8_t>(Clamp255(ToInt(static_cast<long double>(sum) / static_cast<long double>(wsum))));
+}
+
+}  // namespace
+
+void FilterGaussianBlur(EffectState& st) {
+  RunFrame f(st, 2);
+  const int32_t W = f.Width(), H = f.Height();
+  // A reach below 1 would leave every window empty; it counts as 1 (the pixel alone).
+  const int32_t r = st.P(1) < 1 ? 1 : st.P(1);
+  const double spread = GaussianSpread(r);
+  // Offsets never exceed the picture, so the table stops there even for a huge reach.
+  const int32_t longest = std::max(W, H);
+  const int32_t reach = std::max(0, std::min(r - 1, longest - 1));
+  std::vector<double> wk(static_cast<size_t>(reach) + 1);
+  for (int32_t k = 0; k <= reach; ++k) wk[static_cast<size_t>(k)] = GaussianWeight(spread, k);
+  auto weight = [&](int32_t k) { return wk[static_cast<size_t>(k < 0 ? -k : k)]; };
+  auto weightSum = [&](int32_t from, int32_t to) {
+    double s = 0.0;
+    for (int32_t k = from; k <= to; ++k) s = AddWeight(s, weight(k));
+    return s;
+  };
+  uint8_t* const* src = f.Rows(0);
+  uint8_t* const* dst = f.Rows(1);
+  const size_t n3 = static_cast<size_t>(W) * 3;
+  std::vector<double> sums(n3);
+
+  // Horizontal pass. Columns whose window is not cut share one weight sum and are summed
+  // offset by offset across the row; each pixel still adds its offsets in ascending order.
+  const int32_t xa = reach, xb = W - 1 - reach;
+  const double innerSum = weightSum(-reach, reach);
+  for (int32_t y = 0; y < H; ++y) {
+    const uint8_t* s = src[y];
+    uint8_t* d = dst[y];
+    if (xb >= xa) {
+      const size_t a = static_cast<size_t>(xa) * 3, n = static_cast<size_t>(xb - xa + 1) * 3;
+      std::fill(sums.begin(), sums.begin() + static_cast<ptrdiff_t>(n), 0.0);
+      for (int32_t k = -reach; k <= reach; ++k) {
+        const double w = weight(k);
+        const uint8_t* q = s + static_cast<ptrdiff_t>(a) + k * 3;
+        for (size_t i = 0; i < n; ++i) sums[i] = AddWeighted(sums[i], w, q[i]);
+      }
+      for (size_t i = 0; i < n; ++i) d[a + i] = Quotient(sums[i], innerSum);
+    }
+    for (int32_t x = 0; x < W; ++x) {
+      if (x == xa && xb >= xa) {
+        x = xb;
+        continue;
+      }
+      const int32_t L = std::min(x, reach), R = std::min(reach, W - 1 - x);
+      double ws = 0.0, sb = 0.0, sg = 0.0, sr = 0.0;
+      for (int32_t k = -L; k <= R; ++k) {
+        const double w = weight(k);
+        const uint8_t* q = s + static_cast<ptrdiff_t>(x + k) * 3;
+        ws = AddWeight(ws, w);
+        sb = AddWeighted(sb, w, q[0]);
+        sg = AddWeighted(sg, w, q[1]);
+        sr = AddWeighted(sr, w, q[2]);
+      }
+      uint8_t* o = d + static_cast<size_t>(x) * 3;
+      o[0] = Quotient(sb, ws);
+      o[1] = Quotient(sg, ws);
+      o[2] = Quotient(sr, ws);
+    }
+    y = f.StepUp(y, H);
+  }
+
+  // Copy pass: the horizontal result becomes the source of the vertical pass.
+  for (int32_t y = 0; y < H; ++y) {
+    if (n3 > 0) std::memcpy(src[y], dst[y], n3);
+    y = f.StepUp(y, H);
+  }
+
+  // Vertical pass: all pixels of a row share one window, summed row by row.
+  for (int32_t y = 0; y < H; ++y) {
+    const int32_t T = std::min(y, reach), B = std::min(reach, H - 1 - y);
+    const double ws = weightSum(-T, B);
+    std::fill(sums.begin(), sums.end(), 0.0);
+    for (int32_t k = -T; k <= B; ++k) {
+      const double w = weight(k);
+      const uint8_t* q = src[y + k];
+      for (size_t i = 0; i < n3; ++i) sums[i] = AddWeighted(sums[i], w, q[i]);
+    }
+    uint8_t* d = dst[y];
+    for (size_t i = 0; i < n3; ++i) d[i] = Quotient(sums[i], ws);
+    y = f.StepUp(y, H);
+  }
+  f.WriteBack(1);
+}
+
+// ---- Sharpen ------------------------------------------------------------------------------------
+
+namespace {
+
+enum class SharpenRule { Strong, Weak, Whole };
+
+template <SharpenRule Rule>
+void RunSharpen(EffectState& st) {
+  RunFrame f(st, 2);
+  const int32_t W = f.Width(), H = f.Height();
+  const int64_t T = Rule == SharpenRule::Whole ? 0 : st.P(1);
+  const int64_t A = Rule == SharpenRule::Whole ? st.P(1) : st.P(2);
+  uint8_t* const* src = f.Rows(0);
+  for (int32_t y = 0; y < H; ++y) {
+    const uint8_t* cur = src[y];
+    const uint8_t* up = y > 0 ? src[y - 1] : nullptr;
+    const uint8_t* dn = y < H - 1 ? src[y + 1] : nullptr;
+    uint8_t* out = f.Row(1, y);
+    for (int32_t x = 0; x < W; ++x) {
+      const size_t p = static_cast<size_t>(x) * 3;
+      const bool left = x > 0, right = x < W - 1;
+      const int32_t k = left + right + (up != nullptr) + (dn != nullptr);
+      int32_t res[3];
+      for (int c = 0; c < 3; ++c) {
+        const int32_t v = cur[p + c];
+        int32_t sum = 0;
+        if (left) sum += cur[p - 3 + c];
+        if (right) sum += cur[p + 3 + c];
+        if (up) sum += up[p + c];
+        if (dn) sum += dn[p + c];
+        const int64_t E = static_cast<int64_t>(k) * v - sum;
+        int64_t r = v;
+        if constexpr (Rule == SharpenRule::Strong) {
+          // Beyond ±2^31 the result saturates whatever A is, so the term is held there.
+          if (E >= T)
+            r = v + std::clamp<int64_t>((E - T) * 2, -(int64_t{1} << 31), int64_t{1} << 31) * A / 100;
+          else if (E <= -T)
+            r = v + std::clamp<int64_t>((E + T) * 2, -(int64_t{1} << 31), int64_t{1} << 31) * A / 100;
+        } else if constexpr (Rule == SharpenRule::Weak) {
+          if (-T < E && E < T) r = v + E * A / 100;
+        } else {
+          r = v + E * A / 100;
+        }
+        res[c] = static_cast<int32_t>(std::clamp<int64_t>(r, 0, 255));
+      }
+      out[p] = static_cast<uint8_t>(res[0]);
+      out[p + 1] = static_cast<uint8_t>(res[1]);
+      out[p + 2] = static_cast<uint8_t>(res[2]);
+    }
+    y = f.StepUp(y, H);
+  }
+  f.WriteBack(1);
+}
+
+}  // namespace
+
+void FilterSharpenStrongEdges(EffectState& st) { RunSharpen<SharpenRule::Strong>(st); }
+void FilterSharpenWeakEdges(EffectState& st) { RunSharpen<SharpenRule::Weak>(st); }
+void FilterSharpenWhole(EffectState& st) { RunSharpen<SharpenRule::Whole>(st); }
+
+// ---- Smooth -------------------------------------------------------------------------------------
+
+namespace {
+
+enum class SmoothPart { Lower, Upper, Middle };
+
+// The values of one channel in the window, counted per value and in 16 coarse bins of 16 with
+// their sums: the sum of the k smallest values takes at most 16 + 16 steps. Only values are
+// ranked, so this gives what sorting the window would.
+class RankHistogram {
+ public:
+  void Clear() {
+    std::fill(std::begin(count_), std::end(count_), 0u);
+    std::fill(std::begin(coarseCount_), std::end(coarseCount_), 0u);
+    std::fill(std::begin(coarseSum_), std::end(coarseSum_), int64_t{0});
+    total_ = 0;
+  }
+  void Add(uint8_t v) {
+    ++count_[v];
+    ++coarseCount_[v >> 4];
+    coarseSum_[v >> 4] += v;
+    total_ += v;
+  }
+  void Remove(uint8_t v) {
+    --count_[v];
+    --coarseCount_[v >> 4];
+    coarseSum_[v >> 4] -= v;
+    total_ -= v;
+  }
+  int64_t Total() const { return total_; }
+  // Sum of the k smallest values (0 ≤ k ≤ the number of values).
+  int64_t SumLowest(uint32_t k) const {
+    int64_t s = 0;
+    int b = 0;
+    while (b < 15 && k > coarseCount_[b]) {
+      k -= coarseCount_[b];
+      s += coarseSum_[b];
+      ++b;
+    }
+    for (int v = b * 16; k > 0 && v < 256; ++v) {
+      const uint32_t take = k < count_[v] ? k : count_[v];
+      s += static_cast<int64_t>(take) * v;
+      k -= take;
+    }
+    return s;
+  }
+
+ private:
+  uint32_t count_[256];
+  uint32_t coarseCount_[16];
+  int64_t coarseSum_[16];
+  int64_t total_ = 0;
+};
+
+// Mean of the member's part of the ranking of n values; -1 when the part is empty.
+template <SmoothPart Part>
+inline int32_t PartMean(const RankHistogram& h, uint32_t n) {
+  if constexpr (Part == SmoothPart::Lower) {
+    const uint32_t k = n / 2;
+    if (k == 0) return -1;
+    return static_cast<int32_t>(h.SumLowest(k) / k);
+  } else if constexpr (Part == SmoothPart::Upper) {
+    const uint32_t k = n / 2;
+    return static_cast<int32_t>((h.Total() - h.SumLowest(k)) / (n - k));
+  } else {
+    const uint32_t lo = n / 4, hi = static_cast<uint32_t>(3 * static_cast<uint64_t>(n) / 4);
+    if (hi <= lo) return -1;
+    return static_cast<int32_t>((h.SumLowest(hi) - h.SumLowest(lo)) / (hi - lo));
+  }
+}
+
+// Window reach from a slot: -1 when the slot leaves every window empty; never beyond the picture
+// (the window is cut there anyway).
+inline int32_t Reach(int32_t slot, int32_t extent) {
+  if (slot < 1) return -1;
+  return std::min(slot - 1, std::max(0, extent - 1));
+}
+
+// Mean of the member's part of n values sorted ascending; -1 when the part is empty.
+template <SmoothPart Part>
+inline int32_t PartMeanSorted(const uint8_t* s, int32_t n) {
+  int32_t from = 0, to = 0;
+  if constexpr (Part == SmoothPart::Lower) {
+    to = n / 2;
+  } else if constexpr (Part == SmoothPart::Upper) {
+    from = n / 2;
+    to = n;
+  } else {
+    from = n / 4;
+    to = 3 * n / 4;
+  }
+  if (to <= from) return -1;
+  int32_t sum = 0;
+  for (int32_t i = from; i < to; ++i) sum += s[i];
+  return sum / (to - from);
+}
+
+// One pixel of a small window (the first and last column of the default 3 × 3 window), sorted
+// directly.
+template <SmoothPart Part>
+void SmoothPixelDirect(uint8_t* const* src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t rx, int32_t ry,
+                       uint8_t* o) {
+  uint8_t v[3][9];
+  int32_t n = 0;
+  for (int32_t yy = std::max(0, y - ry); yy <= std::min(h - 1, y + ry); ++yy)
+    for (int32_t xx = std::max(0, x - rx); xx <= std::min(w - 1, x + rx); ++xx, ++n)
+      for (int c = 0; c < 3; ++c) v[c][n] = src[yy][static_cast<size_t>(xx) * 3 + static_cast<size_t>(c)];
+  for (int c = 0; c < 3; ++c) std::sort(v[c], v[c] + n);
+  int32_t b = PartMeanSorted<Part>(v[0], n);
+  if (b < 0) return;
+  int32_t g = PartMeanSorted<Part>(v[1], n), r = PartMeanSorted<Part>(v[2], n);
+  ClampChannels(b, g, r);
+  o[0] = static_cast<uint8_t>(b);
+  o[1] = static_cast<uint8_t>(g);
+  o[2] = static_cast<uint8_t>(r);
+}
+
+// Ranked members: one histogram per channel slides along each row, a column in and a column out
+// per pixel. The default 3 × 3 window ranks the inner pixels of a row with a sorting network.
+template <SmoothPart Part>
+void RunSmoothRanked(EffectState& st) {
+  RunFrame f(st, 2);
+  const int32_t W = f.Width(), H = f.Height();
+  const int32_t rx = Reach(st.P(1), W), ry = Reach(st.P(2), H);
+  uint8_t* const* src = f.Rows(0);
+  RankHistogram hist[3];
+  auto column = [&](int32_t x, int32_t y0, int32_t y1, bool add) {
+    const size_t k = static_cast<size_t>(x) * 3;
+    for (int32_t yy = y0; yy <= y1; ++yy) {
+      const uint8_t* q = src[yy] + k;
+      for (int c = 0; c < 3; ++c) {
+        if (add)
+          hist[c].Add(q[c]);
+        else
+          hist[c].Remove(q[c]);
+      }
+    }
+  };
+  const bool small = rx == 1 && ry == 1;
+  for (int32_t y = 0; y < H; ++y) {
+    if (rx < 0 || ry < 0 || W == 0) {
+      y = f.StepUp(y, H);
+      continue;
+    }
+    uint8_t* out = f.Row(1, y);
+    if (small && y > 0 && y < H - 1 && W >= 3) {
+      rank::Rank9Row(src[y - 1], src[y], src[y + 1], 3, static_cast<size_t>(W - 1) * 3, out,
+                     [](const uint8_t* s) { return static_cast<uint8_t>(PartMeanSorted<Part>(s, 9)); });
+      SmoothPixelDirect<Part>(src, 0, y, W, H, 1, 1, out);
+      SmoothPixelDirect<Part>(src, W - 1, y, W, H, 1, 1, out + static_cast<size_t>(W - 1) * 3);
+      y = f.StepUp(y, H);
+      continue;
+    }
+    const int32_t y0 = std::max(0, y - ry), y1 = std::min(H - 1, y + ry);
+    const uint32_t rows = static_cast<uint32_t>(y1 - y0 + 1);
+    for (RankHistogram& h : hist) h.Clear();
+    for (int32_t x = 0; x <= std::min(W - 1, rx); ++x) column(x, y0, y1, true);
+    for (int32_t x = 0; x < W; ++x) {
+      const int32_t x0 = std::max(0, x - rx), x1 = std::min(W - 1, x + rx);
+      const uint32_t n = rows * static_cast<uint32_t>(x1 - x0 + 1);
+      int32_t b = PartMean<Part>(hist[0], n);
+      if (b >= 0) {
+        int32_t g = PartMean<Part>(hist[1], n);
+        int32_t r = PartMean<Part>(hist[2], n);
+        ClampChannels(b, g, r);
+        uint8_t* o = out + static_cast<size_t>(x) * 3;
+        o[0] = static_cast<uint8_t>(b);
+        o[1] = static_cast<uint8_t>(g);
+        o[2] = static_cast<uint8_t>(r);
+      }  // else an empty part (a window of one value): the pixel keeps its value
+      if (x - rx >= 0) column(x - rx, y0, y1, false);
+      if (x + 1 + rx < W) column(x + 1 + rx, y0, y1, true);
+    }
+    y = f.StepUp(y, H);
+  }
+  f.WriteBack(1);
+}
+
+// Box mean with exact running sums: column sums over the window rows, then a prefix over them.
+void RunSmoothMean(EffectState& st) {
+  RunFrame f(st, 2);
+  const int32_t W = f.Width(), H = f.Height();
+  const int32_t rx = Reach(st.P(1), W), ry = Reach(st.P(2), H);
+  uint8_t* const* src = f.Rows(0);
+  const size_t n3 = static_cast<size_t>(W) * 3;
+  std::vector<int64_t> col(n3, 0), pre(n3 + 3, 0);
+  int32_t top = 0, bottom = -1;
+  for (int32_t y = 0; y < H; ++y) {
+    if (rx < 0 || ry < 0) {
+      y = f.StepUp(y, H);
+      continue;
+    }
+    const int32_t y0 = std::max(0, y - ry), y1 = std::min(H - 1, y + ry);
+    while (bottom < y1) {
+      const uint8_t* q = src[++bottom];
+      for (size_t k = 0; k < n3; ++k) col[k] += q[k];
+    }
+    while (top < y0) {
+      const uint8_t* q = src[top++];
+      for (size_t k = 0; k < n3; ++k) col[k] -= q[k];
+    }
+    for (size_t k = 0; k < n3; ++k) pre[k + 3] = pre[k] + col[k];
+    const int64_t rows = y1 - y0 + 1;
+    uint8_t* out = f.Row(1, y);
+    for (int32_t x = 0; x < W; ++x) {
+      const int32_t x0 = std::max(0, x - rx), x1 = std::min(W - 1, x + rx);
+      const int64_t n = rows * (x1 - x0 + 1);
+      const size_t hi = static_cast<size_t>(x1 + 1) * 3, lo = static_cast<size_t>(x0) * 3;
+      uint8_t* o = out + static_cast<size_t>(x) * 3;
+      for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>((pre[hi + c] - pre[lo + c]) / n);
+    }
+    y = f.StepUp(y, H);
+  }
+  f.WriteBack(1);
+}
+
+}  // namespace
+
+void FilterSmoothMin(EffectState& st) { RunSmoothRanked<SmoothPart::Lower>(st); }
+void FilterSmoothMax(EffectState& st) { RunSmoothRanked<SmoothPart::Upper>(st); }
+void FilterSmoothMid(EffectState& st) { RunSmoothRanked<SmoothPart::Middle>(st); }
+void FilterSmoothMean(EffectState& st) { RunSmoothMean(st); }
+
+}  // namespace kavrin

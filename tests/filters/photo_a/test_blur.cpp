@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "filters/photo/photo_a_blur.h"
+#include "photo_a_util.h"
+
+using namespace kavrin;
+using namespace kavrin::test;
+
+// ---- Gaussian blur ----
+
+TEST(GaussianBlur, WeightsByReach) {
+  const std::tuple<int, int, double> cases[] = {
+      {2, 1, 0.324652}, {3, 1, 0.606531}, {3, 2, 0.135335}, {4, 1, 0.754840},
+      {4, 2, 0.324652}, {4, 3, 0.079560}, {20, 19, 0.017227}, {7, 0, 1.0},
+  };
+  for (auto [r, k, w] : cases) EXPECT_NEAR(GaussianWeight(GaussianSpread(r), k), w, 5e-7) << r << " " << k;
+}
+
+TEST(GaussianBlur, SingleWhitePixel) {
+  Bitmap in(7, 7);
+  in.Pixel(3, 3)[0] = in.Pixel(3, 3)[1] = in.Pixel(3, 3)[2] = 255;
+  const Bitmap out = Apply(FilterGaussianBlur, in, {2});
+  const std::vector<int> want = {0, 0, 0, 0,  0,  0, 0,  //
+                                 0, 0, 0, 0,  0,  0, 0,  //
+                                 0, 0, 9, 30, 9,  0, 0,  //
+                                 0, 0, 30, 93, 30, 0, 0,  //
+                                 0, 0, 9, 30, 9,  0, 0,  //
+                                 0, 0, 0, 0,  0,  0, 0,  //
+                                 0, 0, 0, 0,  0,  0, 0};
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(Channel(out, c), want);
+  // A single row gets the horizontal pass alone, a single column the vertical pass alone.
+  const std::vector<int> line = {0, 0, 50, 154, 50, 0, 0};
+  EXPECT_EQ(Channel(Apply(FilterGaussianBlur, Grey(7, 1, {0, 0, 0, 255, 0, 0, 0}), {2})), line);
+  EXPECT_EQ(Channel(Apply(FilterGaussianBlur, Grey(1, 7, {0, 0, 0, 255, 0, 0, 0}), {2})), line);
+}
+
+TEST(GaussianBlur, BordersTruncationAndSummationOrder) {
+  // Left border with reach 2: 1 and 0.324652 out of 1.324652; right border the mirror image.
+  EXPECT_EQ(Channel(Apply(FilterGaussianBlur, Grey(2, 1, {255, 0}), {2})), (std::vector<int>{192, 62}));
+  // Truncation of sums that fall just short: a flat 13 or 17 comes out one level lower, and the
+  // order of the sum decides a flat 27 (1 + w at the left border, w + 1 at the right).
+  const std::pair<int, std::vector<int>> flat[] = {
+      {13, {12, 12, 12, 12, 12}},
+      {17, {16, 16, 16, 16, 16}},
+      {27, {27, 26, 26, 26, 26}},
+  };
+  for (const auto& [v, want] : flat) EXPECT_EQ(Channel(Apply(FilterGaussianBlur, Grey(5, 1, {v, v, v, v, v}), {2})), want);
+  // 1 × 1 and a reach of 0 or 1 leave the picture as it was.
+  const Bitmap one = Noise(1, 1, 7), some = Noise(6, 5, 8);
+  EXPECT_EQ(Apply(FilterGaussianBlur, one, {2}), one);
+  EXPECT_EQ(Apply(FilterGaussianBlur, some, {0}), some);
+  EXPECT_EQ(Apply(FilterGaussianBlur, some, {1}), some);
+  // A reach far beyond the picture: every window is the whole line; nothing exceeds its window.
+  const Bitmap wide = Apply(FilterGaussianBlur, some, {2000000000});
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_LE(wide.Pixel(x, y)[0], 255);
+}
+
+TEST(GaussianBlur, CancelEndsEachPassAfterItsFirstRow) {
+  const Bitmap in = Noise(6, 5, 9);
+  EffectState st;
+  st.EffectImage = in;
+  st.EffectParams[0] = 2;
+  CancelSink sink(st, 2);  // set while row 1 of the horizontal pass is reported
+  st.Progress = &sink;
+  FilterGaussianBlur(st);
+  EXPECT_EQ(sink.reports, (std::vector<std::pair<int32_t, int32_t>>{{5, 0}, {5, 1}, {5, 5}, {5, 5}, {5, 5}}));
+  // Rows 0..2 got the horizontal pass (each row alone is what a one-row picture gets).
+  for (int y = 1; y <= 2; ++y) {
+    Bitmap row(6, 1);
+    std::copy(in.ScanLine(y), in.ScanLine(y) + 18, row.ScanLine(0));
+    const Bitmap h = Apply(FilterGaussianBlur, row, {2});
+    EXPECT_TRUE(std::equal(h.ScanLine(0), h.ScanLine(0) + 18, st.EffectImage.ScanLine(y))) << y;
+  }
+  // Rows 3 and 4 were not reached.
+  EXPECT_TRUE(std::equal(in.ScanLine(3), in.ScanLine(3) + 36, st.EffectImage.ScanLine(3)));
+  // Row 0 got the vertical pass over the horizontal row 0 and the unfiltered row 1.
+  Bitmap row0(6, 1);
+  std::copy(in.ScanLine(0), in.ScanLine(0) + 18, row0.ScanLine(0));
+  const Bitmap h0 = Apply(FilterGaussianBlur, row0, {2});
+  for (int x = 0; x < 6; ++x)
+    for (int c = 0; c < 3; ++c) {
+      const Bitmap col = Apply(FilterGaussianBlur, Grey(1, 2, {h0.Pixel(x, 0)[c], in.Pixel(x, 1)[c]}), {2});
+      EXPECT_EQ(st.EffectImage.Pixel(x, 0)[c], col.Pixel(0, 0)[0]) << x;
+    }
+}
+
+// ---- Sharpen ----
+
+TEST(Sharpen, RulesAtACorner) {
+  // Corner (0, 0) has k = 2: v = 100 with both neighbours 90 gives E = 20; the mirror picture -20.
+  const Bitmap bright = Grey(2, 2, {100, 90, 90, 90});
+  const Bitmap dark = Grey(2, 2, {90, 100, 100, 100});
+  const std::tuple<FilterFunc, std::vector<int32_t>, int, int> cases[] = {
+      // filter, slots, result for E = 20, result for E = -20
+      {FilterSharpenWhole, {100}, 120, 70},
+      {FilterSharpenWhole, {0}, 100, 90},
+      {FilterSharpenStrongEdges, {20, 100}, 100, 90},  // |E| = T: nothing added
+      {FilterSharpenStrongEdges, {19, 100}, 102, 88},  // only the part beyond T, twice
+      {FilterSharpenStrongEdges, {0, 100}, 140, 50},   // T = 0: twice the whole rule
+      {FilterSharpenStrongEdges, {0, 0}, 100, 90},
+      {FilterSharpenWeakEdges, {20, 100}, 100, 90},    // |E| = T: left alone
+      {FilterSharpenWeakEdges, {21, 100}, 120, 70},
+      {FilterSharpenWeakEdges, {0, 100}, 100, 90},
+      {FilterSharpenWeakEdges, {21, 50}, 110, 80},
+  };
+  for (const auto& [fn, slots, up, down] : cases) {
+    EffectState a, b;
+    a.EffectImage = bright;
+    b.EffectImage = dark;
+    for (size_t i = 0; i < slots.size(); ++i) a.EffectParams[i] = b.EffectParams[i] = slots[i];
+    fn(a);
+    fn(b);
+    EXPECT_EQ(a.EffectImage.Pixel(0, 0)[0], up) << slots[0];
+    EXPECT_EQ(b.EffectImage.Pixel(0, 0)[0], down) << slots[0];
+  }
+  // Negative corrections truncate toward zero: E = 200 - 203 = -3 at A = 50 gives v - 1.
+  EXPECT_EQ(Apply(FilterSharpenWhole, Grey(2, 2, {100, 101, 102, 0}), {50}).Pixel(0, 0)[0], 99);
+}
+
+TEST(Sharpen, WhitePixelClampsAndFlatOrZeroAmountChangesNothing) {
+  Bitmap in = Grey(5, 5, {});
+  for (int c = 0; c < 3; ++c) in.Pixel(2, 2)[c] = 255;
+  in.Pixel(1, 1)[0] = 40;  // a diagonal pixel that is no neighbour of the white one
+  const Bitmap out = Apply(FilterSharpenWhole, in, {100});
+  EXPECT_EQ(out.Pixel(2, 2)[1], 255);
+  EXPECT_EQ(out.Pixel(1, 1)[0], 200);  // E = 4 × 40 = 160
+  EXPECT_EQ(out.Pixel(2, 1)[0], 0);    // E = -255 - 40, clamped
+  EXPECT_EQ(out.Pixel(3, 3)[1], 0);
+  Bitmap flat;
+  flat.SetSize(6, 4, 10, 128, 250);
+  const Bitmap noise = Noise(6, 4, 3);
+  for (FilterFunc fn : {FilterSharpenStrongEdges, FilterSharpenWeakEdges}) {
+    EXPECT_EQ(Apply(fn, flat, {0, 100}), flat);
+    EXPECT_EQ(Apply(fn, noise, {32, 0}), noise);
+  }
+  EXPECT_EQ(Apply(FilterSharpenWhole, flat, {100}), flat);
+  EXPECT_EQ(Apply(FilterSharpenWhole, noise, {0}), noise);
+  // Extreme slots neither overflow nor lose the sign of the correction.
+  const Bitmap hard = Apply(FilterSharpenStrongEdges, Grey(2, 2, {100, 90, 90, 90}), {-2147483647 - 1, 2147483647});
+  EXPECT_EQ(hard.Pixel(0, 0)[0], 255);
+}
+
+// ---- Smooth ----
+
+TEST(Smooth, PartsOfTheRanking) {
+  // 3 × 3 holding 1..9: centre n = 9, top middle n = 6, corner n = 4 (parts 1, 2 and 4, 5).
+  const Bitmap in = Grey(3, 3, {5, 9, 1, 3, 7, 2, 8, 4, 6});
+  // filter: centre (1, 1), top middle (1, 0), corner (0, 0)
+  const std::tuple<FilterFunc, int, int, int> cases[] = {
+      {FilterSmoothMin, 2, 2, 4},   // (1+2+3+4)/4, (1+2+3)/3 of {5,9,1,3,7,2}, (3+5)/2
+      {FilterSmoothMax, 7, 7, 8},   // (5+..+9)/5, (5+7+9)/3, (7+9)/2
+      {FilterSmoothMid, 4, 3, 6},   // (3+4+5+6)/4, (2+3+5)/3, (5+7)/2
+      {FilterSmoothMean, 5, 4, 6},  // 45/9, 27/6, 24/4
+  };
+  for (auto [fn, centre, top, corner] : cases) {
+    const Bitmap out = Apply(fn, in, {2, 2});
+    EXPECT_EQ(out.Pixel(1, 1)[0], centre);
+    EXPECT_EQ(out.Pixel(1, 0)[0], top);
+    EXPECT_EQ(out.Pixel(0, 0)[0], corner);
+  }
+  // A 3 × 5 window inside the picture: n = 15, the middle part is ranks 3..10 over 8.
+  const Bitmap tall = Grey(3, 5, {14, 3, 9, 0, 12, 5, 7, 1, 11, 13, 2, 8, 4, 10, 6});
+  EXPECT_EQ(Apply(FilterSmoothMid, tall, {2, 3}).Pixel(1, 2)[0], 52 / 8);
+  EXPECT_EQ(Apply(FilterSmoothMin, tall, {2, 3}).Pixel(1, 2)[0], 21 / 7);
+  EXPECT_EQ(Apply(FilterSmoothMax, tall, {2, 3}).Pixel(1, 2)[0], 84 / 8);
+}
+
+TEST(Smooth, ChannelsAreRankedSeparately) {
+  Bitmap in(2, 2);
+  const uint8_t px[4][3] = {{10, 200, 30}, {20, 100, 40}, {30, 150, 10}, {40, 50, 20}};
+  for (int i = 0; i < 4; ++i) std::copy(px[i], px[i] + 3, in.Pixel(i % 2, i / 2));
+  const std::pair<FilterFunc, std::vector<int>> cases[] = {
+      {FilterSmoothMin, {15, 75, 15}},
+      {FilterSmoothMax, {35, 175, 35}},
+      {FilterSmoothMid, {25, 125, 25}},
+      {FilterSmoothMean, {25, 125, 25}},
+  };
+  for (const auto& [fn, bgr] : cases) {
+    const Bitmap out = Apply(fn, in, {2, 2});
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(out.Pixel(1, 1)[c], bgr[static_cast<size_t>(c)]);
+  }
+}
+
+TEST(Smooth, WholePictureWindowsOneValueAndEmptySlots) {
+  const Bitmap in = Noise(7, 5, 13);
+  int sum[3] = {0, 0, 0};
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x)
+      for (int c = 0; c < 3; ++c) sum[c] += in.Pixel(x, y)[c];
+  const Bitmap mean = Apply(FilterSmoothMean, in, {20, 20});
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x)
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(mean.Pixel(x, y)[c], sum[c] / 35);
+  // A window of one value (1 × 1, or reach 0) and empty windows (slot 0) keep every pixel.
+  const Bitmap one = Noise(1, 1, 14);
+  for (FilterFunc fn : {FilterSmoothMin, FilterSmoothMax, FilterSmoothMid, FilterSmoothMean}) {
+    EXPECT_EQ(Apply(fn, one, {2, 2}), one);
+    EXPECT_EQ(Apply(fn, in, {1, 1}), in);
+    EXPECT_EQ(Apply(fn, in, {0, 3}), in);
+  }
+}
+
+TEST(Smooth, RankedPartsMatchAPlainSortOfEveryWindow) {
+  const Bitmap in = Noise(23, 19, 17);
+  for (auto [p1, p2] : {std::pair{2, 2}, {5, 5}, {3, 1}, {1, 4}, {5, 2}, {30, 30}}) {
+    Bitmap lower = in, upper = in, middle = in;
+    for (int y = 0; y < in.Height(); ++y)
+      for (int x = 0; x < in.Width(); ++x)
+        for (int c = 0; c < 3; ++c) {
+          std::vector<int> v;
+          for (int yy = std::max(0, y - p2 + 1); yy <= std::min(in.Height() - 1, y + p2 - 1); ++yy)
+            for (int xx = std::max(0, x - p1 + 1); xx <= std::min(in.Width() - 1, x + p1 - 1); ++xx)
+              v.push_back(in.Pixel(xx, yy)[c]);
+          std::sort(v.begin(), v.end());
+          const int n = static_cast<int>(v.size());
+          auto mean = [&](int from, int to) {  // ranks from .. to - 1
+            int s = 0;
+            for (int i = from; i < to; ++i) s += v[static_cast<size_t>(i)];
+            return s / (to - from);
+          };
+          if (n / 2 > 0) lower.Pixel(x, y)[c] = static_cast<uint8_t>(mean(0, n / 2));
+          upper.Pixel(x, y)[c] = static_cast<uint8_t>(mean(n / 2, n));
+          if (3 * n / 4 > n / 4) middle.Pixel(x, y)[c] = static_cast<uint8_t>(mean(n / 4, 3 * n / 4));
+        }
+    EXPECT_EQ(Apply(FilterSmoothMin, in, {p1, p2}), lower) << p1 << "x" << p2;
+    EXPECT_EQ(Apply(FilterSmoothMax, in, {p1, p2}), upper) << p1 << "x" << p2;
+    EXPECT_EQ(Apply(FilterSmoothMid, in, {p1, p2}), middle) << p1 << "x" << p2;
+  }
+}
