@@ -229,7 +229,8 @@ void Tfrm_main::frm_Show() {
     RestorePositions();
   } else if (QScreen* s = screen()) {
     const QRect g = s->geometry();
-    move(g.left() + (g.width() - width()) / 2, g.top() + (g.height() - height()) / 2);
+    const QSize frame = frameGeometry().size();  // the window's outer size
+    move(g.left() + (g.width() - frame.width()) / 2, g.top() + (g.height() - frame.height()) / 2);
   }
   RunHook("frm_Show");  // image plug-ins and the open dialogs' filter
   img_sideMove->setPixmap(ChipMoveOff);
