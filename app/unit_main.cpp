@@ -214,6 +214,10 @@ void Tfrm_main::frm_Create() {
   RunHook("ShowToolOptions");
   UpdateRecentFiles("read");
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdatePasteCommand(); });
+  // Another application becoming active closes the navigator.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    if (s != Qt::ApplicationActive && NavigatorOpen == 1) RunHook("ApplicationDeactivate");
+  });
 }
 
 void Tfrm_main::showEvent(QShowEvent* e) {
@@ -420,6 +424,7 @@ void Tfrm_main::BuildStatusBar() {
   lbl_mainTablet->setObjectName(QStringLiteral("lbl_mainTablet"));
   lbl_mainSize = new QLabel(U(kavrin::ImageSizeLabel(0, 0)), this);
   lbl_mainSize->setObjectName(QStringLiteral("lbl_mainSize"));
+  lbl_mainSize->setMinimumWidth(140);
   bar_mainProgress = new QProgressBar(this);
   bar_mainProgress->setObjectName(QStringLiteral("bar_mainProgress"));
   bar_mainProgress->setTextVisible(false);

@@ -57,8 +57,10 @@ void InstallMainCommands() {
   //            menu_imageFrip1_Click .. menu_imageFrip3_Click, menu_imageVariety1_Click, menu_imageVariety2_Click
   //   Effect:  menu_effectLook_Click ... menu_effectModel_Click (the caller key is set before the hook runs)
   //   Help:    menu_helpVersion_Click
-  //   Tools:   pop_mainChoiceNormal_Click, ShowToolOptions, main_barLeft (tool buttons and swatches)
-  //   Side bar: img_sideMove_MouseDown (navigator), img_sideColor_MouseDown
+  //   Tools:   pop_mainChoiceNormal_Click (else ToolCode := 0), main_barLeft holds the tool buttons and swatches
+  //   Side bar: img_sideMove_MouseDown (navigator), img_sideColor_MouseDown, ShowPaintTarget (swatch
+  //            styles after a paint-target change), ApplicationDeactivate (closes an open navigator)
+  //   Start-up: ResetToolSettings (every tool's defaults), ShowToolOptions, frm_Show (plug-ins, open filter)
   //   Canvas:  RegisterCanvasHandler("main_paint_MouseDown" / "MouseMove" / "MouseUp" / "MouseLeave")
 }
 
