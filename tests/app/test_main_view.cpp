@@ -237,6 +237,21 @@ TEST(MainRedraw, OutlineDashesAroundTheFullySelectedArea) {
   EXPECT_EQ(s2.Pixel(1, 1)[0], 128);
 }
 
+TEST(MainRedraw, OutlineIsWorkedOutAtScreenResolution) {
+  Bitmap img = Filled(6, 6, 128, 128, 128);
+  Bitmap mask = Filled(6, 6, 255, 255, 255);
+  mask.Pixel(2, 2)[0] = 0;  // one selected pixel: screen pixels 4..5 at zoom 200
+  ViewState v = View(100, 100, 6, 6, 200);
+  Bitmap screen(12, 12);
+  RedrawCanvas(img, mask, v, true, dmOutline, ScreenOf(screen));
+  auto at = [&](int x, int y) { return static_cast<int>(screen.Pixel(x, y)[0]); };
+  EXPECT_EQ(at(5, 5), 255);  // edge of the zoomed pixel: (5 + 5) mod 8 = 2
+  EXPECT_EQ(at(4, 4), 128);  // its inside keeps the picture
+  EXPECT_EQ(at(3, 3), 0);    // one screen pixel up-left (mod 8 = 6: black), not a whole zoomed pixel
+  EXPECT_EQ(at(2, 2), 128);
+  EXPECT_EQ(at(6, 6), 128);
+}
+
 TEST(MainRedraw, DirtyRectangleRedrawsOnlyItsArea) {
   const Bitmap img = Picture(20, 20);
   ViewState v = View(100, 100, 20, 20, 200);
