@@ -735,7 +735,7 @@ void Tfrm_main::SetChecked(const QString& name, bool on) {
 void Tfrm_main::CommitAndRedraw() {
   if (DocImage.Empty()) return;
   PenOutline = {TPoint{-1, -1}, TPoint{-1, -1}};
-  if (UndoRequest == kavrin::urPush && MouseHeld == 0) PushUndo(DocImage, DocMask, EditCountMax, sink_);
+  if (UndoRequest == kavrin::urPush && MouseHeld == 0) PushUndo(DocImage, DocMask, EditCountMax, ProgressOut());
   ReportProgress(100, 50);
   for (const char* n : {"menu_editUndo", "btn_editUndo", "pop_imageUndo"}) SetControlEnabled(QString::fromLatin1(n), UndoCount != 0);
   for (const char* n : {"menu_editReturn", "btn_editReturn", "pop_imageReturn"})
@@ -945,7 +945,12 @@ QString Tfrm_main::ShowOwnerMessage(const QString& text, const QString& caption,
   return kavrin::ui::ShowOwnerMessage(this, text, caption, frameGeometry(), kind);
 }
 
-void Tfrm_main::ReportProgress(int32_t total, int32_t position) { sink_.ReportProgress(total, position); }
+void Tfrm_main::ReportProgress(int32_t total, int32_t position) {
+  // While a worker operation runs, the bar belongs to it: a redraw on the ui thread meanwhile
+  // (a resize, a scroll) does not move it.
+  if (runner_.Running()) return;
+  sink_.ReportProgress(total, position);
+}
 
 bool Tfrm_main::ProgressBusyNow() const { return runner_.Running() || sink_.Busy(); }
 
