@@ -12,6 +12,7 @@
 
 #include "app/bitmap.h"
 #include "app/progress.h"
+#include "app/tone_range.h"
 
 namespace kavrin {
 
@@ -25,6 +26,9 @@ struct EffectState {
   std::atomic<uint8_t> EffectCancel{0};                  // 1 = stop
   std::string EffectName = "RGB入れ替え";
   ProgressSink* Progress = &NullProgressSink::Instance();
+  // The main window's tone-range weights (highlight, midtone, shadow), read by the filters that
+  // limit a change to a tone range; null means the tables of the default boundaries 85 and 170.
+  const ToneRangeWeights* ToneWeights = nullptr;
 
   int32_t P(int k) const { return EffectParams[static_cast<size_t>(k - 1)]; }
   bool Cancelled() const { return EffectCancel.load(std::memory_order_relaxed) == 1; }

@@ -32,9 +32,15 @@ TEST(ToneRange, DefaultTables) {
   EXPECT_EQ(w[1][255], 0.0);
   for (int i = 0; i < 256; ++i) {
     EXPECT_EQ(w[2][i], 100.0 - w[0][i]);
-    if (i <= 42) EXPECT_NEAR(w[0][i], 0.0, 0.005) << i;
-    if (i >= 212) EXPECT_NEAR(w[0][i], 100.0, 0.005) << i;
-    if (i >= 98 && i <= 157) EXPECT_NEAR(w[1][i], 100.0, 0.005) << i;
+    if (i <= 42) {
+      EXPECT_NEAR(w[0][i], 0.0, 0.005) << i;
+    }
+    if (i >= 212) {
+      EXPECT_NEAR(w[0][i], 100.0, 0.005) << i;
+    }
+    if (i >= 98 && i <= 157) {
+      EXPECT_NEAR(w[1][i], 100.0, 0.005) << i;
+    }
   }
 }
 

@@ -1,0 +1,63 @@
+// Generated table of the filter catalogue; edit with care, the tests check every count.
+// Filters of the category "写真" in list order.
+#include "catalogue/catalogue_tables.h"
+
+namespace kavrin::catalogue_tables {
+
+// name, function, kind, slots read, sliders, whole-image preview, slots scaled by width,
+// slots scaled by height, sliders shown in hundredths (bit k-1 = slot / slider k)
+constinit const FilterInfo kFiltersPhoto[51] = {
+    {"アンシャープマスク (距離を考慮 1)", "FilterUnsharpMaskDistance1", fkUnsharpMask, 3, &kSliderSetsPhoto[0], false, 0x00, 0x00, 0x00},
+    {"アンシャープマスク (距離を考慮 2)", "FilterUnsharpMaskDistance2", fkUnsharpMask, 3, &kSliderSetsPhoto[0], false, 0x00, 0x00, 0x00},
+    {"アンシャープマスク (距離を考慮 3)", "FilterUnsharpMaskDistance3", fkUnsharpMask, 3, &kSliderSetsPhoto[0], false, 0x00, 0x00, 0x00},
+    {"アンシャープマスク (十字)", "FilterUnsharpMaskCross", fkUnsharpMask, 4, &kSliderSetsPhoto[1], false, 0x00, 0x00, 0x00},
+    {"アンシャープマスク (平均)", "FilterUnsharpMaskMean", fkUnsharpMask, 3, &kSliderSetsPhoto[0], false, 0x00, 0x00, 0x00},
+    {"ガウスぼかし", "FilterGaussianBlur", fkGaussianBlur, 1, &kSliderSetsPhoto[2], false, 0x00, 0x00, 0x00},
+    {"シャープ (強いエッジ)", "FilterSharpenStrongEdges", fkSharpen, 2, &kSliderSetsPhoto[3], false, 0x00, 0x00, 0x00},
+    {"シャープ (弱いエッジ)", "FilterSharpenWeakEdges", fkSharpen, 2, &kSliderSetsPhoto[3], false, 0x00, 0x00, 0x00},
+    {"シャープ (全体)", "FilterSharpenWhole", fkSharpen, 1, &kSliderSetsPhoto[4], false, 0x00, 0x00, 0x00},
+    {"スムーズ (最小)", "FilterSmoothMin", fkSmooth, 2, &kSliderSetsPhoto[5], false, 0x00, 0x00, 0x00},
+    {"スムーズ (最大)", "FilterSmoothMax", fkSmooth, 2, &kSliderSetsPhoto[5], false, 0x00, 0x00, 0x00},
+    {"スムーズ (中点)", "FilterSmoothMid", fkSmooth, 2, &kSliderSetsPhoto[5], false, 0x00, 0x00, 0x00},
+    {"スムーズ (平均)", "FilterSmoothMean", fkSmooth, 2, &kSliderSetsPhoto[6], false, 0x00, 0x00, 0x00},
+    {"セピア (重み重視)", "FilterSepiaWeighted", fkSepia, 2, &kSliderSetsPhoto[7], false, 0x00, 0x00, 0x01},
+    {"セピア (平均値重視)", "FilterSepiaAverage", fkSepia, 2, &kSliderSetsPhoto[7], false, 0x00, 0x00, 0x01},
+    {"セピア (明るさ重視)", "FilterSepiaLightness", fkSepia, 2, &kSliderSetsPhoto[7], false, 0x00, 0x00, 0x01},
+    {"ソフトフォーカス 1 (距離を考慮 1)", "FilterSoftFocus1Distance1", fkSoftFocus1, 3, &kSliderSetsPhoto[8], false, 0x00, 0x00, 0x00},
+    {"ソフトフォーカス 1 (距離を考慮 2)", "FilterSoftFocus1Distance2", fkSoftFocus1, 3, &kSliderSetsPhoto[8], false, 0x00, 0x00, 0x00},
+    {"ソフトフォーカス 1 (距離を考慮 3)", "FilterSoftFocus1Distance3", fkSoftFocus1, 3, &kSliderSetsPhoto[8], false, 0x00, 0x00, 0x00},
+    {"ソフトフォーカス 1 (十字)", "FilterSoftFocus1Cross", fkSoftFocus1, 4, &kSliderSetsPhoto[9], false, 0x00, 0x00, 0x00},
+    {"ソフトフォーカス 1 (平均)", "FilterSoftFocus1Mean", fkSoftFocus1, 3, &kSliderSetsPhoto[8], false, 0x00, 0x00, 0x00},
+    {"ソフトフォーカス 2 (距離を考慮 1)", "FilterSoftFocus2Distance1", fkSoftFocus2, 3, &kSliderSetsPhoto[8], false, 0x00, 0x00, 0x00},
+    {"ソフトフォーカス 2 (距離を考慮 2)", "FilterSoftFocus2Distance2", fkSoftFocus2, 3, &kSliderSetsPhoto[8], false, 0x00, 0x00, 0x00},
+    {"ソフトフォーカス 2 (距離を考慮 3)", "FilterSoftFocus2Distance3", fkSoftFocus2, 3, &kSliderSetsPhoto[8], false, 0x00, 0x00, 0x00},
+    {"ソフトフォーカス 2 (十字)", "FilterSoftFocus2Cross", fkSoftFocus2, 4, &kSliderSetsPhoto[9], false, 0x00, 0x00, 0x00},
+    {"ソフトフォーカス 2 (平均)", "FilterSoftFocus2Mean", fkSoftFocus2, 3, &kSliderSetsPhoto[8], false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (ソーベル 4近傍 重み重視)", "FilterNoiseRemovalSobelN4Weighted", fkNoiseRemoval, 1, &kSliderSetsPhoto[10], false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (ソーベル 4近傍 平均値重視)", "FilterNoiseRemovalSobelN4Average", fkNoiseRemoval, 1, &kSliderSetsPhoto[10], false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (ソーベル 4近傍 明るさ重視)", "FilterNoiseRemovalSobelN4Lightness", fkNoiseRemoval, 1, &kSliderSetsPhoto[10], false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (ソーベル 8近傍 重み重視)", "FilterNoiseRemovalSobelN8Weighted", fkNoiseRemoval, 1, &kSliderSetsPhoto[10], false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (ソーベル 8近傍 平均値重視)", "FilterNoiseRemovalSobelN8Average", fkNoiseRemoval, 1, &kSliderSetsPhoto[10], false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (ソーベル 8近傍 明るさ重視)", "FilterNoiseRemovalSobelN8Lightness", fkNoiseRemoval, 1, &kSliderSetsPhoto[10], false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (メディアン 4近傍)", "FilterNoiseRemovalMedianN4", fkNoiseRemoval, 0, nullptr, false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (メディアン 8近傍)", "FilterNoiseRemovalMedianN8", fkNoiseRemoval, 0, nullptr, false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (メディアン + 平均値 4近傍 中央を重く)", "FilterNoiseRemovalMedianMeanN4CenterHeavy", fkNoiseRemoval, 0, nullptr, false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (メディアン + 平均値 4近傍)", "FilterNoiseRemovalMedianMeanN4", fkNoiseRemoval, 0, nullptr, false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (メディアン + 平均値 8近傍 中央を重く)", "FilterNoiseRemovalMedianMeanN8CenterHeavy", fkNoiseRemoval, 0, nullptr, false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (メディアン + 平均値 8近傍)", "FilterNoiseRemovalMedianMeanN8", fkNoiseRemoval, 0, nullptr, false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (色近接 4近傍)", "FilterNoiseRemovalColorProximityN4", fkNoiseRemoval, 3, &kSliderSetsPhoto[11], false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (色近接 8近傍)", "FilterNoiseRemovalColorProximityN8", fkNoiseRemoval, 3, &kSliderSetsPhoto[11], false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (平均値 4近傍 中央を重くする)", "FilterNoiseRemovalMeanN4CenterHeavy", fkNoiseRemoval, 0, nullptr, false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (平均値 4近傍)", "FilterNoiseRemovalMeanN4", fkNoiseRemoval, 0, nullptr, false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (平均値 8近傍 中央を重くする)", "FilterNoiseRemovalMeanN8CenterHeavy", fkNoiseRemoval, 0, nullptr, false, 0x00, 0x00, 0x00},
+    {"ノイズ除去 (平均値 8近傍)", "FilterNoiseRemovalMeanN8", fkNoiseRemoval, 0, nullptr, false, 0x00, 0x00, 0x00},
+    {"ぼかし (四角形 距離を考慮 1)", "FilterBlurSquareDistance1", fkBlur, 1, &kSliderSetsPhoto[2], false, 0x00, 0x00, 0x00},
+    {"ぼかし (四角形 距離を考慮 2)", "FilterBlurSquareDistance2", fkBlur, 1, &kSliderSetsPhoto[2], false, 0x00, 0x00, 0x00},
+    {"ぼかし (四角形 距離を考慮 3)", "FilterBlurSquareDistance3", fkBlur, 1, &kSliderSetsPhoto[2], false, 0x00, 0x00, 0x00},
+    {"ぼかし (四角形 平均)", "FilterBlurSquareMean", fkBlur, 2, &kSliderSetsPhoto[6], false, 0x00, 0x00, 0x00},
+    {"ぼかし (十字)", "FilterBlurCross", fkBlur, 2, &kSliderSetsPhoto[12], false, 0x00, 0x00, 0x00},
+    {"鮮鋭化", "FilterSharpening", fkSharpening, 1, &kSliderSetsPhoto[4], false, 0x00, 0x00, 0x00},
+    {"放射ぼかし", "FilterRadialBlur", fkRadialBlur, 6, &kSliderSetsPhoto[13], true, 0x03, 0x00, 0x00},
+};
+
+}  // namespace kavrin::catalogue_tables

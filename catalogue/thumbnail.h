@@ -1,0 +1,64 @@
+// Fitting a document and its mask into a square preview box (180 × 180 in the dialogs), and the
+// small geometry of the catalogue's preview: the window cut from the document, the frame drawn on
+// the thumbnail and the whole-image time estimate.
+//
+// API
+//   FittedThumbnailSize(w, h[, box])   the fitted size: a document that fits the box keeps its
+//                              size; otherwise g = w × box / h and h' = h × box / w (truncated):
+//                              (box, h') when g > box, else (g, box) when h' > box, else
+//                              (box, box). Each side is at least 1 (a 200 × 1 document gives
+//                              180 × 1, not 180 × 0). An empty document gives 0 × 0.
+//   FitThumbnail(image, mask, thumb_image, thumb_mask[, box])   the fit itself: a document that
+//                              fits is copied unscaled; otherwise the image is sampled bilinearly
+//                              (source x × w / tw, neighbours repeated at the last column and row,
+//                              each channel + 0.5 truncated) and the mask by nearest pixel
+//                              (x × w / tw in integers). A mask of another size than the image is
+//                              sampled over its own size; an empty mask gives an all-255 thumbnail
+//                              mask (no selection).
+//   CentreInBox(box_origin, size[, box])   the left (or top) that centres a picture of size in
+//                              a box of side `box` whose inner corner is box_origin.
+//   PreviewWindowSpan(point, image, thumb)   one axis of the preview window: the document span
+//                              (start, length) of at most 180 pixels around a thumbnail point.
+//   PreviewFrameSpan(point, image, thumb)    one axis of the frame on the thumbnail (first, last).
+//   WholeImageEstimateMs(ms, w, h, aw, ah)   the whole-image estimate from a preview that took ms
+//                              on an aw × ah result: ((ms × w / aw) × h / ah) × 108 / 100 + 100,
+//                              in 64 bits (a large document would overflow 32).
+#pragma once
+
+#include <cstdint>
+
+#include "app/bitmap.h"
+
+namespace kavrin {
+
+inline constexpr int32_t ThumbnailBox = 180;
+
+struct ThumbnailSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+ThumbnailSize FittedThumbnailSize(int32_t image_width, int32_t image_height,
+                                  int32_t box = ThumbnailBox);
+
+void FitThumbnail(const Bitmap& image, const Bitmap& mask, Bitmap& thumb_image, Bitmap& thumb_mask,
+                  int32_t box = ThumbnailBox);
+
+inline int32_t CentreInBox(int32_t box_origin, int32_t size, int32_t box = ThumbnailBox) {
+  return box_origin + (box - size) / 2;
+}
+
+struct Span {
+  int32_t first = 0;
+  int32_t second = 0;
+};
+
+// {start, length} in document pixels.
+Span PreviewWindowSpan(int32_t point, int32_t image_size, int32_t thumb_size);
+// {first, last} in thumbnail pixels.
+Span PreviewFrameSpan(int32_t point, int32_t image_size, int32_t thumb_size);
+
+int64_t WholeImageEstimateMs(int64_t elapsed_ms, int32_t image_width, int32_t image_height,
+                             int32_t after_width, int32_t after_height);
+
+}  // namespace kavrin

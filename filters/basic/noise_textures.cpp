@@ -1,0 +1,299 @@
+// Random-walk noise textures and faded clouds.
+//
+// A walker is a channel value that moves by a random step from pixel to pixel. Colour textures
+// keep three walkers (handled, and drawing, in the order R, G, B) and store each into its own
+// channel; grey textures keep one walker and store it into all three bytes. The input pixels only
+// give the size.
+#include <cstdint>
+#include <limits>
+
+#include "app/numeric.h"
+#include "app/pixel.h"
+#include "app/random.h"
+#include "filters/basic/basic_filters.h"
+#include "filters/run_frame.h"
+
+namespace kavrin {
+
+namespace {
+
+// Byte of walker k (0 = R, 1 = G, 2 = B) in a B, G, R pixel; grey walkers read and write blue.
+template <int NW>
+constexpr int ByteOf(int k) {
+  return NW == 3 ? 2 - k : 0;
+}
+
+template <int NW>
+inline void StartWalkers(int64_t (&v)[NW]) {
+  for (int k = 0; k < NW; ++k) v[k] = RandomNext() % 255;
+}
+
+template <int NW>
+inline void StepAll(int64_t (&v)[NW], int32_t a) {
+  for (int k = 0; k < NW; ++k) NoiseWalkStep(v[k], a);
+}
+
+inline int64_t ClampWalker(int64_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// Clamps every walker (the walk goes on from the clamped value) and stores it.
+template <int NW>
+inline void ClampStore(int64_t (&v)[NW], uint8_t* p) {
+  for (int k = 0; k < NW; ++k) v[k] = ClampWalker(v[k]);
+  if constexpr (NW == 3) {
+    p[2] = static_cast<uint8_t>(v[0]);
+    p[1] = static_cast<uint8_t>(v[1]);
+    p[0] = static_cast<uint8_t>(v[2]);
+  } else {
+    p[0] = p[1] = p[2] = static_cast<uint8_t>(v[0]);
+  }
+}
+
+// Blend of every walker with a previous row (the row's pixels are consecutive).
+template <int NW>
+inline void BlendWithRow(int64_t (&v)[NW], const uint8_t* prev, int32_t n, int32_t i) {
+  for (int k = 0; k < NW; ++k) {
+    const uint8_t* base = prev + ByteOf<NW>(k);
+    NoiseLineBlend(
+        v[k], [base](int32_t j) -> int32_t { return base[static_cast<size_t>(j) * 3]; }, n, i);
+  }
+}
+
+// Blend of every walker with a previous column `col` (its pixels are in successive rows).
+template <int NW>
+inline void BlendWithColumn(int64_t (&v)[NW], uint8_t* const* rows, int32_t col, int32_t n, int32_t i) {
+  const size_t off = static_cast<size_t>(col) * 3;
+  for (int k = 0; k < NW; ++k) {
+    const size_t o = off + static_cast<size_t>(ByteOf<NW>(k));
+    NoiseLineBlend(
+        v[k], [rows, o](int32_t j) -> int32_t { return rows[j][o]; }, n, i);
+  }
+}
+
+// 8 × a, held within 32 bits.
+int32_t EightTimes(int32_t a) {
+  const int64_t v = int64_t{8} * a;
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+// Line noise: one walk over the whole picture, rows (or columns) in order, never reset.
+template <int NW, bool Vert>
+void LineNoise(EffectState& st) {
+  RunFrame f(st, 1);
+  const int32_t a = st.P(1);
+  const int32_t w = f.Width(), h = f.Height();
+  int64_t v[NW];
+  StartWalkers(v);
+  if constexpr (!Vert) {
+    for (int32_t y = 0; y < h; ++y) {
+      uint8_t* p = f.Row(0, y);
+      for (int32_t x = 0; x < w; ++x, p += 3) {
+        StepAll(v, a);
+        ClampStore(v, p);
+      }
+      y = f.StepUp(y, h);
+    }
+  } else {
+    uint8_t* const* rows = f.Rows(0);
+    for (int32_t x = 0; x < w; ++x) {
+      const size_t off = static_cast<size_t>(x) * 3;
+      for (int32_t y = 0; y < h; ++y) {
+        StepAll(v, a);
+        ClampStore(v, rows[y] + off);
+      }
+      x = f.StepUp(x, w);
+    }
+  }
+  f.WriteBack(0);
+}
+
+// Stone noises: a walk in row order pulled towards the row above.
+//  1: start values once, then per pixel: (rows below the first: blend), step, step.
+//  2: as 1, with a first step of 8 × a at every pixel; the blend sees the unclamped value.
+//  3: as 1, but every pixel starts from a fresh draw % 255.
+template <int NW, int Variant>
+void StoneNoise(EffectState& st) {
+  RunFrame f(st, 1);
+  const int32_t a = st.P(1);
+  const int32_t a8 = EightTimes(a);
+  const int32_t w = f.Width(), h = f.Height();
+  int64_t v[NW] = {};
+  if constexpr (Variant != 3) StartWalkers(v);
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* p = f.Row(0, y);
+    const uint8_t* prev = y > 0 ? f.Row(0, y - 1) : nullptr;
+    for (int32_t x = 0; x < w; ++x, p += 3) {
+      if constexpr (Variant == 3) StartWalkers(v);
+      if constexpr (Variant == 2) StepAll(v, a8);
+      // Rows below the first are pulled towards the row above; every pixel then takes two steps.
+      if (prev) BlendWithRow(v, prev, w, x);
+      StepAll(v, a);
+      StepAll(v, a);
+      ClampStore(v, p);
+    }
+    y = f.StepUp(y, h);
+  }
+  f.WriteBack(0);
+}
+
+// Cross noises: a row walk into the first copy, a column walk into the second, then a row walk
+// pulled towards both; the walk runs through all three passes.
+template <int NW>
+void CrossNoise(EffectState& st) {
+  const int32_t a = st.P(1);
+  RandomSeedFromClock();  // once per run, before the copies are filled
+  RunFrame f(st, 2);
+  const int32_t w = f.Width(), h = f.Height();
+  int64_t v[NW];
+  StartWalkers(v);
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* p = f.Row(0, y);
+    for (int32_t x = 0; x < w; ++x, p += 3) {
+      StepAll(v, a);
+      ClampStore(v, p);
+    }
+    y = f.StepUp(y, h);
+  }
+  uint8_t* const* rows2 = f.Rows(1);
+  for (int32_t x = 0; x < w; ++x) {
+    const size_t off = static_cast<size_t>(x) * 3;
+    for (int32_t y = 0; y < h; ++y) {
+      StepAll(v, a);
+      ClampStore(v, rows2[y] + off);
+    }
+    x = f.StepUp(x, w);
+  }
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* p1 = f.Row(0, y);
+    uint8_t* p2 = f.Row(1, y);
+    for (int32_t x = 0; x < w; ++x, p1 += 3, p2 += 3) {
+      // The divisor is 2 although three values are added; the clamp brings the sum back.
+      for (int k = 0; k < NW; ++k) v[k] = (v[k] + p1[ByteOf<NW>(k)] + p2[ByteOf<NW>(k)]) / 2;
+      StepAll(v, a);
+      ClampStore(v, p2);
+    }
+    y = f.StepUp(y, h);
+  }
+  f.WriteBack(1);
+}
+
+enum class CloudGray { None, Weighted, Average, Lightness };
+
+// One pixel of a faded-clouds sweep: first line two steps, other lines a blend and a step.
+template <typename Blend>
+inline void SweepPixel(int64_t (&v)[3], int32_t a, bool firstLine, const Blend& blend, uint8_t* p) {
+  if (firstLine)
+    StepAll(v, a);
+  else
+    blend();
+  StepAll(v, a);
+  ClampStore(v, p);
+}
+
+// Faded clouds: four walks sweep the picture from the four sides into four copies, each pulled
+// towards the line it has just made; their average, moved by one more step, is the texture.
+template <CloudGray Gray>
+void FadedClouds(EffectState& st) {
+  const int32_t a = st.P(1);
+  RandomSeedFromClock();  // once per run, before the copies are filled
+  RunFrame f(st, 4);
+  const int32_t w = f.Width(), h = f.Height();
+  int64_t v[3];
+
+  // Pass 1: rows top to bottom, pulled towards the row above.
+  StartWalkers(v);
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* p = f.Row(0, y);
+    const uint8_t* prev = y > 0 ? f.Row(0, y - 1) : nullptr;
+    for (int32_t x = 0; x < w; ++x, p += 3)
+      SweepPixel(
+          v, a, y == 0, [&] { BlendWithRow(v, prev, w, x); }, p);
+    y = f.StepUp(y, h);
+  }
+  // Pass 2: rows bottom to top, pulled towards the row below.
+  StartWalkers(v);
+  for (int32_t y = h - 1; y >= 0; --y) {
+    uint8_t* p = f.Row(1, y);
+    const uint8_t* prev = y < h - 1 ? f.Row(1, y + 1) : nullptr;
+    for (int32_t x = 0; x < w; ++x, p += 3)
+      SweepPixel(
+          v, a, y == h - 1, [&] { BlendWithRow(v, prev, w, x); }, p);
+    y = f.StepDown(y, h);
+  }
+  // Pass 3: columns left to right, pulled towards the column on the left.
+  uint8_t* const* rows3 = f.Rows(2);
+  StartWalkers(v);
+  for (int32_t x = 0; x < w; ++x) {
+    const size_t off = static_cast<size_t>(x) * 3;
+    for (int32_t y = 0; y < h; ++y)
+      SweepPixel(
+          v, a, x == 0, [&] { BlendWithColumn(v, rows3, x - 1, h, y); }, rows3[y] + off);
+    x = f.StepUp(x, w);
+  }
+  // Pass 4: columns right to left, pulled towards the column on the right.
+  uint8_t* const* rows4 = f.Rows(3);
+  StartWalkers(v);
+  for (int32_t x = w - 1; x >= 0; --x) {
+    const size_t off = static_cast<size_t>(x) * 3;
+    for (int32_t y = 0; y < h; ++y)
+      SweepPixel(
+          v, a, x == w - 1, [&] { BlendWithColumn(v, rows4, x + 1, h, y); }, rows4[y] + off);
+    x = f.StepDown(x, w);
+  }
+  // Pass 5: the average of the four sweeps, one more step, into the first copy.
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* p1 = f.Row(0, y);
+    const uint8_t* p2 = f.Row(1, y);
+    const uint8_t* p3 = f.Row(2, y);
+    const uint8_t* p4 = f.Row(3, y);
+    for (int32_t x = 0; x < w; ++x, p1 += 3, p2 += 3, p3 += 3, p4 += 3) {
+      for (int k = 0; k < 3; ++k) {
+        const int b = 2 - k;
+        v[k] = (int32_t{p1[b]} + p2[b] + p3[b] + p4[b]) / 4;
+      }
+      StepAll(v, a);
+      int32_t r = static_cast<int32_t>(ClampWalker(v[0]));
+      int32_t g = static_cast<int32_t>(ClampWalker(v[1]));
+      int32_t b = static_cast<int32_t>(ClampWalker(v[2]));
+      if constexpr (Gray == CloudGray::None) {
+        p1[0] = static_cast<uint8_t>(b);
+        p1[1] = static_cast<uint8_t>(g);
+        p1[2] = static_cast<uint8_t>(r);
+      } else {
+        int32_t gray;
+        if constexpr (Gray == CloudGray::Weighted)
+          gray = GrayWeightedExt(r, g, b);
+        else if constexpr (Gray == CloudGray::Average)
+          gray = GrayAverage(r, g, b);
+        else
+          gray = GrayLightness(r, g, b);
+        p1[0] = p1[1] = p1[2] = static_cast<uint8_t>(gray);
+      }
+    }
+    y = f.StepUp(y, h);
+  }
+  f.WriteBack(0);
+}
+
+}  // namespace
+
+void FilterLineNoiseHorzColor(EffectState& st) { LineNoise<3, false>(st); }
+void FilterLineNoiseHorz(EffectState& st) { LineNoise<1, false>(st); }
+void FilterLineNoiseVertColor(EffectState& st) { LineNoise<3, true>(st); }
+void FilterLineNoiseVert(EffectState& st) { LineNoise<1, true>(st); }
+void FilterStoneNoise1Color(EffectState& st) { StoneNoise<3, 1>(st); }
+void FilterStoneNoise1(EffectState& st) { StoneNoise<1, 1>(st); }
+void FilterStoneNoise2Color(EffectState& st) { StoneNoise<3, 2>(st); }
+void FilterStoneNoise2(EffectState& st) { StoneNoise<1, 2>(st); }
+void FilterStoneNoise3Color(EffectState& st) { StoneNoise<3, 3>(st); }
+void FilterStoneNoise3(EffectState& st) { StoneNoise<1, 3>(st); }
+void FilterCrossNoiseColor(EffectState& st) { CrossNoise<3>(st); }
+void FilterCrossNoise(EffectState& st) { CrossNoise<1>(st); }
+
+void FilterFadedCloudsGrayWeighted(EffectState& st) { FadedClouds<CloudGray::Weighted>(st); }
+void FilterFadedCloudsGrayAverage(EffectState& st) { FadedClouds<CloudGray::Average>(st); }
+void FilterFadedCloudsGrayLightness(EffectState& st) { FadedClouds<CloudGray::Lightness>(st); }
+void FilterFadedCloudsColor(EffectState& st) { FadedClouds<CloudGray::None>(st); }
+
+}  // namespace kavrin

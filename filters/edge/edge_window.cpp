@@ -1,0 +1,227 @@
+// The edge-effect windows: weighted sums over the clipped disc (distance and mean shapes) or
+// the cross, per pixel and channel.
+//
+// Disc shapes work on planar copies of the three channels. Each row of the window is one
+// contiguous run of a plane times one run of the weight table, a dot product of bytes with
+// 16-bit weights (every weight of the shared tables up to size 100 fits, and a row's sum stays
+// below 2^31). Pixels whose disc the border neither moves nor clips use precomputed row runs
+// with zero-padded weights; the others work out their runs one by one.
+#include "filters/edge/edge_window.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+
+#include "filters/edge/cross_sums.h"
+
+namespace kavrin::edge {
+
+namespace {
+
+constexpr int32_t kPad = 8;  // weights per SIMD step
+
+// Σ a[i]·w[i] for the three planes over n entries; `padded` allows reading up to the next
+// multiple of 8 (the weights there are 0 and the planes have room).
+template <bool padded>
+inline void Dot3(const uint8_t* a0, const uint8_t* a1, const uint8_t* a2, const int16_t* w, int32_t n,
+                 int64_t& s0, int64_t& s1, int64_t& s2) {
+  int32_t i = 0;
+  int32_t t0 = 0, t1 = 0, t2 = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i c0 = zero, c1 = zero, c2 = zero;
+  const int32_t end = padded ? n : (n & ~(kPad - 1));
+  for (; i < end; i += kPad) {
+    const __m128i wv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
+    c0 = _mm_add_epi32(c0, _mm_madd_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0 + i)), zero), wv));
+    c1 = _mm_add_epi32(c1, _mm_madd_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a1 + i)), zero), wv));
+    c2 = _mm_add_epi32(c2, _mm_madd_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a2 + i)), zero), wv));
+  }
+  auto hsum = [](__m128i v) {
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0x4E));
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0xB1));
+    return _mm_cvtsi128_si32(v);
+  };
+  t0 = hsum(c0);
+  t1 = hsum(c1);
+  t2 = hsum(c2);
+#endif
+  for (; i < n; ++i) {
+    t0 += a0[i] * w[i];
+    t1 += a1[i] * w[i];
+    t2 += a2[i] * w[i];
+  }
+  s0 += t0;
+  s1 += t1;
+  s2 += t2;
+}
+
+}  // namespace
+
+struct EdgeEffectWindow::Impl {
+  int32_t w = 0, h = 0;
+  bool cross = false;
+  bool empty = false;  // disc of size below 2: no offset is ever used
+  int32_t s = 0, reach = 0, span = 0;
+
+  // Cross.
+  std::unique_ptr<CrossSums> crossSums;
+
+  // Disc shapes.
+  std::vector<uint8_t> planes[3];   // planar channels, padded at the end
+  std::vector<int16_t> weights;     // (2·reach + 1)² weights, row dy = -reach first
+  std::vector<int64_t> rowPrefix;   // per weight row: prefix sums, span + 1 entries
+  std::vector<int32_t> halfWidth;   // halfWidth[k]: largest a with a² + k² < s²
+  // Precomputed runs of the undisturbed disc (centre at (x + 1, y + 1)).
+  struct Run {
+    int32_t dy, dx0, len;
+    std::vector<int16_t> w;  // len weights, zero-padded to a multiple of 8
+  };
+  std::vector<Run> runs;
+  int64_t innerWeightSum = 0;
+
+  const uint8_t* const* rows = nullptr;
+  int32_t crossRow = -1;
+
+  int32_t HalfWidth(int32_t k) const { return halfWidth[static_cast<size_t>(k < 0 ? -k : k)]; }
+  const int16_t* WeightAt(int32_t dx, int32_t dy) const {
+    return weights.data() + static_cast<size_t>((dy + reach) * span + (dx + reach));
+  }
+  int64_t WeightSum(int32_t dx0, int32_t dx1, int32_t dy) const {
+    const int64_t* p = rowPrefix.data() + static_cast<size_t>((dy + reach) * (span + 1));
+    return p[dx1 + reach + 1] - p[dx0 + reach];
+  }
+
+  void BuildDisc(WindowShape shape) {
+    const WindowWeights table = MakeWindowWeights(shape, s, s);
+    reach = s - 1;
+    span = 2 * reach + 1;
+    weights.resize(static_cast<size_t>(span) * static_cast<size_t>(span));
+    rowPrefix.assign(static_cast<size_t>(span) * static_cast<size_t>(span + 1), 0);
+    for (int32_t dy = -reach; dy <= reach; ++dy) {
+      int64_t* p = rowPrefix.data() + static_cast<size_t>((dy + reach) * (span + 1));
+      for (int32_t dx = -reach; dx <= reach; ++dx) {
+        const int32_t v = table.At(dx, dy);
+        weights[static_cast<size_t>((dy + reach) * span + (dx + reach))] = static_cast<int16_t>(v);
+        p[dx + reach + 1] = p[dx + reach] + v;
+      }
+    }
+    halfWidth.assign(static_cast<size_t>(s), 0);
+    for (int32_t k = 0; k < s; ++k) {
+      int32_t a = 0;
+      while (static_cast<int64_t>(a + 1) * (a + 1) + static_cast<int64_t>(k) * k < static_cast<int64_t>(s) * s) ++a;
+      halfWidth[static_cast<size_t>(k)] = a;
+    }
+    // Runs of the undisturbed disc: rows dy whose distance to the centre row (dy - 1) is below s.
+    for (int32_t dy = -reach; dy <= reach; ++dy) {
+      const int32_t k = dy - 1;
+      if (k <= -s || k >= s) continue;
+      const int32_t hw = HalfWidth(k);
+      const int32_t dx0 = std::max(-reach, 1 - hw), dx1 = std::min(reach, 1 + hw);
+      if (dx0 > dx1) continue;
+      Run r;
+      r.dy = dy;
+      r.dx0 = dx0;
+      r.len = dx1 - dx0 + 1;
+      r.w.assign(static_cast<size_t>((r.len + kPad - 1) / kPad * kPad), 0);
+      for (int32_t i = 0; i < r.len; ++i) r.w[static_cast<size_t>(i)] = *WeightAt(dx0 + i, dy);
+      innerWeightSum += WeightSum(dx0, dx1, dy);
+      runs.push_back(std::move(r));
+    }
+    for (int c = 0; c < 3; ++c) {
+      planes[c].assign(static_cast<size_t>(w) * static_cast<size_t>(h) + kPad * 2, 0);
+      for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* row = rows[y];
+        uint8_t* out = planes[c].data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int32_t x = 0; x < w; ++x) out[x] = row[static_cast<size_t>(x) * 3 + static_cast<size_t>(c)];
+      }
+    }
+  }
+
+  void DiscRow(int32_t y, int32_t* inv) const {
+    const size_t W = static_cast<size_t>(w);
+    const uint8_t* p0 = planes[0].data();
+    const uint8_t* p1 = planes[1].data();
+    const uint8_t* p2 = planes[2].data();
+    const bool innerRow = y >= s - 1 && y + reach <= h - 1;
+    for (int32_t x = 0; x < w; ++x) {
+      int64_t s0 = 0, s1 = 0, s2 = 0, ws = 0;
+      if (innerRow && x >= s - 1 && x + reach <= w - 1) {
+        for (const Run& r : runs) {
+          const size_t o = static_cast<size_t>(y + r.dy) * W + static_cast<size_t>(x + r.dx0);
+          Dot3<true>(p0 + o, p1 + o, p2 + o, r.w.data(), r.len, s0, s1, s2);
+        }
+        ws = innerWeightSum;
+      } else {
+        const int32_t cx = std::max(x + 1, s), cy = std::max(y + 1, s);
+        const int32_t y0 = std::max({0, y - reach, cy - reach}), y1 = std::min({h - 1, y + reach, cy + reach});
+        for (int32_t yy = y0; yy <= y1; ++yy) {
+          const int32_t hw = HalfWidth(yy - cy);
+          const int32_t x0 = std::max({0, x - reach, cx - hw}), x1 = std::min({w - 1, x + reach, cx + hw});
+          if (x0 > x1) continue;
+          const size_t o = static_cast<size_t>(yy) * W + static_cast<size_t>(x0);
+          Dot3<false>(p0 + o, p1 + o, p2 + o, WeightAt(x0 - x, yy - y), x1 - x0 + 1, s0, s1, s2);
+          ws += WeightSum(x0 - x, x1 - x, yy - y);
+        }
+      }
+      int32_t* out = inv + static_cast<size_t>(x) * 3;
+      if (ws == 0) {
+        out[0] = out[1] = out[2] = -1;
+      } else {
+        out[0] = static_cast<int32_t>((255 * ws - s0) / ws);
+        out[1] = static_cast<int32_t>((255 * ws - s1) / ws);
+        out[2] = static_cast<int32_t>((255 * ws - s2) / ws);
+      }
+    }
+  }
+
+  void CrossRow(int32_t y, int32_t* inv) {
+    crossSums->SetRow(y);
+    for (int32_t x = 0; x < w; ++x) {
+      const int32_t n = crossSums->Count(x);
+      int32_t* out = inv + static_cast<size_t>(x) * 3;
+      for (int c = 0; c < 3; ++c) out[c] = crossSums->Sum(x, c) / n;
+    }
+  }
+};
+
+EdgeEffectWindow::EdgeEffectWindow(const uint8_t* const* rows, int32_t w, int32_t h, WindowShape shape,
+                                   int32_t sizeX, int32_t sizeY)
+    : impl_(std::make_unique<Impl>()) {
+  Impl& m = *impl_;
+  m.w = w;
+  m.h = h;
+  m.rows = rows;
+  // Sizes beyond the shared tables' limit count as that limit.
+  auto limit = [](int32_t v) { return v > WindowMaxSize ? WindowMaxSize : v; };
+  if (shape == WindowShape::Cross) {
+    m.cross = true;
+    // The blur's cross: arms of size - 1, at least the pixel itself.
+    const int32_t sx = limit(sizeX < 1 ? 1 : sizeX), sy = limit(sizeY < 1 ? 1 : sizeY);
+    m.crossSums = std::make_unique<CrossSums>(rows, w, h, sx - 1, sy - 1);
+    return;
+  }
+  m.s = limit(sizeX);
+  if (m.s < 2) {  // at size 1 (or below) the disc rule keeps no offset
+    m.empty = true;
+    return;
+  }
+  if (w > 0 && h > 0) m.BuildDisc(shape);
+}
+
+EdgeEffectWindow::~EdgeEffectWindow() = default;
+
+void EdgeEffectWindow::Row(int32_t y, int32_t* invMean) {
+  Impl& m = *impl_;
+  if (m.cross) {
+    m.CrossRow(y, invMean);
+  } else if (m.empty) {
+    for (int32_t i = 0; i < m.w * 3; ++i) invMean[i] = -1;
+  } else {
+    m.DiscRow(y, invMean);
+  }
+}
+
+}  // namespace kavrin::edge

@@ -1,0 +1,144 @@
+// Fractal deformation: a fixed wave displacement fed back into itself several times.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "filters/wave/wave.h"
+#include "filters/wave/wave_common.h"
+
+namespace kavrin {
+namespace {
+
+using wave::kPi;
+
+enum class Combine { BlackFirst, PureColorFirst, Whole };
+
+void Fractal1(EffectState& st, bool curved, Combine comb, bool hq) {
+  const int32_t p1 = st.P(1), p2 = st.P(2), p3 = st.P(3), p4 = st.P(4), reps = st.P(5);
+  RunFrame f(st, 2);
+  const int32_t W = f.Width(), H = f.Height();
+  const size_t stride = f.Copy(0).Stride();
+  const uint8_t* const* src = f.Rows(0);
+
+  // Sine wave ("曲線"): steps 2π / w in tenths of a pixel.
+  const int32_t w1 = AtLeast1(wave::MakeEven(p1)), w2 = AtLeast1(wave::MakeEven(p2));
+  const double k1 = static_cast<double>((10.0L * 2.0L * kPi) / (10.0L * w1));
+  const double k2 = static_cast<double>((10.0L * 2.0L * kPi) / (10.0L * w2));
+  const int32_t a3 = 10 * p3, a4 = 10 * p4;
+  // Triangle wave ("直線").
+  const int32_t e3 = wave::MakeEven(p3), e4 = wave::MakeEven(p4);
+  const int32_t h3 = AtLeast1(e3 / 2), h4 = AtLeast1(e4 / 2);
+  const int32_t m3 = AtLeast1(e3), m4 = AtLeast1(e4);
+
+  for (int32_t rep = 0; rep < reps && !f.Cancelled(); ++rep) {
+    double phiRow = 0.0, phiCol = 0.0;
+    double sinRow = 0.0, sinCol = 0.0;  // sines of the current phases (double precision)
+    for (int32_t y = 0; y < H; ++y) {
+      uint8_t* out = f.Row(1, y);
+      const uint8_t* in = src[y];
+      int32_t dxRow = 0;
+      if (curved) {
+        const double next = phiRow + k2;
+        const double sinNext = std::sin(next);
+        dxRow = ToInt((sinNext - sinRow) * a4);
+        phiRow = next;
+        sinRow = sinNext;
+      }
+      const int32_t n = PosMod(y, m4);
+      for (int32_t x = 0; x < W; ++x) {
+        uint8_t s[3];
+        if (curved) {
+          const double next = phiCol + k1;
+          const double sinNext = std::sin(next);
+          const int32_t dy = ToInt((sinNext - sinCol) * a3);
+          phiCol = next;
+          sinCol = sinNext;
+          if (hq)
+            SampleBilinear(src, W, H, static_cast<double>(10.0L * x + dxRow) * 0.1,
+                           static_cast<double>(10.0L * y + dy) * 0.1, s);
+          else
+            wave::Copy3(s, src[wave::Clamp64(wave::Tenths(y, dy), H)] +
+                               static_cast<size_t>(wave::Clamp64(wave::Tenths(x, dxRow), W)) * 3);
+        } else {
+          const int32_t m = PosMod(x, m3);
+          if (hq) {
+            const double dy = p2 * std::abs(m - h3) / static_cast<double>(h3) - p2 * 0.5;
+            const double dx = p1 * std::abs(n - h4) / static_cast<double>(h4) - p1 * 0.5;
+            SampleBilinear(src, W, H, x + dx, y + dy, s);
+          } else {
+            const int64_t dy = (int64_t{p2} * std::abs(m - h3)) / h3 - p2 / 2;
+            const int64_t dx = (int64_t{p1} * std::abs(n - h4)) / h4 - p1 / 2;
+            wave::Copy3(s, src[wave::Clamp64(y + dy, H)] + static_cast<size_t>(wave::Clamp64(x + dx, W)) * 3);
+          }
+        }
+        const uint8_t* o = in + static_cast<size_t>(x) * 3;
+        uint8_t* d = out + static_cast<size_t>(x) * 3;
+        for (int c = 0; c < 3; ++c) {
+          switch (comb) {
+            case Combine::BlackFirst: d[c] = s[c] < 255 - o[c] ? s[c] : static_cast<uint8_t>(255 - o[c]); break;
+            case Combine::PureColorFirst: d[c] = s[c] < o[c] ? s[c] : o[c]; break;
+            case Combine::Whole: d[c] = s[c]; break;
+          }
+        }
+      }
+      y = f.StepUp(y, H);
+    }
+    if (f.Cancelled()) break;
+    for (int32_t y = 0; y < H; ++y) if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
+  }
+  f.WriteBack(1);
+}
+
+void Fractal2(EffectState& st, bool hq) {
+  const double a = st.P(1) * 0.01;
+  const double sc = st.P(2) * 0.01;
+  const int32_t reps = st.P(3);
+  RunFrame f(st, 2);
+  const int32_t W = f.Width(), H = f.Height();
+  const size_t stride = f.Copy(0).Stride();
+  const uint8_t* const* src = f.Rows(0);
+  const long double invPi = 1.0L / kPi;
+  for (int32_t rep = 0; rep < reps && !f.Cancelled(); ++rep) {
+    for (int32_t y = 0; y < H; ++y) {
+      uint8_t* out = f.Row(1, y);
+      long double sy = sinl(static_cast<double>((y / static_cast<long double>(sc)) * invPi)) * a;
+      if (!(sy == sy)) sy = 0;
+      for (int32_t x = 0; x < W; ++x) {
+        long double sx = sinl(static_cast<double>((x / static_cast<long double>(sc)) * invPi)) * a;
+        if (!(sx == sx)) sx = 0;
+        const long double tx = sy + x, ty = sx + y;
+        uint8_t* o = out + static_cast<size_t>(x) * 3;
+        if (hq)
+          SampleBilinear(src, W, H, static_cast<double>(tx), static_cast<double>(ty), o);
+        else
+          wave::Copy3(o, src[wave::NearestIndex(ty, H)] + static_cast<size_t>(wave::NearestIndex(tx, W)) * 3);
+      }
+      y = f.StepUp(y, H);
+    }
+    if (f.Cancelled()) break;
+    for (int32_t y = 0; y < H; ++y) {
+      if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
+      y = f.StepUp(y, H);
+    }
+  }
+  f.WriteBack(1);
+}
+
+}  // namespace
+
+void FilterFractalDeform1CurvedBlackFirstHQ(EffectState& st) { Fractal1(st, true, Combine::BlackFirst, true); }
+void FilterFractalDeform1CurvedBlackFirst(EffectState& st) { Fractal1(st, true, Combine::BlackFirst, false); }
+void FilterFractalDeform1CurvedPureColorFirstHQ(EffectState& st) { Fractal1(st, true, Combine::PureColorFirst, true); }
+void FilterFractalDeform1CurvedPureColorFirst(EffectState& st) { Fractal1(st, true, Combine::PureColorFirst, false); }
+void FilterFractalDeform1CurvedWholeHQ(EffectState& st) { Fractal1(st, true, Combine::Whole, true); }
+void FilterFractalDeform1CurvedWhole(EffectState& st) { Fractal1(st, true, Combine::Whole, false); }
+void FilterFractalDeform1StraightBlackFirstHQ(EffectState& st) { Fractal1(st, false, Combine::BlackFirst, true); }
+void FilterFractalDeform1StraightBlackFirst(EffectState& st) { Fractal1(st, false, Combine::BlackFirst, false); }
+void FilterFractalDeform1StraightPureColorFirstHQ(EffectState& st) { Fractal1(st, false, Combine::PureColorFirst, true); }
+void FilterFractalDeform1StraightPureColorFirst(EffectState& st) { Fractal1(st, false, Combine::PureColorFirst, false); }
+void FilterFractalDeform1StraightWholeHQ(EffectState& st) { Fractal1(st, false, Combine::Whole, true); }
+void FilterFractalDeform1StraightWhole(EffectState& st) { Fractal1(st, false, Combine::Whole, false); }
+void FilterFractalDeform2HQ(EffectState& st) { Fractal2(st, true); }
+void FilterFractalDeform2(EffectState& st) { Fractal2(st, false); }
+
+}  // namespace kavrin

@@ -1,0 +1,182 @@
+// Wave 1, 2 and 3 and the dithering wave: pixels taken from positions displaced by sines.
+#include "filters/wave/wave.h"
+
+#include <cmath>
+
+#include "filters/wave/wave_common.h"
+
+namespace kavrin {
+namespace {
+
+using wave::Axis;
+using wave::Clamp64;
+using wave::Copy3;
+using wave::kPi;
+using wave::Tenths;
+
+// One step of the sine wave: d = trunc(10 × h × (sin(φ + c) − sin(φ))) tenths; φ += c.
+// The sine of the new phase is kept for the next step.
+struct SineStep {
+  double phase;
+  double step;
+  int32_t height10;
+  long double sinPhase = sinl(static_cast<long double>(phase));
+  int32_t Next() {
+    const double next = phase + step;
+    const long double sinNext = sinl(static_cast<long double>(next));
+    const long double d = static_cast<long double>(height10) * (sinNext - sinPhase);
+    phase = next;
+    sinPhase = sinNext;
+    return ToInt(d);
+  }
+};
+
+SineStep MakeStep(int32_t width, int32_t height, bool forward) {
+  const int32_t w = AtLeast1(wave::MakeEven(width));
+  const double phase = forward ? static_cast<double>(kPi) : 0.0;
+  return SineStep{phase, static_cast<double>(2.0L * kPi / w), 10 * height, sinl(static_cast<long double>(phase))};
+}
+
+// "ウェーブ 1": one direction. Horz: one wave step per column, pixels move up and down.
+void Wave1OneWay(EffectState& st, bool forward, Axis axis, bool hq) {
+  RunFrame f(st, 2);
+  const int32_t W = f.Width(), H = f.Height();
+  SineStep wave = MakeStep(st.P(1), st.P(2), forward);
+  const uint8_t* const* src = f.Rows(0);
+  const size_t stride = f.Copy(0).Stride();
+  if (axis == Axis::Horz) {
+    for (int32_t x = 0; x < W; ++x) {
+      const int32_t d = wave.Next();
+      for (int32_t y = 0; y < H; ++y) {
+        uint8_t* o = f.Row(1, y) + static_cast<size_t>(x) * 3;
+        if (hq)
+          SampleLinear(src[0] + static_cast<size_t>(x) * 3, stride, H, static_cast<double>(10.0L * y + d) * 0.1, o);
+        else
+          Copy3(o, src[Clamp64(Tenths(y, d), H)] + static_cast<size_t>(x) * 3);
+      }
+      x = f.StepUp(x, W);
+    }
+  } else {
+    for (int32_t y = 0; y < H; ++y) {
+      const int32_t d = wave.Next();
+      uint8_t* out = f.Row(1, y);
+      for (int32_t x = 0; x < W; ++x) {
+        uint8_t* o = out + static_cast<size_t>(x) * 3;
+        if (hq)
+          SampleLinear(src[y], 3, W, static_cast<double>(10.0L * x + d) * 0.1, o);
+        else
+          Copy3(o, src[y] + static_cast<size_t>(Clamp64(Tenths(x, d), W)) * 3);
+      }
+      y = f.StepUp(y, H);
+    }
+  }
+  f.WriteBack(1);
+}
+
+// "ウェーブ 1 両方向": the wave along y moves pixels sideways (one step per row), the wave along x
+// moves them up and down (one step per pixel, its phase running on from row to row).
+void Wave1Both(EffectState& st, bool forward, bool hq) {
+  RunFrame f(st, 2);
+  const int32_t W = f.Width(), H = f.Height();
+  SineStep wx = MakeStep(st.P(1), st.P(3), forward);
+  SineStep wy = MakeStep(st.P(2), st.P(4), forward);
+  const uint8_t* const* src = f.Rows(0);
+  for (int32_t y = 0; y < H; ++y) {
+    const int32_t dy = wy.Next();
+    uint8_t* out = f.Row(1, y);
+    for (int32_t x = 0; x < W; ++x) {
+      const int32_t dx = wx.Next();
+      uint8_t* o = out + static_cast<size_t>(x) * 3;
+      if (hq) {
+        SampleBilinear(src, W, H, static_cast<double>(10.0L * x + dy) * 0.1, static_cast<double>(10.0L * y + dx) * 0.1,
+                       o);
+      } else {
+        Copy3(o, src[Clamp64(Tenths(y, dx), H)] + static_cast<size_t>(Clamp64(Tenths(x, dy), W)) * 3);
+      }
+    }
+    y = f.StepUp(y, H);
+  }
+  f.WriteBack(1);
+}
+
+// Shared loop of the filters whose source position is (u(x, y), v(x, y)) with both axes displaced.
+template <class Pos>
+void DisplaceBoth(EffectState& st, bool hq, Pos&& pos) {
+  RunFrame f(st, 2);
+  const int32_t W = f.Width(), H = f.Height();
+  const uint8_t* const* src = f.Rows(0);
+  for (int32_t y = 0; y < H; ++y) {
+    uint8_t* out = f.Row(1, y);
+    for (int32_t x = 0; x < W; ++x) {
+      long double u, v;
+      pos(x, y, u, v);
+      uint8_t* o = out + static_cast<size_t>(x) * 3;
+      if (hq)
+        SampleBilinear(src, W, H, static_cast<double>(u), static_cast<double>(v), o);
+      else
+        Copy3(o, src[wave::NearestIndex(v, H)] + static_cast<size_t>(wave::NearestIndex(u, W)) * 3);
+    }
+    y = f.StepUp(y, H);
+  }
+  f.WriteBack(1);
+}
+
+constexpr long double kInvPi = 1.0L / kPi;
+
+// A position that is not a number (a zero scale from the preview) keeps the pixel in place.
+inline long double OrSelf(long double v, int32_t self) { return v == v ? v : static_cast<long double>(self); }
+
+void Wave2(EffectState& st, bool hq) {
+  const double a = st.P(1) * 0.01;
+  const double s = st.P(2) * 0.01;
+  DisplaceBoth(st, hq, [a, s](int32_t x, int32_t y, long double& u, long double& v) {
+    const double ay = static_cast<double>((y / static_cast<long double>(s)) * kInvPi);
+    const double ax = static_cast<double>((x / static_cast<long double>(s)) * kInvPi);
+    u = OrSelf(x + a * sinl(ay), x);
+    v = OrSelf(y + a * sinl(ax), y);
+  });
+}
+
+void Wave3(EffectState& st, bool hq) {
+  const double a = st.P(1) * 0.01;
+  const double m = st.P(2) * 0.01;
+  const long double phi0 = a * 360.0L * kInvPi;
+  DisplaceBoth(st, hq, [m, phi0](int32_t x, int32_t y, long double& u, long double& v) {
+    const double cy = static_cast<double>(18.0L * y * kInvPi + phi0);
+    const double cx = static_cast<double>(18.0L * x * kInvPi + phi0);
+    u = x + m * sinl(static_cast<double>(cosl(cy)));
+    v = y + m * sinl(static_cast<double>(cosl(cx)));
+  });
+}
+
+void DitheringWave(EffectState& st, bool hq) {
+  const int32_t p1 = st.P(1);
+  DisplaceBoth(st, hq, [p1](int32_t x, int32_t y, long double& u, long double& v) {
+    const long double d = sinl(static_cast<double>(x * kInvPi)) * sinl(static_cast<double>(y * kInvPi)) * p1;
+    u = x + d;
+    v = y + d;
+  });
+}
+
+}  // namespace
+
+void FilterWave1ReverseSHorzOnlyHQ(EffectState& st) { Wave1OneWay(st, false, Axis::Horz, true); }
+void FilterWave1ReverseSHorzOnly(EffectState& st) { Wave1OneWay(st, false, Axis::Horz, false); }
+void FilterWave1ReverseSVertOnlyHQ(EffectState& st) { Wave1OneWay(st, false, Axis::Vert, true); }
+void FilterWave1ReverseSVertOnly(EffectState& st) { Wave1OneWay(st, false, Axis::Vert, false); }
+void FilterWave1ReverseSBothHQ(EffectState& st) { Wave1Both(st, false, true); }
+void FilterWave1ReverseSBoth(EffectState& st) { Wave1Both(st, false, false); }
+void FilterWave1ForwardSHorzOnlyHQ(EffectState& st) { Wave1OneWay(st, true, Axis::Horz, true); }
+void FilterWave1ForwardSHorzOnly(EffectState& st) { Wave1OneWay(st, true, Axis::Horz, false); }
+void FilterWave1ForwardSVertOnlyHQ(EffectState& st) { Wave1OneWay(st, true, Axis::Vert, true); }
+void FilterWave1ForwardSVertOnly(EffectState& st) { Wave1OneWay(st, true, Axis::Vert, false); }
+void FilterWave1ForwardSBothHQ(EffectState& st) { Wave1Both(st, true, true); }
+void FilterWave1ForwardSBoth(EffectState& st) { Wave1Both(st, true, false); }
+void FilterWave2HQ(EffectState& st) { Wave2(st, true); }
+void FilterWave2(EffectState& st) { Wave2(st, false); }
+void FilterWave3HQ(EffectState& st) { Wave3(st, true); }
+void FilterWave3(EffectState& st) { Wave3(st, false); }
+void FilterDitheringWaveHQ(EffectState& st) { DitheringWave(st, true); }
+void FilterDitheringWave(EffectState& st) { DitheringWave(st, false); }
+
+}  // namespace kavrin
