@@ -2,6 +2,9 @@
 
 namespace kavrin {
 
-MainState::MainState() { BuildToneRangeWeights(ToneSplitLow, ToneSplitHigh, ToneRangeWeights); }
+MainState::MainState() {
+  BuildToneRangeWeights(ToneSplitLow, ToneSplitHigh, ToneRangeWeights);
+  ToneWeights = &ToneRangeWeights;  // filters read the main window's tables
+}
 
 }  // namespace kavrin

@@ -86,3 +86,27 @@ TEST(MainDocument, SideInfoCaptionsAndDashes) {
   EXPECT_EQ(hidden.Captions[0], "X :");
   EXPECT_EQ(hidden.Values[0], "");
 }
+
+TEST(MainDocument, StateStartsWithTheWindowDefaults) {
+  MainState s;
+  EXPECT_EQ(s.EffectName, "RGB入れ替え");
+  EXPECT_EQ(s.ColorPaintF, (TColorSlot{0, 0, 0}));
+  EXPECT_EQ(s.ColorPaintB, (TColorSlot{255, 255, 255}));
+  EXPECT_EQ(s.ColorNew, (TColorSlot{255, 255, 255}));
+  EXPECT_EQ(s.ColorMaskF, 0);
+  EXPECT_EQ(s.ColorMaskB, 255);
+  EXPECT_EQ(s.MaskLoadChoice, 1);
+  EXPECT_EQ(s.ImgScaleChoice, 2);
+  EXPECT_EQ(s.ImgRollQuality, 1);
+  EXPECT_EQ(s.Zoom, 100);
+  EXPECT_EQ(s.RedrawKind, rkLayout);
+  EXPECT_EQ(s.LastHistoryAction, haPush);
+  EXPECT_EQ(s.PenOutline[1], (TPoint{-1, -1}));
+  EXPECT_EQ(s.ToneSplitHigh, 170);
+  // filters read the window's own tone tables, rebuilt when the boundaries move
+  ASSERT_EQ(s.ToneWeights, &s.ToneRangeWeights);
+  const double before = s.ToneRangeWeights[0][120];
+  s.ToneSplitHigh = 100;
+  BuildToneRangeWeights(s.ToneSplitLow, s.ToneSplitHigh, s.ToneRangeWeights);
+  EXPECT_NE((*s.ToneWeights)[0][120], before);
+}
