@@ -1,0 +1,67 @@
+#include "app/ui/main_commands.h"
+
+#include <map>
+
+namespace kavrin::ui {
+
+namespace {
+std::map<std::string, MainCommand>& Commands() {
+  static std::map<std::string, MainCommand> m;
+  return m;
+}
+std::map<std::string, CanvasHandler>& Canvas() {
+  static std::map<std::string, CanvasHandler> m;
+  return m;
+}
+OpenImageFileHandler& OpenFile() {
+  static OpenImageFileHandler h;
+  return h;
+}
+}  // namespace
+
+void RegisterMainCommand(const std::string& handler, MainCommand command) { Commands()[handler] = std::move(command); }
+
+const MainCommand* FindMainCommand(const std::string& handler) {
+  auto it = Commands().find(handler);
+  return it == Commands().end() || !it->second ? nullptr : &it->second;
+}
+
+void RegisterCanvasHandler(const std::string& handler, CanvasHandler h) { Canvas()[handler] = std::move(h); }
+
+const CanvasHandler* FindCanvasHandler(const std::string& handler) {
+  auto it = Canvas().find(handler);
+  return it == Canvas().end() || !it->second ? nullptr : &it->second;
+}
+
+void RegisterOpenImageFile(OpenImageFileHandler h) { OpenFile() = std::move(h); }
+
+const OpenImageFileHandler* FindOpenImageFile() { return OpenFile() ? &OpenFile() : nullptr; }
+
+void InstallMainCommands() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // One line per window that takes over a command, e.g.
+  //   RegisterMainCommand("menu_fileOption_Click", [](Tfrm_main& m) { Tfrm_option d(&m); d.exec(); });
+  // Commands still waiting for their window:
+  //   File:    menu_fileOpen_Click, menu_fileSave_Click, menu_fileSaveAs_Click, menu_filePrint_Click,
+  //            menu_fileScan_Click, menu_fileOption_Click, OpenImageFile (RegisterOpenImageFile),
+  //            and "Tfrm_new" to replace the built-in new-image dialog (it calls Tfrm_main::NewImage)
+  //   Edit:    menu_editCut_Click, menu_editCopy_Click, menu_editPaste_Click, menu_editFile_Click
+  //   View:    menu_viewHisto_Click, cmb_viewZoom_Click (the zoom box)
+  //   Mask:    menu_maskDelete_Click, menu_maskLoad_Click, menu_maskSave_Click, menu_maskImage_Click,
+  //            menu_maskTurn_Click, menu_maskBlur_Click, menu_maskSize_Click, menu_maskHole_Click,
+  //            menu_maskTrim_Click, menu_maskSwitch_Click
+  //   Correction: menu_reviseCurve_Click ... menu_reviseHue_Click
+  //   Image:   menu_imageScale_Click, menu_imageExpand_Click, menu_imageRoll1_Click .. menu_imageRoll4_Click,
+  //            menu_imageFrip1_Click .. menu_imageFrip3_Click, menu_imageVariety1_Click, menu_imageVariety2_Click
+  //   Effect:  menu_effectLook_Click ... menu_effectModel_Click (the caller key is set before the hook runs)
+  //   Help:    menu_helpVersion_Click
+  //   Tools:   pop_mainChoiceNormal_Click (else ToolCode := 0), main_barLeft holds the tool buttons and swatches
+  //   Side bar: img_sideMove_MouseDown (navigator), img_sideColor_MouseDown, ShowPaintTarget (swatch
+  //            styles after a paint-target change), ApplicationDeactivate (closes an open navigator)
+  //   Start-up: ResetToolSettings (every tool's defaults), ShowToolOptions, frm_Show (plug-ins, open filter)
+  //   Canvas:  RegisterCanvasHandler("main_paint_MouseDown" / "MouseMove" / "MouseUp" / "MouseLeave")
+}
+
+}  // namespace kavrin::ui

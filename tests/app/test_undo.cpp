@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/random.h"
+#include "app/undo.h"
+
+using namespace kavrin;
+
+namespace {
+
+// A picture that stands for edit number k (every pixel k), with a mask of level 255 - k.
+struct Doc {
+  Bitmap image, mask;
+};
+Doc Edit(int k, int w = 3, int h = 2) {
+  Doc d;
+  d.image.SetSize(w, h, static_cast<uint8_t>(k), static_cast<uint8_t>(k), static_cast<uint8_t>(k));
+  d.mask.SetSize(w, h, static_cast<uint8_t>(255 - k), static_cast<uint8_t>(255 - k), static_cast<uint8_t>(255 - k));
+  return d;
+}
+int Shown(const Doc& d) { return d.image.Empty() ? -1 : d.image.Pixel(0, 0)[0]; }
+
+// Occupied ages of a ring are 1..n without gaps.
+void ExpectGapless(const std::array<int32_t, UndoStore::SlotCount>& ages) {
+  std::vector<int32_t> a;
+  for (int32_t v : ages)
+    if (v) a.push_back(v);
+  std::sort(a.begin(), a.end());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], static_cast<int32_t>(i + 1));
+}
+
+struct Fixture {
+  UndoStore store;
+  Doc doc;
+  int32_t e = 10;
+  void Paint(int k) {
+    doc = Edit(k);
+    store.PushUndo(doc.image, doc.mask, e, NullProgressSink::Instance());
+    Check();
+  }
+  int Undo() {
+    store.Undo(doc.image, doc.mask, e, NullProgressSink::Instance());
+    Check();
+    return Shown(doc);
+  }
+  int Redo() {
+    store.Redo(doc.image, doc.mask, e, NullProgressSink::Instance());
+    Check();
+    return Shown(doc);
+  }
+  void Check() {
+    ExpectGapless(store.UndoAges);
+    ExpectGapless(store.RedoAges);
+    if (!doc.image.Empty()) {
+      EXPECT_EQ(doc.mask.Pixel(0, 0)[0], 255 - Shown(doc));  // the mask comes back with its picture
+    }
+  }
+};
+
+}  // namespace
+
+TEST(Undo, OpenPaintTwiceUndoAndRedo) {
+  Fixture f;
+  f.Paint(0);  // the opened picture
+  f.Paint(1);
+  f.Paint(2);
+  EXPECT_EQ(f.store.UndoCount, 3);
+  EXPECT_EQ(f.Undo(), 1);  // two steps: the picture after the first stroke
+  EXPECT_EQ(f.store.UndoCount, 1);
+  EXPECT_EQ(f.store.RedoCount, 2);
+  EXPECT_EQ(f.Undo(), 0);
+  EXPECT_EQ(f.store.UndoCount, 0);
+  EXPECT_EQ(f.Undo(), 0);  // disabled: nothing happens
+  EXPECT_EQ(f.Redo(), 1);
+  EXPECT_EQ(f.Redo(), 2);
+  EXPECT_EQ(f.store.RedoCount, 0);
+  EXPECT_EQ(f.store.LastHistoryAction, haRedo);
+}
+
+TEST(Undo, PaintAfterUndoClearsRedoAndKeepsThePictureOnShow) {
+  Fixture f;
+  for (int k = 0; k < 3; ++k) f.Paint(k);
+  EXPECT_EQ(f.Undo(), 1);
+  f.Paint(7);
+  EXPECT_EQ(f.store.RedoCount, 0);
+  EXPECT_EQ(f.store.RedoOccupied(), 0);
+  EXPECT_EQ(f.Undo(), 1);  // back to what was on show before painting
+  EXPECT_EQ(f.Undo(), 0);
+}
+
+TEST(Undo, PaintAfterRedoStoresTheRedonePictureTwice) {
+  Fixture f;
+  for (int k = 0; k < 3; ++k) f.Paint(k);
+  EXPECT_EQ(f.Undo(), 1);
+  EXPECT_EQ(f.Redo(), 2);
+  f.Paint(3);
+  EXPECT_EQ(f.Undo(), 2);
+  EXPECT_EQ(f.Undo(), 2);  // the duplicate: no visible change
+  EXPECT_EQ(f.Undo(), 1);
+}
+
+TEST(Undo, LimitThreeKeepsThreeSnapshots) {
+  Fixture f;
+  f.e = 3;
+  for (int k = 0; k < 5; ++k) f.Paint(k);
+  EXPECT_EQ(f.store.UndoOccupied(), 3);
+  EXPECT_EQ(f.Undo(), 3);
+  EXPECT_EQ(f.Undo(), 2);
+  EXPECT_EQ(f.store.UndoCount, 0);
+}
+
+TEST(Undo, FirstUndoOfARunKeepsThePicture) {
+  Fixture f;
+  f.Paint(5);
+  EXPECT_EQ(f.store.UndoCount, 1);
+  EXPECT_EQ(f.Undo(), 5);  // the second step finds nothing: the document is not emptied
+  EXPECT_EQ(f.store.UndoCount, 0);
+  EXPECT_EQ(f.store.RedoCount, 1);
+  EXPECT_EQ(f.Redo(), 5);
+  EXPECT_EQ(f.store.UndoCount, 1);
+}
+
+TEST(Undo, LimitAboveFiftyIsCappedAtTheRingSize) {
+  Fixture f;
+  f.e = 99;
+  for (int k = 0; k < 60; ++k) f.Paint(k);
+  EXPECT_EQ(f.store.UndoCount, 50);
+  EXPECT_EQ(f.Undo(), 58);
+  int last = 58;
+  while (f.store.UndoCount > 0) {
+    const int shown = f.Undo();
+    EXPECT_EQ(shown, last - 1);  // newest first, one older per command
+    last = shown;
+  }
+  EXPECT_EQ(last, 10);
+  EXPECT_EQ(f.store.RedoOccupied(), 50);
+}
+
+TEST(Undo, SizeComesBackWithTheSnapshot) {
+  UndoStore store;
+  Doc a = Edit(1, 4, 3), b = Edit(2, 7, 9);
+  store.PushUndo(a.image, a.mask, 10, NullProgressSink::Instance());
+  store.PushUndo(b.image, b.mask, 10, NullProgressSink::Instance());
+  Doc doc = b;
+  store.Undo(doc.image, doc.mask, 10, NullProgressSink::Instance());
+  EXPECT_EQ(doc.image, a.image);
+  EXPECT_EQ(doc.mask, a.mask);
+}
+
+TEST(Undo, SmallEditsShareTilesAndRestoreExactly) {
+  RandomSeed(7);
+  const int w = 300, h = 200;
+  Doc doc;
+  doc.image.SetSize(w, h);
+  for (size_t i = 0; i < doc.image.ByteSize(); ++i) doc.image.Bits()[i] = static_cast<uint8_t>(RandomBelow(256));
+  doc.mask.SetSize(w, h, 255, 255, 255);
+  UndoStore store;
+  std::vector<Bitmap> history;
+  for (int k = 0; k < 10; ++k) {
+    if (k > 0) {
+      doc.image.Pixel(k * 29, k * 19)[1] ^= 0x55;  // one pixel per edit, each in another tile
+      doc.mask.Pixel(k * 29, k * 19)[0] = 0;
+    }
+    history.push_back(doc.image);
+    store.PushUndo(doc.image, doc.mask, 10, NullProgressSink::Instance());
+  }
+  const size_t one = static_cast<size_t>(w) * h * 3;
+  EXPECT_LT(store.MemoryBytes(), one * 3);  // ten full copies of picture and mask would be 20 pictures
+  EXPECT_EQ((store.Undo(doc.image, doc.mask, 10, NullProgressSink::Instance()), doc.image), history[8]);
+  for (int k = 7; k >= 0; --k) {
+    store.Undo(doc.image, doc.mask, 10, NullProgressSink::Instance());
+    ASSERT_EQ(doc.image, history[static_cast<size_t>(k)]) << k;
+    EXPECT_EQ(doc.mask.Pixel(k * 29, k * 19)[0], k == 0 ? 255 : 0);
+  }
+}
