@@ -77,13 +77,55 @@ inline kavrin::Bitmap Noise(int w, int h, uint32_t seed) {
 
 // Runs `func` on `pic` with the slots P1.. given.
 template <typename F>
-kavrin::Bitmap Run(F func, const kavrin::Bitmap& pic, std::initializer_list<int32_t> params) {
+kavrin::Bitmap RunFilter(F func, const kavrin::Bitmap& pic, std::initializer_list<int32_t> params) {
   kavrin::EffectState st;
   st.EffectImage = pic;
   int k = 0;
   for (int32_t p : params) st.EffectParams[static_cast<size_t>(k++)] = p;
   func(st);
   return std::move(st.EffectImage);
+}
+
+}  // namespace arttest
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/random.h"
+#include "filters/filter_table.h"
+
+namespace arttest {
+
+// Runs every filter of `table` on pictures of 0 × 0, 0 × N, N × 0, 1 × 1, 1 × N, N × 1, 2 × 2,
+// 3 × 3 and 17 × 13 pixels with its default slots, with every slot at 0, and with each slot
+// alone at 0: no crash, and the picture keeps its size. `defaults` holds the slots by name.
+inline void SmokeRunTable(std::span<const kavrin::FilterEntry> table,
+                          const std::map<std::string_view, std::vector<int32_t>>& defaults) {
+  kavrin::SetRandomClock([] { return int64_t{1234567}; });
+  const std::pair<int, int> sizes[] = {{0, 0}, {0, 5}, {5, 0}, {1, 1}, {1, 5}, {5, 1}, {2, 2}, {3, 3}, {17, 13}};
+  for (const auto& e : table) {
+    const auto it = defaults.find(e.name);
+    ASSERT_NE(it, defaults.end()) << "no default slots for " << e.name;
+    std::vector<std::vector<int32_t>> sets{it->second, std::vector<int32_t>(it->second.size(), 0)};
+    for (size_t k = 0; k < it->second.size(); ++k) {
+      sets.push_back(it->second);
+      sets.back()[k] = 0;
+    }
+    for (auto [w, h] : sizes)
+      for (const auto& params : sets) {
+        kavrin::EffectState st;
+        st.EffectImage = Noise(w, h, static_cast<uint32_t>(w * 7 + h));
+        for (size_t k = 0; k < params.size(); ++k) st.EffectParams[k] = params[k];
+        e.func(st);
+        EXPECT_EQ(st.EffectImage.Width(), w) << e.name;
+        EXPECT_EQ(st.EffectImage.Height(), h) << e.name;
+      }
+  }
+  kavrin::SetRandomClock({});
 }
 
 }  // namespace arttest
