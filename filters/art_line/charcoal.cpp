@@ -1,5 +1,6 @@
 // Charcoal drawing 1 (sketch, then streaks) and 2 (sketch, then cross medians).
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/pixel.h"
@@ -65,9 +66,9 @@ void StreakPass(RunFrame& f, Step st, int32_t len) {
   uint8_t* const* S = f.Rows(0);
   for (int32_t y = 0; y < H; ++y) {
     uint8_t* d = f.Row(1, y);
-    const int32_t roomY = st.dy > 0 ? H - y : (st.dy < 0 ? y + 1 : H);
+    const int32_t roomY = st.dy > 0 ? H - y : (st.dy < 0 ? y + 1 : INT32_MAX);
     for (int32_t x = 0; x < W; ++x) {
-      const int32_t roomX = st.dx > 0 ? W - x : (st.dx < 0 ? x + 1 : W);
+      const int32_t roomX = st.dx > 0 ? W - x : (st.dx < 0 ? x + 1 : INT32_MAX);
       const int32_t n = std::min({len, roomX, roomY});
       uint8_t* o = d + x * 3;
       if (n < 1) {
