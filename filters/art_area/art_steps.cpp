@@ -32,6 +32,31 @@ inline void Sort5(int32_t* v) {
   Exchange(v[2], v[3]);
 }
 
+// The middle of nine values (a selection network of nineteen exchanges; the order of the
+// other values is left partial).
+inline int32_t Median9(int32_t* p) {
+  Exchange(p[1], p[2]);
+  Exchange(p[4], p[5]);
+  Exchange(p[7], p[8]);
+  Exchange(p[0], p[1]);
+  Exchange(p[3], p[4]);
+  Exchange(p[6], p[7]);
+  Exchange(p[1], p[2]);
+  Exchange(p[4], p[5]);
+  Exchange(p[7], p[8]);
+  Exchange(p[0], p[3]);
+  Exchange(p[5], p[8]);
+  Exchange(p[4], p[7]);
+  Exchange(p[3], p[6]);
+  Exchange(p[1], p[4]);
+  Exchange(p[2], p[5]);
+  Exchange(p[4], p[7]);
+  Exchange(p[4], p[2]);
+  Exchange(p[6], p[4]);
+  Exchange(p[4], p[2]);
+  return p[4];
+}
+
 // Ascending order of up to nine values, in place, by insertion.
 inline void SortSmall(int32_t* v, int32_t n) {
   for (int32_t i = 1; i < n; ++i) {
@@ -141,6 +166,18 @@ void SquareMedianRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, in
   int32_t v[9];
   for (int32_t x = 0; x < w; ++x) {
     const int32_t x0 = x > 0 ? x - 1 : x, x1 = x < w - 1 ? x + 1 : x;
+    if (y1 - y0 == 2 && x1 - x0 == 2) {  // inside: nine values
+      const uint8_t* r0 = src[y0] + x0 * 3;
+      const uint8_t* r1 = src[y] + x0 * 3;
+      const uint8_t* r2 = src[y1] + x0 * 3;
+      for (int c = 0; c < 3; ++c) {
+        v[0] = r0[c], v[1] = r0[c + 3], v[2] = r0[c + 6];
+        v[3] = r1[c], v[4] = r1[c + 3], v[5] = r1[c + 6];
+        v[6] = r2[c], v[7] = r2[c + 3], v[8] = r2[c + 6];
+        dst[x * 3 + c] = static_cast<uint8_t>(Median9(v));
+      }
+      continue;
+    }
     for (int c = 0; c < 3; ++c) {
       int32_t n = 0;
       for (int32_t yy = y0; yy <= y1; ++yy) {

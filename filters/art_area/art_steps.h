@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "filters/run_frame.h"
 
@@ -118,6 +119,28 @@ enum class DiscApply : uint8_t { Shift, Subtract, SubtractScaled };
 // below 2, or a picture too small) keeps its value.
 void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor, int32_t threshold,
                   DiscApply apply, StepMode mode);
+
+// ---- Per-colour memo -----------------------------------------------------------------------------
+
+// A direct-mapped memo of a function of one colour, for the per-pixel colour conversions: a
+// run makes one and asks it for every pixel; a colour met before is not converted again.
+class ColourMemo {
+ public:
+  ColourMemo() : slots_(size_t{1} << 16, 0) {}
+  // The value of `compute()` for the colour `key` (24-bit B, G, R); the value fits 32 bits.
+  template <typename F>
+  uint32_t Get(uint32_t key, F compute) {
+    uint64_t& slot = slots_[(key * 2654435761u) >> 16];
+    const uint64_t tag = static_cast<uint64_t>(key + 1) << 32;
+    if ((slot & 0xffffffff00000000u) == tag) return static_cast<uint32_t>(slot);
+    const uint32_t v = compute();
+    slot = tag | v;
+    return v;
+  }
+
+ private:
+  std::vector<uint64_t> slots_;
+};
 
 // ---- Full saturation ----------------------------------------------------------------------------
 

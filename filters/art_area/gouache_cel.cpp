@@ -27,6 +27,26 @@ void GouacheRun(EffectState& st, DiscApply apply) {
   f.WriteBack(1);
 }
 
+// The saturation change of one B, G, R pixel through the 16-bit HLS conversions: toward full
+// saturation for pct >= 0, toward grey below; returned as B | G << 8 | R << 16.
+uint32_t CelSaturate(const uint8_t* p, int32_t p4, long double pct) {
+  double hh, ll, ss;
+  RgbToHls16(p[2] * 257, p[1] * 257, p[0] * 257, hh, ll, ss);
+  const long double sat = ss;
+  if (p4 >= 0) {
+    ss = static_cast<double>(sat + (10000.0L - sat) * pct * 0.01L);
+  } else {
+    ss = static_cast<double>(sat + sat * pct * 0.01L);
+  }
+  int32_t r, g, b;
+  HlsToRgb16(hh, ll, ss, r, g, b);
+  r /= 256;
+  g /= 256;
+  b /= 256;
+  ClampChannels(r, g, b, 0, 255, 0, 255, 0, 255);
+  return static_cast<uint32_t>(b | (g << 8) | (r << 16));
+}
+
 // Cel: disc edge pass (subtract) A into B, saturation change B into A, cross rank cycles, and
 // for the edge-stressed member the dark seams A into B.
 void CelRun(EffectState& st, RankRule rule, bool edgeStress) {
@@ -35,28 +55,17 @@ void CelRun(EffectState& st, RankRule rule, bool edgeStress) {
   const int32_t w = f.Width(), h = f.Height();
   DiscEdgePass(f, 0, 1, p1, p2, p3, DiscApply::Subtract, StepMode::Cancellable);
   const long double pct = static_cast<long double>(p4);
+  ColourMemo memo;
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* s = f.Row(1, y);
     uint8_t* d = f.Row(0, y);
     for (int32_t x = 0; x < w; ++x) {
       const int32_t o = x * 3;
-      double hh, ll, ss;
-      RgbToHls16(s[o + 2] * 257, s[o + 1] * 257, s[o] * 257, hh, ll, ss);
-      const long double sat = ss;
-      if (p4 >= 0) {
-        ss = static_cast<double>(sat + (10000.0L - sat) * pct * 0.01L);
-      } else {
-        ss = static_cast<double>(sat + sat * pct * 0.01L);
-      }
-      int32_t r, g, b;
-      HlsToRgb16(hh, ll, ss, r, g, b);
-      r /= 256;
-      g /= 256;
-      b /= 256;
-      ClampChannels(r, g, b, 0, 255, 0, 255, 0, 255);
-      d[o] = static_cast<uint8_t>(b);
-      d[o + 1] = static_cast<uint8_t>(g);
-      d[o + 2] = static_cast<uint8_t>(r);
+      const uint32_t key = s[o] | (s[o + 1] << 8) | (static_cast<uint32_t>(s[o + 2]) << 16);
+      const uint32_t v = memo.Get(key, [&] { return CelSaturate(s + o, p4, pct); });
+      d[o] = static_cast<uint8_t>(v);
+      d[o + 1] = static_cast<uint8_t>(v >> 8);
+      d[o + 2] = static_cast<uint8_t>(v >> 16);
     }
     y = f.StepUp(y, h);
   }

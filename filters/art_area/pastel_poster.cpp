@@ -61,6 +61,7 @@ void LithographRun(EffectState& st, RankRule rule, bool seed, bool edgeStress) {
   const int32_t w = f.Width(), h = f.Height();
   LevelCutPass(f, levels);
   CopyPass(f, 1, 0);
+  ColourMemo memo;
   for (int32_t i = 0; i < cycles; ++i) {
     CrossMedianPass(f, 0, 1, rule);
     for (int32_t y = 0; y < h; ++y) {
@@ -68,11 +69,15 @@ void LithographRun(EffectState& st, RankRule rule, bool seed, bool edgeStress) {
       uint8_t* d = f.Row(0, y);
       for (int32_t x = 0; x < w; ++x) {
         const int32_t o = x * 3;
-        int32_t r = s[o + 2], g = s[o + 1], b = s[o];
-        SaturateFully(r, g, b);
-        d[o] = static_cast<uint8_t>(b);
-        d[o + 1] = static_cast<uint8_t>(g);
-        d[o + 2] = static_cast<uint8_t>(r);
+        const uint32_t key = s[o] | (s[o + 1] << 8) | (static_cast<uint32_t>(s[o + 2]) << 16);
+        const uint32_t v = memo.Get(key, [&] {
+          int32_t r = s[o + 2], g = s[o + 1], b = s[o];
+          SaturateFully(r, g, b);
+          return static_cast<uint32_t>(b | (g << 8) | (r << 16));
+        });
+        d[o] = static_cast<uint8_t>(v);
+        d[o + 1] = static_cast<uint8_t>(v >> 8);
+        d[o + 2] = static_cast<uint8_t>(v >> 16);
       }
       y = f.StepUp(y, h);
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "app/pixel.h"
 #include "filters/art_area/art_steps.h"
@@ -61,35 +62,90 @@ struct Step {
 // Streaks: each pixel the mean of up to `len` samples from itself along the step, weighted
 // len, len - 1, ...; only samples inside the picture count. A length below 1 takes no sample:
 // the pixel keeps its sketch value.
+//
+// The weighted sum W and the plain sum S of a pixel's samples follow from those of its
+// neighbour on the same line in the row before (or, for a step along the row, the pixel
+// before in the row's processing order): with p + 1 the next sample after p,
+//   W(p) = len × v(p) + W(p + 1) - S(p + 1),   S(p) = S(p + 1) + v(p) - v(p + len)
+// (the last term only while p + 1 had a full window), and the same read forward. So each
+// pixel costs the same whatever the length; a line's first pixel is summed directly.
 void StreakPass(RunFrame& f, Step st, int32_t len) {
   const int32_t W = f.Width(), H = f.Height();
   uint8_t* const* S = f.Rows(0);
+  if (len < 1) {
+    CopyPass(f, 0, 1);
+    return;
+  }
+  const int64_t L = len;
+  auto room = [&](int32_t x, int32_t y) -> int64_t {
+    const int64_t rx = st.dx > 0 ? W - x : (st.dx < 0 ? x + 1 : INT64_MAX);
+    const int64_t ry = st.dy > 0 ? H - y : (st.dy < 0 ? y + 1 : INT64_MAX);
+    return std::min(rx, ry);
+  };
+  auto at = [&](int32_t x, int32_t y, int64_t i) -> const uint8_t* {
+    return S[y + i * st.dy] + (x + i * st.dx) * 3;
+  };
+  struct Sums {
+    int64_t w[3], s[3];
+  };
+  auto direct = [&](int32_t x, int32_t y, Sums& z) {
+    const int64_t n = std::min(L, room(x, y));
+    for (int c = 0; c < 3; ++c) z.w[c] = z.s[c] = 0;
+    for (int64_t i = 0; i < n; ++i) {
+      const uint8_t* p = at(x, y, i);
+      for (int c = 0; c < 3; ++c) {
+        z.w[c] += (L - i) * p[c];
+        z.s[c] += p[c];
+      }
+    }
+  };
+  // From the sums of the next sample q = p + step to those of p.
+  auto back = [&](int32_t x, int32_t y, const Sums& q, Sums& z) {
+    const uint8_t* p = S[y] + x * 3;
+    const bool qFull = room(x, y) - 1 >= L;
+    const uint8_t* drop = qFull ? at(x, y, L) : nullptr;
+    for (int c = 0; c < 3; ++c) {
+      z.w[c] = L * p[c] + q.w[c] - q.s[c];
+      z.s[c] = q.s[c] + p[c] - (drop ? drop[c] : 0);
+    }
+  };
+  // From the sums of the previous sample r = p - step to those of p.
+  auto fwd = [&](int32_t x, int32_t y, const Sums& r, Sums& z) {
+    const uint8_t* rp = S[y - st.dy] + (x - st.dx) * 3;
+    const uint8_t* add = room(x, y) >= L ? at(x, y, L - 1) : nullptr;
+    for (int c = 0; c < 3; ++c) {
+      z.s[c] = r.s[c] - rp[c] + (add ? add[c] : 0);
+      z.w[c] = r.w[c] - L * rp[c] + z.s[c];
+    }
+  };
+  auto put = [&](uint8_t* o, int32_t x, int32_t y, const Sums& z) {
+    const int64_t n = std::min(L, room(x, y));
+    const int64_t ws = n * L - n * (n - 1) / 2;
+    for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(z.w[c] / ws);
+  };
+  std::vector<Sums> prev(static_cast<size_t>(W)), cur(static_cast<size_t>(W));
   for (int32_t y = 0; y < H; ++y) {
     uint8_t* d = f.Row(1, y);
-    const int32_t roomY = st.dy > 0 ? H - y : (st.dy < 0 ? y + 1 : INT32_MAX);
-    for (int32_t x = 0; x < W; ++x) {
-      const int32_t roomX = st.dx > 0 ? W - x : (st.dx < 0 ? x + 1 : INT32_MAX);
-      const int32_t n = std::min({len, roomX, roomY});
-      uint8_t* o = d + x * 3;
-      if (n < 1) {
-        const uint8_t* p = S[y] + x * 3;
-        o[0] = p[0];
-        o[1] = p[1];
-        o[2] = p[2];
-        continue;
+    if (st.dy == 0) {
+      // Along the row, from the end the samples run toward.
+      Sums z;
+      const int32_t x0 = st.dx > 0 ? W - 1 : 0, step = st.dx > 0 ? -1 : 1;
+      for (int32_t k = 0, x = x0; k < W; ++k, x += step) {
+        if (k == 0) direct(x, y, z);
+        else back(x, y, z, z);
+        put(d + x * 3, x, y, z);
       }
-      int32_t sb = 0, sg = 0, sr = 0, ws = 0;
-      for (int32_t i = 0; i < n; ++i) {
-        const uint8_t* p = S[y + i * st.dy] + (x + i * st.dx) * 3;
-        const int32_t wgt = len - i;
-        sb += wgt * p[0];
-        sg += wgt * p[1];
-        sr += wgt * p[2];
-        ws += wgt;
+    } else {
+      for (int32_t x = 0; x < W; ++x) {
+        Sums& z = cur[static_cast<size_t>(x)];
+        // The same line in the row before: p - step when the step goes down, p + step when up.
+        const int32_t px = st.dy > 0 ? x - st.dx : x + st.dx;
+        if (y == 0 || px < 0 || px >= W) direct(x, y, z);
+        else if (st.dy > 0) fwd(x, y, prev[static_cast<size_t>(px)], z);
+        else back(x, y, prev[static_cast<size_t>(px)], z);
+        put(d + x * 3, x, y, z);
       }
-      o[0] = static_cast<uint8_t>(sb / ws);
-      o[1] = static_cast<uint8_t>(sg / ws);
-      o[2] = static_cast<uint8_t>(sr / ws);
+      prev.swap(cur);
     }
     y = f.StepUp(y, H);
   }

@@ -122,6 +122,26 @@ TEST(CrossMedian, RandomRuleDrawsThreePerPixelAndNeverTakesTheLargest) {
       }
 }
 
+TEST(SquareMedian, MatchesSortedReference) {
+  for (auto [w, h] : {std::pair{9, 7}, std::pair{3, 3}, std::pair{1, 5}, std::pair{4, 1}}) {
+    Bitmap in = Noise(w, h, static_cast<uint32_t>(w * 5 + h));
+    auto rows = RowTable(in);
+    Bitmap out(w, h);
+    for (int y = 0; y < h; ++y) SquareMedianRow(rows.data(), out.ScanLine(y), w, h, y);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 3; ++c) {
+          std::vector<int32_t> v;
+          for (int yy = std::max(y - 1, 0); yy <= std::min(y + 1, h - 1); ++yy)
+            for (int xx = std::max(x - 1, 0); xx <= std::min(x + 1, w - 1); ++xx) v.push_back(in.Pixel(xx, yy)[c]);
+          std::sort(v.begin(), v.end());
+          const size_t n = v.size();
+          const int want = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+          EXPECT_EQ(out.Pixel(x, y)[c], want) << w << "x" << h << " at " << x << "," << y;
+        }
+  }
+}
+
 TEST(SquareMedian, TwoByTwoRanksTheWholePicture) {
   EffectState st;
   st.EffectImage = Grey(2, 2, {10, 20, 31, 40});

@@ -158,6 +158,37 @@ TEST(Charcoal1, StreakDirections) {
   EXPECT_EQ(RunFilter(FilterCharcoal1FineLineColorRightToLeft, in, {0, 100, 0}), in);
 }
 
+TEST(Charcoal1, StreaksMatchTheirDefinitionForEveryLength) {
+  // Brute force: with P1 = 0 and P2 = 100 the coloured sketch is the input, so every output
+  // pixel is the weighted mean of the input samples along the step.
+  const FilterFunc funcs[] = {FilterCharcoal1FineLineColorBottomRightToTopLeft, FilterCharcoal1FineLineColorRightToLeft,
+                              FilterCharcoal1FineLineColorTopRightToBottomLeft, FilterCharcoal1FineLineColorBottomToTop,
+                              FilterCharcoal1FineLineColorLeftToRight,          FilterCharcoal1FineLineColorBottomLeftToTopRight,
+                              FilterCharcoal1FineLineColorTopLeftToBottomRight, FilterCharcoal1FineLineColorTopToBottom};
+  const int steps[8][2] = {{1, 1}, {1, 0}, {1, -1}, {0, 1}, {-1, 0}, {-1, 1}, {-1, -1}, {0, -1}};
+  for (auto [w, h] : {std::pair{11, 7}, std::pair{4, 9}, std::pair{1, 6}, std::pair{6, 1}})
+    for (int len : {1, 2, 3, 5, 12, 50}) {
+      const Bitmap in = Noise(w, h, static_cast<uint32_t>(w * 100 + h * 10 + len));
+      for (int k = 0; k < 8; ++k) {
+        const Bitmap out = RunFilter(funcs[k], in, {0, 100, len});
+        const int dx = steps[k][0], dy = steps[k][1];
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+              int sum = 0, ws = 0;
+              for (int i = 0; i < len; ++i) {
+                const int sx = x + i * dx, sy = y + i * dy;
+                if (sx < 0 || sx >= w || sy < 0 || sy >= h) break;
+                sum += (len - i) * in.Pixel(sx, sy)[c];
+                ws += len - i;
+              }
+              ASSERT_EQ(out.Pixel(x, y)[c], sum / ws) << w << "x" << h << " len " << len << " step " << dx << "," << dy
+                                                      << " at " << x << "," << y;
+            }
+      }
+    }
+}
+
 TEST(Charcoal2, SketchAndMedians) {
   struct Case {
     int v, want;
