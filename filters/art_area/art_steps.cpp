@@ -4,10 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "app/pixel.h"
 #include "app/random.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kavrin {
 
@@ -81,14 +86,92 @@ inline int64_t ISqrt(int64_t q) {
 // The channels in the order the random rule draws them: red, green, blue (byte 2, 1, 0).
 constexpr int kRgb[3] = {2, 1, 0};
 
+// The shared generator's draws, run on a local copy of its state for the length of one row
+// (the same recurrence as RandomNext; the state is handed back when the row is done).
+class RowDraws {
+ public:
+  RowDraws() : s_(RandomGetState()) {}
+  ~RowDraws() { RandomSetState(s_); }
+  RowDraws(const RowDraws&) = delete;
+  RowDraws& operator=(const RowDraws&) = delete;
+  int32_t Next() {
+    s_ = s_ * ((uint64_t{346} << 32) + 20021u) + 1u;
+    return static_cast<int32_t>((s_ >> 32) & 0x7fffffffu);
+  }
+
+ private:
+  uint64_t s_;
+};
+
+#if defined(__SSE2__)
+inline void Exchange(__m128i& a, __m128i& b) {
+  const __m128i lo = _mm_min_epu8(a, b);
+  b = _mm_max_epu8(a, b);
+  a = lo;
+}
+
+// Five inside pixels x .. x + 4 of a row at once: every byte lane is one channel of one pixel,
+// ranked over its cross window by the sorting network of Sort5. Writes 16 bytes at dst + 3x
+// (the 16th is the first byte of pixel x + 5, which its own step writes again).
+template <RankRule Rule>
+inline void CrossFive(const uint8_t* up, const uint8_t* cur, const uint8_t* dn, uint8_t* dst, int32_t o,
+                      RowDraws* draws) {
+  __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur + o));
+  __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur + o - 3));
+  __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur + o + 3));
+  __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + o));
+  __m128i v4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dn + o));
+  Exchange(v0, v3);
+  Exchange(v1, v4);
+  Exchange(v0, v2);
+  Exchange(v1, v3);
+  Exchange(v0, v1);
+  Exchange(v2, v4);
+  Exchange(v1, v2);
+  Exchange(v3, v4);
+  Exchange(v2, v3);
+  __m128i r;
+  if constexpr (Rule == RankRule::Median) {
+    r = v2;
+  } else if constexpr (Rule == RankRule::Upper) {
+    r = v3;
+  } else if constexpr (Rule == RankRule::Lower) {
+    r = v1;
+  } else {
+    alignas(16) uint8_t k[16] = {};
+    for (int px = 0; px < 5; ++px)
+      for (int c : kRgb) k[px * 3 + c] = static_cast<uint8_t>(draws->Next() % 4);
+    const __m128i kv = _mm_load_si128(reinterpret_cast<const __m128i*>(k));
+    r = v0;
+    const __m128i m1 = _mm_cmpeq_epi8(kv, _mm_set1_epi8(1));
+    const __m128i m2 = _mm_cmpeq_epi8(kv, _mm_set1_epi8(2));
+    const __m128i m3 = _mm_cmpeq_epi8(kv, _mm_set1_epi8(3));
+    r = _mm_or_si128(_mm_andnot_si128(m1, r), _mm_and_si128(m1, v1));
+    r = _mm_or_si128(_mm_andnot_si128(m2, r), _mm_and_si128(m2, v2));
+    r = _mm_or_si128(_mm_andnot_si128(m3, r), _mm_and_si128(m3, v3));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o), r);
+}
+#endif
+
 template <RankRule Rule>
 void CrossRowT(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y) {
   const uint8_t* cur = src[y];
   const uint8_t* up = y > 0 ? src[y - 1] : nullptr;
   const uint8_t* dn = y < h - 1 ? src[y + 1] : nullptr;
+  std::optional<RowDraws> draws;
+  if constexpr (Rule == RankRule::Random) draws.emplace();
   int32_t v[9];
   for (int32_t x = 0; x < w; ++x) {
     const int32_t o = x * 3;
+#if defined(__SSE2__)
+    // Five inside pixels at once while the 16-byte loads stay inside the rows.
+    if (up && dn && x > 0 && x + 7 <= w) {
+      CrossFive<Rule>(up, cur, dn, dst, o, draws ? &*draws : nullptr);
+      x += 4;
+      continue;
+    }
+#endif
     if (up && dn && x > 0 && x < w - 1) {
       for (int c : kRgb) {
         v[0] = cur[o + c];
@@ -101,7 +184,7 @@ void CrossRowT(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t 
         if constexpr (Rule == RankRule::Median) r = v[2];
         else if constexpr (Rule == RankRule::Upper) r = v[3];
         else if constexpr (Rule == RankRule::Lower) r = v[1];
-        else r = v[RandomNext() % 4];
+        else r = v[draws->Next() % 4];
         dst[o + c] = static_cast<uint8_t>(r);
       }
     } else {
@@ -113,7 +196,7 @@ void CrossRowT(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t 
         if (x < w - 1) v[n++] = cur[o + 3 + c];
         if (dn) v[n++] = dn[o + c];
         SortSmall(v, n);
-        const int32_t draw = Rule == RankRule::Random ? RandomNext() : 0;
+        const int32_t draw = Rule == RankRule::Random ? draws->Next() : 0;
         dst[o + c] = static_cast<uint8_t>(RankPick(v, n, Rule, draw));
       }
     }

@@ -16,20 +16,22 @@ using namespace arttest;
 
 namespace {
 
-// Reference cross pass: gathers the window, sorts with std::sort and picks by rank rule.
+// Reference cross pass: gathers the window, sorts with std::sort and picks by rank rule,
+// drawing for the random rule pixel by pixel in the order red, green, blue.
 Bitmap ReferenceCross(const Bitmap& in, RankRule rule) {
   Bitmap out = in;
   const int w = in.Width(), h = in.Height();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 3; ++c) {
+      for (int c : {2, 1, 0}) {  // red, green, blue: the order of the random draws
         std::vector<int32_t> v{in.Pixel(x, y)[c]};
         if (x > 0) v.push_back(in.Pixel(x - 1, y)[c]);
         if (x < w - 1) v.push_back(in.Pixel(x + 1, y)[c]);
         if (y > 0) v.push_back(in.Pixel(x, y - 1)[c]);
         if (y < h - 1) v.push_back(in.Pixel(x, y + 1)[c]);
         std::sort(v.begin(), v.end());
-        out.Pixel(x, y)[c] = static_cast<uint8_t>(RankPick(v.data(), static_cast<int32_t>(v.size()), rule, 0));
+        const int32_t draw = rule == RankRule::Random ? RandomNext() : 0;
+        out.Pixel(x, y)[c] = static_cast<uint8_t>(RankPick(v.data(), static_cast<int32_t>(v.size()), rule, draw));
       }
   return out;
 }
@@ -71,10 +73,17 @@ TEST(RankRules, TableOfPicks) {
 }
 
 TEST(CrossMedian, MatchesSortedReferenceOnEveryShape) {
-  for (auto [w, h] : {std::pair{9, 7}, std::pair{2, 2}, std::pair{1, 6}, std::pair{6, 1}, std::pair{1, 1}}) {
+  for (auto [w, h] : {std::pair{9, 7}, std::pair{23, 5}, std::pair{8, 3}, std::pair{2, 2}, std::pair{1, 6},
+                      std::pair{6, 1}, std::pair{1, 1}}) {
     const Bitmap in = Noise(w, h, static_cast<uint32_t>(w * 31 + h));
-    for (RankRule rule : {RankRule::Median, RankRule::Upper, RankRule::Lower})
-      EXPECT_EQ(CrossPass(in, rule), ReferenceCross(in, rule)) << w << "x" << h << " rule " << static_cast<int>(rule);
+    for (RankRule rule : {RankRule::Median, RankRule::Upper, RankRule::Lower, RankRule::Random}) {
+      RandomSeed(17);
+      const Bitmap got = CrossPass(in, rule);
+      const uint64_t after = RandomGetState();
+      RandomSeed(17);
+      EXPECT_EQ(got, ReferenceCross(in, rule)) << w << "x" << h << " rule " << static_cast<int>(rule);
+      EXPECT_EQ(after, RandomGetState());
+    }
   }
 }
 
