@@ -49,18 +49,19 @@ void PenDrawing1Run(EffectState& st, PenOut out) {
         dr = std::abs(p[2] - q[2]);
       }
       if (out == PenOut::BlackWhite) {
-        const int32_t k = GrayWeightedExt(p[2], p[1], p[0]);
-        const int32_t dk = GrayWeightedExt(dr, dg, db);
-        const int32_t u = 255 - (dk * p1) / 100;
-        const int32_t s1 = u - ((255 - k) * p2) / 100;
-        const int32_t s2 = u - (s1 * p2) / 100;
-        const int32_t s3 = u - (s2 * p2) / 100;
+        // 64-bit intermediates: the same values within the sliders' ranges, no overflow beyond.
+        const int64_t k = GrayWeightedExt(p[2], p[1], p[0]);
+        const int64_t dk = GrayWeightedExt(dr, dg, db);
+        const int64_t u = 255 - (dk * p1) / 100;
+        const int64_t s1 = u - ((255 - k) * p2) / 100;
+        const int64_t s2 = u - (s1 * p2) / 100;
+        const int64_t s3 = u - (s2 * p2) / 100;
         d[x * 3] = d[x * 3 + 1] = d[x * 3 + 2] = s3 > p3 ? 255 : 0;
         continue;
       }
       auto decide = [&](int32_t ch, int32_t diff) {
-        const int32_t e = 255 - (diff * p1) / 100;
-        const int32_t v = e - ((255 - ch) * p2) / 100;
+        const int64_t e = 255 - (int64_t{diff} * p1) / 100;
+        const int64_t v = e - (int64_t{255 - ch} * p2) / 100;
         return v > p3 ? 255 : 0;
       };
       WriteDecisions(out, decide(p[2], dr), decide(p[1], dg), decide(p[0], db), d + x * 3);

@@ -211,3 +211,32 @@ TEST(Charcoal2, SketchAndMedians) {
   EXPECT_EQ((std::array<int, 4>{Get(wide, 0, 1)[0], Get(wide, 1, 1)[0], Get(wide, 2, 1)[0], Get(wide, 3, 1)[0]}),
             (std::array<int, 4>{255, 205, 205, 255}));
 }
+
+TEST(LineFilters, CancelKeepsTheInputBelowTheLastRow) {
+  // One pass: rows 0 .. r carry the effect, the rest keeps the input.
+  const Bitmap in = Noise(5, 6, 4);
+  EffectState st;
+  st.EffectImage = in;
+  st.EffectParams[0] = 20;
+  RecordingSink sink(&st, 2);  // the flag is set after row 1; row 2 still runs
+  st.Progress = &sink;
+  FilterBlockPrintRightToLeft(st);
+  const Bitmap full = RunFilter(FilterBlockPrintRightToLeft, in, {20});
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(Get(st.EffectImage, x, y), Get(y <= 2 ? full : in, x, y)) << x << "," << y;
+
+  // Charcoal 2: the sketch in rows 1 .. r, the input below, and row 0 as each later pass left
+  // it after computing that row alone (its medians reading row 1 of the source, still the input).
+  EffectState c2;
+  c2.EffectImage = in;
+  c2.EffectParams = {500, 40, 2};
+  RecordingSink sink2(&c2, 3);  // cancel after sketch row 2
+  c2.Progress = &sink2;
+  FilterCharcoal2FineLineColor(c2);
+  const Bitmap sketch = RunFilter(FilterCharcoal2FineLineColor, in, {500, 40, 0});
+  for (int y = 1; y <= 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(Get(c2.EffectImage, x, y), Get(sketch, x, y)) << x << "," << y;
+  for (int y = 4; y < 6; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(Get(c2.EffectImage, x, y), Get(in, x, y));
+  EXPECT_EQ(sink2.reports.size(), 4u + 5u);  // rows 0 .. 3 of the sketch, then five passes of one row
+}
