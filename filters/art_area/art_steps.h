@@ -8,9 +8,11 @@
 // cancel test, or a pump alone (the last two for the filters that always run to the end).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "app/pixel.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -119,6 +121,20 @@ enum class DiscApply : uint8_t { Shift, Subtract, SubtractScaled };
 // below 2, or a picture too small) keeps its value.
 void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor, int32_t threshold,
                   DiscApply apply, StepMode mode);
+
+// ---- Weighted grey, fast ----------------------------------------------------------------------
+
+// GrayWeightedExt with the same result for channel values within -10000 .. 10000: a grey
+// (r = g = b) is its own value; otherwise the sum is formed in double and truncated, unless it
+// lies within 1e-6 of a whole number, where only the extended evaluation decides (it can fall
+// just below). The double sum is off the exact one by far less than that margin.
+inline int32_t GrayWeightedFast(int32_t r, int32_t g, int32_t b) {
+  if (r == g && g == b) return r;
+  const double v = (r * 29.9 + g * 58.7 + b * 11.4) * 0.01;
+  const double nearest = std::nearbyint(v);
+  if (std::fabs(v - nearest) < 1e-6) return GrayWeightedExt(r, g, b);
+  return static_cast<int32_t>(v);
+}
 
 // ---- Per-colour memo -----------------------------------------------------------------------------
 

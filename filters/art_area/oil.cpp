@@ -103,7 +103,7 @@ void FilterOilPainting3(EffectState& st) {
           d[c] = cur[o + c] - up[o + c];  // row H-1 minus row H-2
         }
       }
-      int32_t g = GrayWeightedExt(d[2] + 128, d[1] + 128, d[0] + 128);
+      int32_t g = GrayWeightedFast(d[2] + 128, d[1] + 128, d[0] + 128);
       int32_t g2 = g, g3 = g;
       ClampChannels(g, g2, g3, 0, 255, 0, 255, 0, 255);
       t[o] = t[o + 1] = t[o + 2] = static_cast<uint8_t>(g);

@@ -41,8 +41,8 @@ void SketchPass(RunFrame& f, bool bold, bool colour, int32_t p1, int32_t p2) {
         vg = 255 - (dg * p1) / 100 - ((255 - a[1]) * p2) / 100;
         vb = 255 - (db * p1) / 100 - ((255 - a[0]) * p2) / 100;
       } else {
-        const int32_t e = GrayWeightedExt(dr, dg, db);
-        const int32_t g = GrayWeightedExt(a[2], a[1], a[0]);
+        const int32_t e = GrayWeightedFast(dr, dg, db);
+        const int32_t g = GrayWeightedFast(a[2], a[1], a[0]);
         vr = vg = vb = 255 - (e * p1) / 100 - ((255 - g) * p2) / 100;
       }
       ClampChannels(vr, vg, vb, 0, 255, 0, 255, 0, 255);

@@ -40,7 +40,7 @@ void FilterCopperplate(EffectState& st) {
   for (int32_t y = 0; y < H; ++y) {
     uint8_t* p = f.Row(Tint, y);
     for (int32_t x = 0; x < W; ++x, p += 3) {
-      const auto& t = tint[static_cast<size_t>(GrayWeightedExt(p[2], p[1], p[0]))];
+      const auto& t = tint[static_cast<size_t>(GrayWeightedFast(p[2], p[1], p[0]))];
       p[0] = t[0];
       p[1] = t[1];
       p[2] = t[2];
@@ -66,7 +66,7 @@ void FilterCopperplate(EffectState& st) {
           e[c] = dn[o + c] - up[o + c];
         }
       }
-      int32_t g = GrayWeightedExt(e[2] + 128, e[1] + 128, e[0] + 128), g2 = g, g3 = g;
+      int32_t g = GrayWeightedFast(e[2] + 128, e[1] + 128, e[0] + 128), g2 = g, g3 = g;
       ClampChannels(g, g2, g3, 0, 255, 0, 255, 0, 255);
       d[o] = d[o + 1] = d[o + 2] = static_cast<uint8_t>(g);
     }

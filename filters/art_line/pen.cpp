@@ -22,7 +22,7 @@ inline void WriteDecisions(PenOut out, int32_t tr, int32_t tg, int32_t tb, uint8
       d[1] = static_cast<uint8_t>(tg);
       d[2] = static_cast<uint8_t>(tr);
       return;
-    case PenOut::GrayWeighted: g = GrayWeightedExt(tr, tg, tb); break;
+    case PenOut::GrayWeighted: g = GrayWeightedFast(tr, tg, tb); break;
     case PenOut::GrayAverage: g = GrayAverage(tr, tg, tb); break;
     default: g = GrayLightness(tr, tg, tb); break;
   }
@@ -50,8 +50,8 @@ void PenDrawing1Run(EffectState& st, PenOut out) {
       }
       if (out == PenOut::BlackWhite) {
         // 64-bit intermediates: the same values within the sliders' ranges, no overflow beyond.
-        const int64_t k = GrayWeightedExt(p[2], p[1], p[0]);
-        const int64_t dk = GrayWeightedExt(dr, dg, db);
+        const int64_t k = GrayWeightedFast(p[2], p[1], p[0]);
+        const int64_t dk = GrayWeightedFast(dr, dg, db);
         const int64_t u = 255 - (dk * p1) / 100;
         const int64_t s1 = u - ((255 - k) * p2) / 100;
         const int64_t s2 = u - (s1 * p2) / 100;
@@ -112,7 +112,7 @@ void PenDrawing2Run(EffectState& st, PenOut out) {
       ClampChannels(er, eg, eb, 0, 255, 0, 255, 0, 255);
       const int32_t vr = 255 - er, vg = 255 - eg, vb = 255 - eb;
       if (out == PenOut::BlackWhite) {
-        d[x0] = d[x0 + 1] = d[x0 + 2] = GrayWeightedExt(vr, vg, vb) > p1 ? 255 : 0;
+        d[x0] = d[x0 + 1] = d[x0 + 2] = GrayWeightedFast(vr, vg, vb) > p1 ? 255 : 0;
       } else {
         WriteDecisions(out, vr > p1 ? 255 : 0, vg > p1 ? 255 : 0, vb > p1 ? 255 : 0, d + x0);
       }

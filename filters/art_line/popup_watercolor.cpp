@@ -5,6 +5,7 @@
 
 #include "app/numeric.h"
 #include "app/pixel.h"
+#include "filters/art_area/art_steps.h"
 #include "filters/art_line/art_line.h"
 #include "filters/art_line/line_steps.h"
 #include "filters/run_frame.h"
@@ -101,7 +102,7 @@ void PopUpRun(EffectState& st, int kind, PopOut out) {
     for (int32_t x = 0; active && x < w; ++x) {
       uint8_t* p = row + x * 3;
       const int32_t r = p[2], g = p[1], b = p[0];
-      const int32_t grey = GrayWeightedExt(r, g, b);
+      const int32_t grey = GrayWeightedFast(r, g, b);
       if (kind == 1) {
         const int32_t v = curve[static_cast<size_t>(grey)];
         const int32_t wv = ToInt((static_cast<long double>(v) - 127.5L) * contrast * 0.01L + v);

@@ -366,3 +366,18 @@ TEST(SaturateFully, KeepsHueAndLightness) {
     EXPECT_EQ((RGB{r, g, b}), c.want);
   }
 }
+
+TEST(GrayWeightedFast, SameAsTheExtendedEvaluation) {
+  // Every 8-bit colour, and a grid over the signed range of the relief sums.
+  int mismatches = 0;
+  for (int r = 0; r < 256; ++r)
+    for (int g = 0; g < 256; ++g)
+      for (int b = 0; b < 256; ++b) mismatches += GrayWeightedFast(r, g, b) != GrayWeightedExt(r, g, b);
+  for (int r = -640; r <= 900; r += 3)
+    for (int g = -640; g <= 900; g += 7)
+      for (int b = -640; b <= 900; b += 11) mismatches += GrayWeightedFast(r, g, b) != GrayWeightedExt(r, g, b);
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(GrayWeightedFast(24, 0, 16), 8);
+  EXPECT_EQ(GrayWeightedFast(14, 0, 51), 9);
+  EXPECT_EQ(GrayWeightedFast(70, 0, 255), 49);
+}
