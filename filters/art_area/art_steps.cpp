@@ -152,6 +152,33 @@ inline void CrossFive(const uint8_t* up, const uint8_t* cur, const uint8_t* dn, 
   }
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o), r);
 }
+
+// Five inside pixels of the square median at once (the network of Median9 on byte lanes).
+inline void SquareFive(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, uint8_t* dst, int32_t o) {
+  auto at = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  __m128i p[9] = {at(r0 + o - 3), at(r0 + o), at(r0 + o + 3), at(r1 + o - 3), at(r1 + o),
+                  at(r1 + o + 3), at(r2 + o - 3), at(r2 + o), at(r2 + o + 3)};
+  Exchange(p[1], p[2]);
+  Exchange(p[4], p[5]);
+  Exchange(p[7], p[8]);
+  Exchange(p[0], p[1]);
+  Exchange(p[3], p[4]);
+  Exchange(p[6], p[7]);
+  Exchange(p[1], p[2]);
+  Exchange(p[4], p[5]);
+  Exchange(p[7], p[8]);
+  Exchange(p[0], p[3]);
+  Exchange(p[5], p[8]);
+  Exchange(p[4], p[7]);
+  Exchange(p[3], p[6]);
+  Exchange(p[1], p[4]);
+  Exchange(p[2], p[5]);
+  Exchange(p[4], p[7]);
+  Exchange(p[4], p[2]);
+  Exchange(p[6], p[4]);
+  Exchange(p[4], p[2]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o), p[4]);
+}
 #endif
 
 template <RankRule Rule>
@@ -249,6 +276,13 @@ void SquareMedianRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, in
   int32_t v[9];
   for (int32_t x = 0; x < w; ++x) {
     const int32_t x0 = x > 0 ? x - 1 : x, x1 = x < w - 1 ? x + 1 : x;
+#if defined(__SSE2__)
+    if (y1 - y0 == 2 && x > 0 && x + 7 <= w) {
+      SquareFive(src[y0], src[y], src[y1], dst, x * 3);
+      x += 4;
+      continue;
+    }
+#endif
     if (y1 - y0 == 2 && x1 - x0 == 2) {  // inside: nine values
       const uint8_t* r0 = src[y0] + x0 * 3;
       const uint8_t* r1 = src[y] + x0 * 3;

@@ -132,7 +132,7 @@ TEST(CrossMedian, RandomRuleDrawsThreePerPixelAndNeverTakesTheLargest) {
 }
 
 TEST(SquareMedian, MatchesSortedReference) {
-  for (auto [w, h] : {std::pair{9, 7}, std::pair{3, 3}, std::pair{1, 5}, std::pair{4, 1}}) {
+  for (auto [w, h] : {std::pair{9, 7}, std::pair{21, 4}, std::pair{3, 3}, std::pair{1, 5}, std::pair{4, 1}}) {
     Bitmap in = Noise(w, h, static_cast<uint32_t>(w * 5 + h));
     auto rows = RowTable(in);
     Bitmap out(w, h);
