@@ -1,0 +1,583 @@
+#include "filters/art_area/art_steps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "app/pixel.h"
+#include "app/random.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kavrin {
+
+namespace {
+
+inline void Exchange(int32_t& a, int32_t& b) {
+  const int32_t lo = std::min(a, b);
+  b = std::max(a, b);
+  a = lo;
+}
+
+// Ascending order of five values (a sorting network of nine exchanges).
+inline void Sort5(int32_t* v) {
+  Exchange(v[0], v[3]);
+  Exchange(v[1], v[4]);
+  Exchange(v[0], v[2]);
+  Exchange(v[1], v[3]);
+  Exchange(v[0], v[1]);
+  Exchange(v[2], v[4]);
+  Exchange(v[1], v[2]);
+  Exchange(v[3], v[4]);
+  Exchange(v[2], v[3]);
+}
+
+// The middle of nine values (a selection network of nineteen exchanges; the order of the
+// other values is left partial).
+inline int32_t Median9(int32_t* p) {
+  Exchange(p[1], p[2]);
+  Exchange(p[4], p[5]);
+  Exchange(p[7], p[8]);
+  Exchange(p[0], p[1]);
+  Exchange(p[3], p[4]);
+  Exchange(p[6], p[7]);
+  Exchange(p[1], p[2]);
+  Exchange(p[4], p[5]);
+  Exchange(p[7], p[8]);
+  Exchange(p[0], p[3]);
+  Exchange(p[5], p[8]);
+  Exchange(p[4], p[7]);
+  Exchange(p[3], p[6]);
+  Exchange(p[1], p[4]);
+  Exchange(p[2], p[5]);
+  Exchange(p[4], p[7]);
+  Exchange(p[4], p[2]);
+  Exchange(p[6], p[4]);
+  Exchange(p[4], p[2]);
+  return p[4];
+}
+
+// Ascending order of up to nine values, in place, by insertion.
+inline void SortSmall(int32_t* v, int32_t n) {
+  for (int32_t i = 1; i < n; ++i) {
+    const int32_t t = v[i];
+    int32_t j = i - 1;
+    while (j >= 0 && v[j] > t) {
+      v[j + 1] = v[j];
+      --j;
+    }
+    v[j + 1] = t;
+  }
+}
+
+// Largest k >= 0 with k * k <= q (q >= 0).
+inline int64_t ISqrt(int64_t q) {
+  int64_t k = static_cast<int64_t>(std::sqrt(static_cast<double>(q)));
+  while (k > 0 && k * k > q) --k;
+  while ((k + 1) * (k + 1) <= q) ++k;
+  return k;
+}
+
+// The channels in the order the random rule draws them: red, green, blue (byte 2, 1, 0).
+constexpr int kRgb[3] = {2, 1, 0};
+
+// The shared generator's draws, run on a local copy of its state for the length of one row
+// (the same recurrence as RandomNext; the state is handed back when the row is done).
+class RowDraws {
+ public:
+  RowDraws() : s_(RandomGetState()) {}
+  ~RowDraws() { RandomSetState(s_); }
+  RowDraws(const RowDraws&) = delete;
+  RowDraws& operator=(const RowDraws&) = delete;
+  int32_t Next() {
+    s_ = s_ * ((uint64_t{346} << 32) + 20021u) + 1u;
+    return static_cast<int32_t>((s_ >> 32) & 0x7fffffffu);
+  }
+
+ private:
+  uint64_t s_;
+};
+
+#if defined(__SSE2__)
+inline void Exchange(__m128i& a, __m128i& b) {
+  const __m128i lo = _mm_min_epu8(a, b);
+  b = _mm_max_epu8(a, b);
+  a = lo;
+}
+
+// Five inside pixels x .. x + 4 of a row at once: every byte lane is one channel of one pixel,
+// ranked over its cross window by the sorting network of Sort5. Writes 16 bytes at dst + 3x
+// (the 16th is the first byte of pixel x + 5, which its own step writes again).
+template <RankRule Rule>
+inline void CrossFive(const uint8_t* up, const uint8_t* cur, const uint8_t* dn, uint8_t* dst, int32_t o,
+                      RowDraws* draws) {
+  __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur + o));
+  __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur + o - 3));
+  __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur + o + 3));
+  __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + o));
+  __m128i v4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dn + o));
+  Exchange(v0, v3);
+  Exchange(v1, v4);
+  Exchange(v0, v2);
+  Exchange(v1, v3);
+  Exchange(v0, v1);
+  Exchange(v2, v4);
+  Exchange(v1, v2);
+  Exchange(v3, v4);
+  Exchange(v2, v3);
+  __m128i r;
+  if constexpr (Rule == RankRule::Median) {
+    r = v2;
+  } else if constexpr (Rule == RankRule::Upper) {
+    r = v3;
+  } else if constexpr (Rule == RankRule::Lower) {
+    r = v1;
+  } else {
+    alignas(16) uint8_t k[16] = {};
+    for (int px = 0; px < 5; ++px)
+      for (int c : kRgb) k[px * 3 + c] = static_cast<uint8_t>(draws->Next() % 4);
+    const __m128i kv = _mm_load_si128(reinterpret_cast<const __m128i*>(k));
+    r = v0;
+    const __m128i m1 = _mm_cmpeq_epi8(kv, _mm_set1_epi8(1));
+    const __m128i m2 = _mm_cmpeq_epi8(kv, _mm_set1_epi8(2));
+    const __m128i m3 = _mm_cmpeq_epi8(kv, _mm_set1_epi8(3));
+    r = _mm_or_si128(_mm_andnot_si128(m1, r), _mm_and_si128(m1, v1));
+    r = _mm_or_si128(_mm_andnot_si128(m2, r), _mm_and_si128(m2, v2));
+    r = _mm_or_si128(_mm_andnot_si128(m3, r), _mm_and_si128(m3, v3));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o), r);
+}
+
+// Five inside pixels of the square median at once (the network of Median9 on byte lanes).
+inline void SquareFive(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, uint8_t* dst, int32_t o) {
+  auto at = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  __m128i p[9] = {at(r0 + o - 3), at(r0 + o), at(r0 + o + 3), at(r1 + o - 3), at(r1 + o),
+                  at(r1 + o + 3), at(r2 + o - 3), at(r2 + o), at(r2 + o + 3)};
+  Exchange(p[1], p[2]);
+  Exchange(p[4], p[5]);
+  Exchange(p[7], p[8]);
+  Exchange(p[0], p[1]);
+  Exchange(p[3], p[4]);
+  Exchange(p[6], p[7]);
+  Exchange(p[1], p[2]);
+  Exchange(p[4], p[5]);
+  Exchange(p[7], p[8]);
+  Exchange(p[0], p[3]);
+  Exchange(p[5], p[8]);
+  Exchange(p[4], p[7]);
+  Exchange(p[3], p[6]);
+  Exchange(p[1], p[4]);
+  Exchange(p[2], p[5]);
+  Exchange(p[4], p[7]);
+  Exchange(p[4], p[2]);
+  Exchange(p[6], p[4]);
+  Exchange(p[4], p[2]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o), p[4]);
+}
+#endif
+
+template <RankRule Rule>
+void CrossRowT(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y) {
+  const uint8_t* cur = src[y];
+  const uint8_t* up = y > 0 ? src[y - 1] : nullptr;
+  const uint8_t* dn = y < h - 1 ? src[y + 1] : nullptr;
+  std::optional<RowDraws> draws;
+  if constexpr (Rule == RankRule::Random) draws.emplace();
+  int32_t v[9];
+  for (int32_t x = 0; x < w; ++x) {
+    const int32_t o = x * 3;
+#if defined(__SSE2__)
+    // Five inside pixels at once while the 16-byte loads stay inside the rows.
+    if (up && dn && x > 0 && x + 7 <= w) {
+      CrossFive<Rule>(up, cur, dn, dst, o, draws ? &*draws : nullptr);
+      x += 4;
+      continue;
+    }
+#endif
+    if (up && dn && x > 0 && x < w - 1) {
+      for (int c : kRgb) {
+        v[0] = cur[o + c];
+        v[1] = cur[o - 3 + c];
+        v[2] = cur[o + 3 + c];
+        v[3] = up[o + c];
+        v[4] = dn[o + c];
+        Sort5(v);
+        int32_t r;
+        if constexpr (Rule == RankRule::Median) r = v[2];
+        else if constexpr (Rule == RankRule::Upper) r = v[3];
+        else if constexpr (Rule == RankRule::Lower) r = v[1];
+        else r = v[draws->Next() % 4];
+        dst[o + c] = static_cast<uint8_t>(r);
+      }
+    } else {
+      for (int c : kRgb) {
+        int32_t n = 0;
+        v[n++] = cur[o + c];
+        if (x > 0) v[n++] = cur[o - 3 + c];
+        if (up) v[n++] = up[o + c];
+        if (x < w - 1) v[n++] = cur[o + 3 + c];
+        if (dn) v[n++] = dn[o + c];
+        SortSmall(v, n);
+        const int32_t draw = Rule == RankRule::Random ? draws->Next() : 0;
+        dst[o + c] = static_cast<uint8_t>(RankPick(v, n, Rule, draw));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// ---- Row steps and copies -----------------------------------------------------------------------
+
+void CopyPass(RunFrame& f, int src, int dst, StepMode mode) {
+  const int32_t h = f.Height();
+  const size_t bytes = static_cast<size_t>(f.Width()) * 3;
+  for (int32_t y = 0; y < h; ++y) {
+    if (bytes) std::memcpy(f.Row(dst, y), f.Row(src, y), bytes);
+    y = RowStep(f, mode, y, h);
+  }
+}
+
+// ---- Cross rank filter --------------------------------------------------------------------------
+
+int32_t RankPick(const int32_t* a, int32_t n, RankRule rule, int32_t draw) {
+  if (n <= 1) return a[0];
+  switch (rule) {
+    case RankRule::Median:
+      return (n & 1) ? a[n / 2] : (a[n / 2 - 1] + a[n / 2]) / 2;
+    case RankRule::Upper:
+      if (n == 2) return a[1];
+      return (n & 1) ? a[n / 2 + 1] : (a[n / 2] + a[n / 2 + 1]) / 2;
+    case RankRule::Lower:
+      if (n == 2) return a[0];
+      return (n & 1) ? a[n / 2 - 1] : (a[n / 2 - 2] + a[n / 2 - 1]) / 2;
+    case RankRule::Random:
+      return a[draw % (n - 1)];
+  }
+  return a[0];
+}
+
+void CrossMedianRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y, RankRule rule) {
+  switch (rule) {
+    case RankRule::Median: CrossRowT<RankRule::Median>(src, dst, w, h, y); break;
+    case RankRule::Upper: CrossRowT<RankRule::Upper>(src, dst, w, h, y); break;
+    case RankRule::Lower: CrossRowT<RankRule::Lower>(src, dst, w, h, y); break;
+    case RankRule::Random: CrossRowT<RankRule::Random>(src, dst, w, h, y); break;
+  }
+}
+
+void SquareMedianRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y) {
+  const int32_t y0 = y > 0 ? y - 1 : y, y1 = y < h - 1 ? y + 1 : y;
+  int32_t v[9];
+  for (int32_t x = 0; x < w; ++x) {
+    const int32_t x0 = x > 0 ? x - 1 : x, x1 = x < w - 1 ? x + 1 : x;
+#if defined(__SSE2__)
+    if (y1 - y0 == 2 && x > 0 && x + 7 <= w) {
+      SquareFive(src[y0], src[y], src[y1], dst, x * 3);
+      x += 4;
+      continue;
+    }
+#endif
+    if (y1 - y0 == 2 && x1 - x0 == 2) {  // inside: nine values
+      const uint8_t* r0 = src[y0] + x0 * 3;
+      const uint8_t* r1 = src[y] + x0 * 3;
+      const uint8_t* r2 = src[y1] + x0 * 3;
+      for (int c = 0; c < 3; ++c) {
+        v[0] = r0[c], v[1] = r0[c + 3], v[2] = r0[c + 6];
+        v[3] = r1[c], v[4] = r1[c + 3], v[5] = r1[c + 6];
+        v[6] = r2[c], v[7] = r2[c + 3], v[8] = r2[c + 6];
+        dst[x * 3 + c] = static_cast<uint8_t>(Median9(v));
+      }
+      continue;
+    }
+    for (int c = 0; c < 3; ++c) {
+      int32_t n = 0;
+      for (int32_t yy = y0; yy <= y1; ++yy) {
+        const uint8_t* row = src[yy];
+        for (int32_t xx = x0; xx <= x1; ++xx) v[n++] = row[xx * 3 + c];
+      }
+      SortSmall(v, n);
+      dst[x * 3 + c] = static_cast<uint8_t>(RankPick(v, n, RankRule::Median, 0));
+    }
+  }
+}
+
+void CrossMedianPass(RunFrame& f, int src, int dst, RankRule rule, StepMode mode) {
+  const int32_t w = f.Width(), h = f.Height();
+  uint8_t* const* s = f.Rows(src);
+  for (int32_t y = 0; y < h; ++y) {
+    CrossMedianRow(s, f.Row(dst, y), w, h, y, rule);
+    y = RowStep(f, mode, y, h);
+  }
+}
+
+void CrossMedianCycle(RunFrame& f, int src, int dst, RankRule rule, StepMode pass, StepMode copy) {
+  CrossMedianPass(f, src, dst, rule, pass);
+  CopyPass(f, dst, src, copy);
+}
+
+void SquareMedianCycle(RunFrame& f, int src, int dst) {
+  const int32_t w = f.Width(), h = f.Height();
+  uint8_t* const* s = f.Rows(src);
+  for (int32_t y = 0; y < h; ++y) {
+    SquareMedianRow(s, f.Row(dst, y), w, h, y);
+    y = RowStep(f, StepMode::ReportOnly, y, h);
+  }
+  CopyPass(f, dst, src, StepMode::PumpOnly);
+}
+
+// ---- Selective cross average --------------------------------------------------------------------
+
+void SelectiveCrossAverageRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y, int32_t tr,
+                              int32_t tg, int32_t tb) {
+  const uint8_t* cur = src[y];
+  const uint8_t* up = y > 0 ? src[y - 1] : nullptr;
+  const uint8_t* dn = y < h - 1 ? src[y + 1] : nullptr;
+  const int32_t t[3] = {tb, tg, tr};  // byte order B, G, R
+  for (int32_t x = 0; x < w; ++x) {
+    const int32_t o = x * 3;
+    for (int c = 0; c < 3; ++c) {
+      const int32_t v = cur[o + c], th = t[c];
+      int32_t sum = v, n = 1;
+      auto take = [&](int32_t u) {
+        if (std::abs(u - v) < th) {
+          sum += u;
+          ++n;
+        }
+      };
+      if (up) take(up[o + c]);
+      if (dn) take(dn[o + c]);
+      if (x > 0) take(cur[o - 3 + c]);
+      if (x < w - 1) take(cur[o + 3 + c]);
+      dst[o + c] = static_cast<uint8_t>(sum / n);
+    }
+  }
+}
+
+// ---- Dark seam pass -----------------------------------------------------------------------------
+
+void EdgeStressPass(RunFrame& f, int src, int dst) {
+  const int32_t w = f.Width(), h = f.Height();
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* const* s = f.Rows(src);
+    uint8_t* d = f.Row(dst, y);
+    const uint8_t* p = s[y];
+    for (int32_t x = 0; x < w; ++x) {
+      int32_t px, py;
+      const int32_t o = x * 3;
+      if (!LowerRightPartner(x, y, w, h, px, py)) {
+        d[o] = p[o];
+        d[o + 1] = p[o + 1];
+        d[o + 2] = p[o + 2];
+        continue;
+      }
+      const uint8_t* q = s[py] + px * 3;
+      int32_t b = p[o] - 2 * std::abs(p[o] - q[0]);
+      int32_t g = p[o + 1] - 2 * std::abs(p[o + 1] - q[1]);
+      int32_t r = p[o + 2] - 2 * std::abs(p[o + 2] - q[2]);
+      ClampChannels(r, g, b, 0, 255, 0, 255, 0, 255);
+      d[o] = static_cast<uint8_t>(b);
+      d[o + 1] = static_cast<uint8_t>(g);
+      d[o + 2] = static_cast<uint8_t>(r);
+    }
+    y = f.StepUp(y, h);
+  }
+}
+
+// ---- Random block painting ----------------------------------------------------------------------
+
+namespace {
+
+// A block side: 1 + draw mod |size| (1 without a draw for size 0).
+inline int64_t BlockSide(int32_t size) {
+  if (size == 0) return 1;
+  return static_cast<int64_t>(RandomNext() % size) + 1;
+}
+
+inline int32_t ClampTo255(int64_t v) { return v > 255 ? 255 : (v < 0 ? 0 : static_cast<int32_t>(v)); }
+
+}  // namespace
+
+void RandomBlockPaint(RunFrame& f, int src, int dst, const BlockPaintOptions& o) {
+  const int32_t W = f.Width(), H = f.Height();
+  uint8_t* const* A = f.Rows(src);
+  uint8_t* const* B = f.Rows(dst);
+  // A picture without columns lays no block, so a band has no height: the pass ends at once.
+  if (W > 0) {
+    int32_t y = 0;
+    while (y < H) {
+      int32_t x = 0;
+      int32_t bh = 1;
+      while (x < W) {
+        int64_t bw64 = BlockSide(o.sizeW);
+        int64_t bh64 = BlockSide(o.sizeH);
+        if (x + bw64 > W) bw64 = W - x;
+        if (y + bh64 > H) bh64 = H - y;
+        const int32_t bw = static_cast<int32_t>(bw64);
+        bh = static_cast<int32_t>(bh64);
+        // Mean colour of the block in the source: the sum divided by the width, then the height.
+        int64_t sb = 0, sg = 0, sr = 0;
+        for (int32_t j = 0; j < bh; ++j) {
+          const uint8_t* p = A[y + j] + x * 3;
+          for (int32_t i = 0; i < bw; ++i, p += 3) {
+            sb += p[0];
+            sg += p[1];
+            sr += p[2];
+          }
+        }
+        int64_t mb = sb / bw / bh, mg = sg / bw / bh, mr = sr / bw / bh;
+        if (o.adjust == BlockAdjust::Tone) {
+          mr = ClampTo255(mr + o.cr);
+          mg = ClampTo255(mg + o.cg);
+          mb = ClampTo255(mb + o.cb);
+        } else if (o.adjust == BlockAdjust::Color) {
+          auto shift = [](int64_t mean, int32_t amp) {
+            const int32_t coin = RandomNext() % 2;
+            const int64_t m = amp != 0 ? RandomNext() % amp : 0;
+            return ClampTo255(coin == 1 ? mean + m : mean - m);
+          };
+          mr = shift(mr, o.cr);
+          mg = shift(mg, o.cg);
+          mb = shift(mb, o.cb);
+        }
+        const uint8_t cb = static_cast<uint8_t>(mb), cg = static_cast<uint8_t>(mg), cr = static_cast<uint8_t>(mr);
+        auto paintSpan = [&](int32_t j, int32_t i0, int32_t i1) {
+          uint8_t* q = B[y + j] + (x + i0) * 3;
+          for (int32_t i = i0; i <= i1; ++i, q += 3) {
+            q[0] = cb;
+            q[1] = cg;
+            q[2] = cr;
+          }
+        };
+        if (o.shape == BlockShape::Square) {
+          for (int32_t j = 0; j < bh; ++j) paintSpan(j, 0, bw - 1);
+        } else {
+          // (i - hw)² + (j - hh)² < hw × hh, row by row as a span of columns.
+          const int64_t hw = bw / 2, hh = bh / 2, r2 = hw * hh;
+          for (int32_t j = 0; j < bh; ++j) {
+            const int64_t dj = j - hh;
+            const int64_t q = r2 - dj * dj;
+            if (q <= 0) continue;
+            const int64_t k = ISqrt(q - 1);
+            const int64_t i0 = std::max<int64_t>(hw - k, 0), i1 = std::min<int64_t>(hw + k, bw - 1);
+            if (i0 <= i1) paintSpan(j, static_cast<int32_t>(i0), static_cast<int32_t>(i1));
+          }
+        }
+        x += bw;
+      }
+      y = RowStep(f, o.bandStep, y, H);
+      y += bh;  // the height of the band's last block
+    }
+  }
+  CopyPass(f, dst, src, o.copyStep);
+}
+
+// ---- Disc-neighbourhood edge pass ---------------------------------------------------------------
+
+void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor, int32_t threshold,
+                  DiscApply apply, StepMode mode) {
+  const int32_t W = f.Width(), H = f.Height();
+  uint8_t* const* A = f.Rows(src);
+  const int64_t R = radius;
+  // Rows of the window that can hold disc pixels: j = 1 .. 2R - 2, never more than the picture.
+  // hw[j]: the disc's half width in row j, -1 where the row is empty.
+  const int32_t jmax = R >= 1 ? static_cast<int32_t>(std::min<int64_t>(2 * R - 1, H)) : 0;
+  std::vector<int64_t> hw(static_cast<size_t>(std::max(jmax, 1)), -1);
+  for (int32_t j = 0; j < jmax; ++j) {
+    const int64_t dj = j - R;
+    const int64_t q = R * R - dj * dj;
+    hw[static_cast<size_t>(j)] = q > 0 ? ISqrt(q - 1) : -1;
+  }
+  // Prefix sums of the source rows over the columns, kept for the rows the window can reach.
+  const int32_t ring = std::max<int32_t>(1, static_cast<int32_t>(std::min<int64_t>(2 * std::max<int64_t>(R, 1), H)));
+  const size_t stride = (static_cast<size_t>(W) + 1) * 3;
+  std::vector<int32_t> prefix(static_cast<size_t>(ring) * stride);
+  std::vector<int32_t> slotRow(static_cast<size_t>(ring), -1);
+  auto rowPrefix = [&](int32_t Y) -> const int32_t* {
+    const size_t slot = static_cast<size_t>(Y % ring);
+    int32_t* p = prefix.data() + slot * stride;
+    if (slotRow[slot] != Y) {
+      const uint8_t* row = A[Y];
+      p[0] = p[1] = p[2] = 0;
+      for (int32_t X = 0; X < W; ++X) {
+        p[(X + 1) * 3] = p[X * 3] + row[X * 3];
+        p[(X + 1) * 3 + 1] = p[X * 3 + 1] + row[X * 3 + 1];
+        p[(X + 1) * 3 + 2] = p[X * 3 + 2] + row[X * 3 + 2];
+      }
+      slotRow[slot] = Y;
+    }
+    return p;
+  };
+  const int64_t F = factor, T = threshold;
+  for (int32_t y = 0; y < H; ++y) {
+    const uint8_t* a = A[y];
+    uint8_t* b = f.Row(dst, y);
+    const int64_t ly = std::min<int64_t>(y, R - 1), ry = std::min<int64_t>(R, H - y);
+    // The window rows as (image row, disc row index), clipped to the rows with a disc span.
+    const int64_t jEnd = std::min<int64_t>(ly + ry, jmax);
+    for (int32_t x = 0; x < W; ++x) {
+      const int32_t o = x * 3;
+      const int64_t lx = std::min<int64_t>(x, R - 1), rx = std::min<int64_t>(R, W - x);
+      const int64_t iLast = lx + rx - 1;
+      int64_t m = 0, s0 = 0, s1 = 0, s2 = 0;
+      for (int64_t j = 1; j < jEnd; ++j) {
+        const int64_t k = hw[static_cast<size_t>(j)];
+        if (k < 0) continue;
+        const int64_t i0 = std::max<int64_t>(R - k, 0), i1 = std::min<int64_t>(R + k, iLast);
+        if (i0 > i1) continue;
+        const int32_t Y = static_cast<int32_t>(y - ly + j);
+        const int32_t* p = rowPrefix(Y);
+        const int64_t c0 = x - lx + i0, c1 = x - lx + i1 + 1;
+        m += i1 - i0 + 1;
+        s0 += p[c1 * 3] - p[c0 * 3];
+        s1 += p[c1 * 3 + 1] - p[c0 * 3 + 1];
+        s2 += p[c1 * 3 + 2] - p[c0 * 3 + 2];
+      }
+      if (m == 0) {  // an empty disc: the pixel keeps its value
+        b[o] = a[o];
+        b[o + 1] = a[o + 1];
+        b[o + 2] = a[o + 2];
+        continue;
+      }
+      const int64_t sums[3] = {255 * m - s0, 255 * m - s1, 255 * m - s2};
+      int32_t out[3];
+      for (int c = 0; c < 3; ++c) {
+        int64_t v = a[o + c];
+        int64_t e = (sums[c] / m + v) / 2 - 127;
+        e = e * F / 100;
+        const int64_t ae = e < 0 ? -e : e;
+        if (ae > T) {
+          switch (apply) {
+            case DiscApply::Shift: v = v + (255 - v) * e / 64; break;
+            case DiscApply::Subtract: v = v - ae; break;
+            case DiscApply::SubtractScaled: v = v - ae * (255 - v) / 64; break;
+          }
+        }
+        out[c] = ClampTo255(v);
+      }
+      b[o] = static_cast<uint8_t>(out[0]);
+      b[o + 1] = static_cast<uint8_t>(out[1]);
+      b[o + 2] = static_cast<uint8_t>(out[2]);
+    }
+    y = RowStep(f, mode, y, H);
+  }
+}
+
+// ---- Full saturation ----------------------------------------------------------------------------
+
+void SaturateFully(int32_t& r, int32_t& g, int32_t& b) {
+  double hh, ll, ss;
+  RgbToHls16(r * 257, g * 257, b * 257, hh, ll, ss);
+  HlsToRgb16(hh, ll, 10000.0, r, g, b);
+  r /= 256;
+  g /= 256;
+  b /= 256;
+  ClampChannels(r, g, b, 0, 255, 0, 255, 0, 255);
+}
+
+}  // namespace kavrin
