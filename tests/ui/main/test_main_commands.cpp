@@ -247,7 +247,12 @@ TEST_F(MainWindowTest, LongOperationRunsOffTheUiThreadAndCancels) {
   int barMax = 0;
   const int zoomBefore = w.Zoom;
   // The ui thread's timer cancels: the job can only end if the event loop stays live meanwhile.
-  QTimer::singleShot(50, [&] {
+  // It waits until the worker has reported a few rows (a loaded machine can be slow to start it).
+  QTimer poll;
+  int polls = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if ((rows.load() < 3 || w.bar_mainProgress->maximum() != 1000000) && ++polls < 500) return;
+    poll.stop();
     busySeen = w.ProgressBusyNow();
     barMax = w.bar_mainProgress->maximum();
     nestedRefused = !w.RunLongOperation([] {});
@@ -260,6 +265,7 @@ TEST_F(MainWindowTest, LongOperationRunsOffTheUiThreadAndCancels) {
     QApplication::sendEvent(button, &release);
     w.EffectCancel = 1;
   });
+  poll.start(10);
   w.EffectCancel = 0;
   ASSERT_TRUE(w.RunLongOperation([&] {
     worker = std::this_thread::get_id();
