@@ -47,7 +47,7 @@ struct DecodeGuard {
 
 }  // namespace
 
-Bitmap DecodeGif(const uint8_t* data, size_t size, uint32_t window_bgr) {
+Bitmap DecodeGif(const uint8_t* data, size_t size, uint32_t window_rgb) {
   if (SniffFormat(data, size) != ImageFormat::Gif) throw ImageFileError(ImageFileErrorKind::Broken, "GIF: not a GIF file");
   GifSource src{data, size, 0};
   int err = 0;
@@ -89,8 +89,8 @@ Bitmap DecodeGif(const uint8_t* data, size_t size, uint32_t window_bgr) {
       throw ImageFileError(ImageFileErrorKind::TooLarge, "GIF: picture too large");
 
     // Background: the global table's entry at the background index, else the window colour.
-    uint8_t bg[3] = {static_cast<uint8_t>(window_bgr), static_cast<uint8_t>(window_bgr >> 8),
-                     static_cast<uint8_t>(window_bgr >> 16)};
+    uint8_t bg[3] = {static_cast<uint8_t>(window_rgb), static_cast<uint8_t>(window_rgb >> 8),
+                     static_cast<uint8_t>(window_rgb >> 16)};
     const ColorMapObject* gmap = g->SColorMap;
     if (gmap && gmap->Colors && g->SBackGroundColor >= 0 && g->SBackGroundColor < gmap->ColorCount) {
       const GifColorType& c = gmap->Colors[g->SBackGroundColor];

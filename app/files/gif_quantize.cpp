@@ -245,8 +245,17 @@ IndexedImage QuantizeForGif(const Bitmap& image, int32_t dither) {
   out.height = image.Height();
   if (image.Empty()) throw ImageFileError(ImageFileErrorKind::Invalid, "GIF: empty picture");
   if (ExactPalette(image, out)) return out;
+  return DitherToPalette(image, MedianCutPalette(image), dither);
+}
 
-  out.palette = MedianCutPalette(image);
+IndexedImage DitherToPalette(const Bitmap& image, const std::vector<uint32_t>& palette, int32_t dither) {
+  if (image.Empty()) throw ImageFileError(ImageFileErrorKind::Invalid, "GIF: empty picture");
+  if (palette.empty() || palette.size() > 256) throw ImageFileError(ImageFileErrorKind::Invalid, "GIF: bad palette");
+  IndexedImage out;
+  out.width = image.Width();
+  out.height = image.Height();
+  out.palette = palette;
+  out.index.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
   NearestCache nearest(out.palette);
   const Kernel k = KernelOf(dither);
   const int32_t w = out.width, h = out.height;

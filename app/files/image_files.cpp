@@ -72,14 +72,14 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-LoadedImage DecodeImage(ImageFormat format, const uint8_t* data, size_t size, uint32_t window_bgr) {
+LoadedImage DecodeImage(ImageFormat format, const uint8_t* data, size_t size, uint32_t window_rgb) {
   LoadedImage out;
   try {
     switch (format) {
       case ImageFormat::Bmp: out.image = DecodeBmp(data, size); break;
       case ImageFormat::Jpeg: out.image = DecodeJpeg(data, size); break;
       case ImageFormat::Png: return DecodePng(data, size);
-      case ImageFormat::Gif: out.image = DecodeGif(data, size, window_bgr); break;
+      case ImageFormat::Gif: out.image = DecodeGif(data, size, window_rgb); break;
       case ImageFormat::None: throw ImageFileError(ImageFileErrorKind::NoReader, "no built-in reader");
     }
     out.mask.SetSize(out.image.Width(), out.image.Height(), 255, 255, 255);
@@ -91,14 +91,14 @@ LoadedImage DecodeImage(ImageFormat format, const uint8_t* data, size_t size, ui
   return out;
 }
 
-LoadedImage ReadImageFile(const std::string& path, uint32_t window_bgr) {
+LoadedImage ReadImageFile(const std::string& path, uint32_t window_rgb) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
     throw ImageFileError(ImageFileErrorKind::Missing, "no file: " + path);
   const ImageFormat format = ReaderForPath(path);
   if (format == ImageFormat::None) throw ImageFileError(ImageFileErrorKind::NoReader, "no built-in reader: " + path);
   const std::vector<uint8_t> bytes = ReadFileBytes(path);
-  return DecodeImage(format, bytes.data(), bytes.size(), window_bgr);
+  return DecodeImage(format, bytes.data(), bytes.size(), window_rgb);
 }
 
 void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {

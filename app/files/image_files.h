@@ -80,10 +80,10 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 
 // Reads a picture file with the reader its extension names (ReaderForPath). Throws ImageFileError:
 // Missing, NoReader for an extension without a built-in reader, Broken/TooLarge for a bad file.
-// window_bgr is the colour behind a transparent GIF that has no global colour table (B, G, R).
-LoadedImage ReadImageFile(const std::string& path, uint32_t window_bgr = 0xFFFFFF);
+// window_rgb (0x00RRGGBB) is the colour behind a transparent GIF that has no global colour table.
+LoadedImage ReadImageFile(const std::string& path, uint32_t window_rgb = 0xFFFFFF);
 // The same on bytes already in memory, with the format given.
-LoadedImage DecodeImage(ImageFormat format, const uint8_t* data, size_t size, uint32_t window_bgr = 0xFFFFFF);
+LoadedImage DecodeImage(ImageFormat format, const uint8_t* data, size_t size, uint32_t window_rgb = 0xFFFFFF);
 
 // Windows bitmap file ("BM" header): 1/4/8/16/24/32 bits, RLE4/RLE8, bit fields, OS/2 and
 // V4/V5 headers, bottom-up and top-down rows. Colour only: a fourth byte or alpha is dropped.
@@ -99,8 +99,8 @@ Bitmap DecodeJpeg(const uint8_t* data, size_t size);
 // 255 − alpha; one transparent colour 255 on the pixels of that colour and 0 elsewhere.
 LoadedImage DecodePng(const uint8_t* data, size_t size);
 // First frame of a GIF on a picture of the logical screen's size filled with the background colour
-// (that of the background index in the global table, else window_bgr); transparent pixels keep it.
-Bitmap DecodeGif(const uint8_t* data, size_t size, uint32_t window_bgr = 0xFFFFFF);
+// (that of the background index in the global table, else window_rgb); transparent pixels keep it.
+Bitmap DecodeGif(const uint8_t* data, size_t size, uint32_t window_rgb = 0xFFFFFF);
 
 // ---- Writing ---------------------------------------------------------------------------------
 
@@ -153,6 +153,8 @@ struct IndexedImage {
 // otherwise a palette of 256 colours is chosen by variance-splitting median cut and the picture is
 // mapped onto it with the chosen error diffusion.
 IndexedImage QuantizeForGif(const Bitmap& image, int32_t dither);
+// Maps a picture onto a given palette (1..256 entries, 0x00RRGGBB) with a dither method.
+IndexedImage DitherToPalette(const Bitmap& image, const std::vector<uint32_t>& palette, int32_t dither);
 // The reduced picture as 24 bits (what the GIF shows).
 Bitmap IndexedToBitmap(const IndexedImage& img);
 std::vector<uint8_t> EncodeGif(const Bitmap& image, const GifWriteOptions& opt);
