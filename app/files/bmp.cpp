@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/files/file_limits.h"
 #include "app/files/image_files.h"
 
 namespace kavrin {
@@ -212,7 +213,7 @@ Bitmap DecodeDibAt(const uint8_t* data, size_t size, size_t pos, size_t pixel_of
   if (d.compression == kBiRle4 || d.compression == kBiRle8) {
     // RLE can describe a huge picture in a few bytes; refuse ratios no real file has.
     const int64_t pixels = static_cast<int64_t>(w) * h;
-    if (pixels > std::max<int64_t>(int64_t{1} << 22, static_cast<int64_t>(avail) * 1024))
+    if (!PlausiblePixels(pixels, avail, kRlePixelsPerByte))
       throw ImageFileError(ImageFileErrorKind::TooLarge, "BMP: RLE picture too large for its data");
     std::vector<uint8_t> idx(static_cast<size_t>(pixels), 0);
     DecodeRle(data + pix, avail, d.compression == kBiRle4, w, h, idx);

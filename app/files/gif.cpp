@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/files/file_limits.h"
 #include "app/files/image_files.h"
 #include "app/numeric.h"
 
@@ -85,7 +86,8 @@ Bitmap DecodeGif(const uint8_t* data, size_t size, uint32_t window_rgb) {
       ch = d.Height;
       left = top = 0;
     }
-    if (static_cast<int64_t>(cw) * ch > Bitmap::MaxPixels || static_cast<int64_t>(d.Width) * d.Height > Bitmap::MaxPixels)
+    if (!PlausiblePixels(static_cast<int64_t>(cw) * ch, size, kGifPixelsPerByte) ||
+        !PlausiblePixels(static_cast<int64_t>(d.Width) * d.Height, size, kGifPixelsPerByte))
       throw ImageFileError(ImageFileErrorKind::TooLarge, "GIF: picture too large");
 
     // Background: the global table's entry at the background index, else the window colour.

@@ -10,6 +10,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "app/files/file_limits.h"
 #include "app/files/image_files.h"
 
 namespace kavrin {
@@ -60,7 +61,7 @@ std::string DecodeInto(const uint8_t* data, size_t size, Bitmap& out, std::vecto
   jpeg_create_decompress(&c);
   jpeg_mem_src(&c, data, static_cast<unsigned long>(size));
   jpeg_read_header(&c, TRUE);
-  if (static_cast<int64_t>(c.image_width) * c.image_height > Bitmap::MaxPixels)
+  if (!PlausiblePixels(static_cast<int64_t>(c.image_width) * c.image_height, size, kJpegPixelsPerByte))
     throw ImageFileError(ImageFileErrorKind::TooLarge, "JPEG: picture too large");
   const bool is_cmyk = c.jpeg_color_space == JCS_CMYK || c.jpeg_color_space == JCS_YCCK;
   c.out_color_space = is_cmyk ? JCS_CMYK : JCS_EXT_BGR;

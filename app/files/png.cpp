@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/files/file_limits.h"
 #include "app/files/image_files.h"
 
 namespace kavrin {
@@ -132,7 +133,7 @@ bool DecodeInto(ReadSource& src, Message& m, LoadedImage& out, PngLayout& L, std
   png_uint_32 w = 0, h = 0;
   int depth = 0, ct = 0, interlace = 0;
   png_get_IHDR(p, info, &w, &h, &depth, &ct, &interlace, nullptr, nullptr);
-  if (static_cast<uint64_t>(w) * h > static_cast<uint64_t>(Bitmap::MaxPixels) || w > 0x7fffffff || h > 0x7fffffff)
+  if (w > 0x7fffffff || h > 0x7fffffff || !PlausiblePixels(static_cast<int64_t>(w) * h, src.size, kPngPixelsPerByte))
     throw ImageFileError(ImageFileErrorKind::TooLarge, "PNG: picture too large");
   L.width = static_cast<int32_t>(w);
   L.height = static_cast<int32_t>(h);

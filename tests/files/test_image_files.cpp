@@ -186,3 +186,39 @@ TEST(ImageFiles, TruncatedAndCorruptedFilesNeverCrash) {
     }
   }
 }
+
+// A header that claims far more pixels than its file could hold is refused before anything is
+// allocated; a real picture of one flat colour, the best case of every compressor, still passes.
+TEST(ImageFiles, ClaimedSizeMustFitTheFile) {
+  Bitmap flat;
+  flat.SetSize(2500, 2000, 30, 60, 90);
+  const std::vector<std::pair<ImageFormat, std::vector<uint8_t>>> big = {
+      {ImageFormat::Png, EncodePng(flat, nullptr, PngWriteOptions{9, false})},
+      {ImageFormat::Jpeg, EncodeJpeg(flat, 50)},
+      {ImageFormat::Gif, EncodeGif(flat, GifWriteOptions{})},
+  };
+  for (const auto& [format, file] : big) {
+    const LoadedImage li = DecodeImage(format, file.data(), file.size());
+    EXPECT_EQ(li.image.Width(), 2500) << static_cast<int>(format) << ", " << file.size() << " bytes";
+  }
+  // The same small files with their sizes changed to 16000 × 16000.
+  auto jpeg = EncodeJpeg(Gradient(8, 8), 90);
+  for (size_t i = 0; i + 8 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = jpeg[i + 7] = 16000 >> 8;
+      jpeg[i + 6] = jpeg[i + 8] = 16000 & 255;
+      break;
+    }
+  auto gif = EncodeGif(Gradient(8, 8), GifWriteOptions{});
+  gif[6] = gif[8] = 16000 & 255;
+  gif[7] = gif[9] = 16000 >> 8;
+  for (const auto& [format, file] : std::vector<std::pair<ImageFormat, std::vector<uint8_t>>>{
+           {ImageFormat::Jpeg, jpeg}, {ImageFormat::Gif, gif}}) {
+    try {
+      DecodeImage(format, file.data(), file.size());
+      ADD_FAILURE() << static_cast<int>(format) << " decoded";
+    } catch (const ImageFileError& e) {
+      EXPECT_EQ(e.Kind(), ImageFileErrorKind::TooLarge) << e.what();
+    }
+  }
+}
