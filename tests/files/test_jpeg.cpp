@@ -26,8 +26,9 @@ Bitmap Smooth(int32_t w, int32_t h) {
   return b;
 }
 
-// A grey JPEG written with libjpeg directly.
-std::vector<uint8_t> GreyJpeg(int w, int h, uint8_t v) {
+// A one-colour JPEG written with libjpeg directly: grey (1 component) or CMYK (4, as Adobe writes
+// them: 255 = no ink).
+std::vector<uint8_t> FlatJpeg(int w, int h, std::vector<uint8_t> v) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -37,12 +38,13 @@ std::vector<uint8_t> GreyJpeg(int w, int h, uint8_t v) {
   jpeg_mem_dest(&c, &buf, &len);
   c.image_width = static_cast<JDIMENSION>(w);
   c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
+  c.input_components = static_cast<int>(v.size());
+  c.in_color_space = v.size() == 1 ? JCS_GRAYSCALE : JCS_CMYK;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 100, TRUE);
   jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(w), v);
+  std::vector<uint8_t> row;
+  for (int x = 0; x < w; ++x) row.insert(row.end(), v.begin(), v.end());
   while (c.next_scanline < c.image_height) {
     JSAMPROW r = row.data();
     jpeg_write_scanlines(&c, &r, 1);
@@ -90,12 +92,17 @@ TEST(Jpeg, QualityIsUsedAndClamped) {
   EXPECT_THROW(EncodeJpeg(Bitmap(), 90), ImageFileError);
 }
 
-TEST(Jpeg, GreyFileGivesThreeEqualChannels) {
-  const auto f = GreyJpeg(9, 5, 77);
+TEST(Jpeg, GreyAndCmykFilesGiveColours) {
+  const auto f = FlatJpeg(9, 5, {77});
   const Bitmap b = DecodeJpeg(f.data(), f.size());
   ASSERT_EQ(b.Width(), 9);
   for (int32_t y = 0; y < 5; ++y)
     for (int32_t x = 0; x < 9; ++x) EXPECT_EQ(Rgb(b, x, y), 0x4D4D4Du);
+  // Full cyan ink, no other ink: R 0, G and B 255; half black ink on white: mid grey.
+  const auto cyan = FlatJpeg(8, 8, {0, 255, 255, 255});
+  EXPECT_EQ(Rgb(DecodeJpeg(cyan.data(), cyan.size()), 3, 3), 0x00FFFFu);
+  const auto grey = FlatJpeg(8, 8, {255, 255, 255, 128});
+  EXPECT_EQ(Rgb(DecodeJpeg(grey.data(), grey.size()), 3, 3), 0x808080u);
 }
 
 TEST(Jpeg, BrokenFilesAreErrors) {
