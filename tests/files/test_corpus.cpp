@@ -10,7 +10,8 @@ using namespace kavrin;
 using namespace kavrin::testing;
 
 // The seed files of the reader fuzzers, replayed through the readers: each decodes or gives
-// ImageFileError, and the valid seeds (every file whose name does not start with "bad") decode.
+// ImageFileError. The hand-made seeds (named with an extension, except those starting with "bad")
+// must decode; the inputs the fuzzers found (named by their hash) are mostly broken files.
 TEST(FuzzCorpus, SeedsReplayThroughTheReaders) {
   const std::filesystem::path root = std::filesystem::path(KAVRIN_SOURCE_DIR) / "fuzz" / "corpus";
   ASSERT_TRUE(std::filesystem::is_directory(root));
@@ -25,7 +26,8 @@ TEST(FuzzCorpus, SeedsReplayThroughTheReaders) {
         const LoadedImage li = DecodeImage(format, bytes.data(), bytes.size());
         EXPECT_EQ(li.image.Width(), li.mask.Width()) << e.path();
       } catch (const ImageFileError& err) {
-        EXPECT_EQ(e.path().filename().string().rfind("bad", 0), 0u) << e.path() << ": " << err.what();
+        const std::string file = e.path().filename().string();
+        EXPECT_TRUE(!e.path().has_extension() || file.rfind("bad", 0) == 0) << e.path() << ": " << err.what();
       }
     }
   }
