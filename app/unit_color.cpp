@@ -95,11 +95,11 @@ void Tfrm_color::frm_Create() {
   edit_hex = ReadOnlyEdit(this, "edit_hex", 200, 156, 100);
   edit_hex->setText(QStringLiteral("#000000"));
 
-  lbl_mono = Label(this, "lbl_mono", "M", 8, 168, 12);
+  lbl_mono = Label(this, "lbl_mono", "M", 4, 169, 12);
   img_mono = new ClickImage(this);
   img_mono->setObjectName(QStringLiteral("img_mono"));
   img_mono->setGeometry(20, 160, 180, 4);
-  trk_mono = Track(this, "trk_mono", 255, 16, 14, 166);
+  trk_mono = Track(this, "trk_mono", 255, 16, 16, 166, 188);
 
   const char* names[3][6] = {{"lbl_r", "img_r", "trk_r", "edit_r", "R", "edit_h"},
                              {"lbl_g", "img_g", "trk_g", "edit_g", "G", "edit_l"},
@@ -114,11 +114,11 @@ void Tfrm_color::frm_Create() {
   QLineEdit* hlsEdits[3];
   for (int i = 0; i < 3; ++i) {
     const int top = 194 + 24 * i;  // the row of the number field
-    chanLabels[i] = Label(this, names[i][0], names[i][4], 8, top + 1, 12);
+    chanLabels[i] = Label(this, names[i][0], names[i][4], 4, top + 1, 12);
     bars[i] = new ClickImage(this);
     bars[i]->setObjectName(QString::fromLatin1(names[i][1]));
     bars[i]->setGeometry(20, top - 6, 180, 4);
-    tracks[i] = Track(this, names[i][2], 255, 16, 14, top - 2);
+    tracks[i] = Track(this, names[i][2], 255, 16, 16, top - 2, 188);
     edits[i] = new QLineEdit(this);
     edits[i]->setObjectName(QString::fromLatin1(names[i][3]));
     edits[i]->setMaxLength(3);

@@ -97,33 +97,35 @@ void Tfrm_version::frm_Create() {
   edit_title->setObjectName(QStringLiteral("edit_title"));
   Plain(edit_title, this);
   edit_title->setGeometry(56, 10, 252, 18);
-  edit_copyright = new QLineEdit(U("Copyright (C) Kavrin developers. All rights reserved."), this);
+  edit_copyright = new QLineEdit(U("Copyright (C) The Kavrin Project"), this);
   edit_copyright->setObjectName(QStringLiteral("edit_copyright"));
   Plain(edit_copyright, this);
-  edit_copyright->setGeometry(56, 30, 252, 18);
+  edit_copyright->setGeometry(56, 28, 252, 18);
+  edit_title->setCursorPosition(0);
+  edit_copyright->setCursorPosition(0);
   memo_text = new QPlainTextEdit(U("最新版は、下記のホームページで公開しています。"), this);
   memo_text->setObjectName(QStringLiteral("memo_text"));
   Plain(memo_text, this);
   memo_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  memo_text->setGeometry(56, 50, 252, 22);
-  Bevel(this, 76);
+  memo_text->setGeometry(56, 46, 252, 34);
+  Bevel(this, 84);
   lbl_http = new QLabel(U("> ") + U(WebAddress), this);
   lbl_http->setObjectName(QStringLiteral("lbl_http"));
-  lbl_http->setGeometry(16, 84, 292, 16);
+  lbl_http->setGeometry(16, 90, 292, 16);
   lbl_mail = new QLabel(U("> ") + U(MailAddress), this);
   lbl_mail->setObjectName(QStringLiteral("lbl_mail"));
-  lbl_mail->setGeometry(16, 102, 292, 16);
+  lbl_mail->setGeometry(16, 106, 292, 16);
   for (QLabel* l : {lbl_http, lbl_mail}) {
     l->setCursor(Qt::PointingHandCursor);
     l->installEventFilter(this);
     SetTextColour(l, palette().color(QPalette::WindowText));
   }
-  Bevel(this, 124);
+  Bevel(this, 126);
   btn_ok = new QPushButton(QStringLiteral("OK"), this);
   btn_ok->setObjectName(QStringLiteral("btn_ok"));
   btn_ok->setDefault(true);
-  btn_ok->setGeometry(122, 131, 76, 25);
+  btn_ok->setGeometry(122, 132, 76, 25);
   connect(btn_ok, &QPushButton::clicked, this, [this] { btn_ok_Click(); });
 }
 

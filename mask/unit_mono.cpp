@@ -61,13 +61,13 @@ void Tfrm_mono::frm_Create() {
   img_mono = new ClickImage(this);
   img_mono->setObjectName(QStringLiteral("img_mono"));
   img_mono->setGeometry(20, 52, 180, 4);
-  lbl_mono = Label(this, "lbl_mono", "M", 8, 59, 12);
+  lbl_mono = Label(this, "lbl_mono", "M", 4, 60, 12);
   trk_mono = new QSlider(Qt::Horizontal, this);
   trk_mono->setObjectName(QStringLiteral("trk_mono"));
   trk_mono->setRange(0, 255);
   trk_mono->setPageStep(16);
   trk_mono->setTickPosition(QSlider::NoTicks);
-  trk_mono->setGeometry(14, 57, 192, 20);
+  trk_mono->setGeometry(16, 57, 188, 20);
   edit_mono = new QLineEdit(QStringLiteral("0"), this);
   edit_mono->setObjectName(QStringLiteral("edit_mono"));
   edit_mono->setMaxLength(3);
