@@ -261,6 +261,24 @@ TEST_F(DialogTest, NavigatorLosingTheFocusOnlyCloses) {
   EXPECT_EQ(m.MaskState, mdSuspended);
 }
 
+TEST_F(DialogTest, NavigatorPanelReleaseInsideClosesAndRedrawsOutsideOnlyCloses) {
+  Tfrm_main& m = Main();
+  ASSERT_TRUE(m.NewImage(3000, 2000));
+  for (bool inside : {true, false}) {
+    Tfrm_move d(&m);
+    d.frm_Show();
+    Mouse(d.pnl_move, QEvent::MouseMove, 140, 150);
+    EXPECT_EQ(d.PointerX, 100);
+    EXPECT_EQ(d.PointerY, 150 - d.img_move->y());
+    m.MaskState = mdSuspended;
+    // While the navigator holds the mouse, a release beyond its edge is a click elsewhere.
+    Mouse(d.pnl_move, QEvent::MouseButtonRelease, inside ? 10 : 300, inside ? 10 : -4);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(m.NavigatorOpen, 0);
+    EXPECT_EQ(m.MaskState, inside ? mdOutline : mdSuspended) << inside;
+  }
+}
+
 TEST_F(DialogTest, NavigatorChipSuspendsTheOutlineWhileOpen) {
   Tfrm_main& m = Main();
   ASSERT_TRUE(m.NewImage(2000, 1500));
