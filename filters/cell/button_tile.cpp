@@ -46,6 +46,7 @@ void RaisedTile(EffectState& st, bool button, bool ratio) {
 
   RunFrame f(st, 1);
   const int32_t W = f.Width(), H = f.Height();
+  if (W <= 0 || H <= 0) return f.WriteBack(0);
   // Sides of one tile's positions, for as much of a tile as the picture shows.
   const int32_t tw = TW < W ? TW : W, th = TH < H ? TH : H;
   std::vector<uint8_t> sides(static_cast<size_t>(tw) * static_cast<size_t>(th));
