@@ -1,6 +1,7 @@
 // Seamless tiles: near the edges each pixel is mixed with a partner from the opposite side (or the
 // pixel turned by half a circle), with a weight that fades out towards the middle, so that a tiling
 // of the result shows softer joins.
+#include <array>
 #include <vector>
 
 #include "filters/cell/cell.h"
@@ -9,6 +10,8 @@
 
 namespace kavrin {
 namespace {
+
+// Mixing: Mix(v, m, t) = v × (100 − t) / 100 + m × t / 100, each product truncated on its own.
 
 // Edge weight (0..100) of position n on an axis of length N, for range R and strength S.
 // An axis of one pixel has no half to measure from: its weight is 0 and the pixel keeps its value.
@@ -29,8 +32,6 @@ std::vector<int32_t> Weights(int32_t N, int32_t R, int32_t S) {
   return t;
 }
 
-inline int32_t Mix(int32_t v, int32_t m, int32_t t) { return v * (100 - t) / 100 + m * t / 100; }
-
 // Partner of (x, y): its column and row are mirrored or kept.
 struct Partner {
   bool mirrorX, mirrorY;
@@ -38,7 +39,8 @@ struct Partner {
 
 enum class Mode { Row, Column, Sides1, Sides2 };
 
-void Seamless(EffectState& st, Mode mode, Partner pa, Partner pb) {
+template <Mode mode>
+void Seamless(EffectState& st, Partner pa, Partner pb) {
   const bool sides = mode == Mode::Sides1 || mode == Mode::Sides2;
   const int32_t rH = st.P(1);
   const int32_t rV = sides ? st.P(2) : st.P(1);
@@ -51,11 +53,21 @@ void Seamless(EffectState& st, Mode mode, Partner pa, Partner pb) {
   const std::vector<int32_t> tH = mode == Mode::Column ? std::vector<int32_t>(static_cast<size_t>(W), 0) : Weights(W, rH, S);
   const std::vector<int32_t> tV = mode == Mode::Row ? std::vector<int32_t>(static_cast<size_t>(H), 0) : Weights(H, rV, S);
 
+  // share[t][v] = v × t / 100: both products of a mix, so Mix(v, m, t) = share[100 − t][v] + share[t][m].
+  static const auto share = [] {
+    std::array<std::array<uint8_t, 256>, 101> s{};
+    for (int32_t t = 0; t <= 100; ++t)
+      for (int32_t v = 0; v < 256; ++v) s[static_cast<size_t>(t)][static_cast<size_t>(v)] = static_cast<uint8_t>(v * t / 100);
+    return s;
+  }();
+
   for (int32_t y = 0; y < H; ++y) {
     const uint8_t* row = src[y];
     const uint8_t* rowA = src[pa.mirrorY ? H - 1 - y : y];
     const uint8_t* rowB = src[pb.mirrorY ? H - 1 - y : y];
     const int32_t tv = tV[static_cast<size_t>(y)];
+    const uint8_t* keepV = share[static_cast<size_t>(100 - tv)].data();
+    const uint8_t* takeV = share[static_cast<size_t>(tv)].data();
     uint8_t* out = f.Row(1, y);
     for (int32_t x = 0; x < W; ++x) {
       const size_t o = static_cast<size_t>(x) * 3;
@@ -63,17 +75,19 @@ void Seamless(EffectState& st, Mode mode, Partner pa, Partner pb) {
       const uint8_t* a = rowA + static_cast<size_t>(pa.mirrorX ? W - 1 - x : x) * 3;
       const uint8_t* b = rowB + static_cast<size_t>(pb.mirrorX ? W - 1 - x : x) * 3;
       const int32_t th = tH[static_cast<size_t>(x)];
+      const uint8_t* keepH = share[static_cast<size_t>(100 - th)].data();
+      const uint8_t* takeH = share[static_cast<size_t>(th)].data();
       for (int c = 0; c < 3; ++c) {
         int32_t r;
-        switch (mode) {
-          case Mode::Row: r = Mix(v[c], a[c], th); break;
-          case Mode::Column: r = Mix(v[c], a[c], tv); break;
-          case Mode::Sides1: {
-            const int32_t F = (th + tv) / 2, p = (a[c] + b[c]) / 2;
-            r = v[c] * (100 - F) / 100 + F * p / 100;
-            break;
-          }
-          default: r = (Mix(v[c], a[c], th) + Mix(v[c], b[c], tv)) / 2; break;
+        if constexpr (mode == Mode::Row) {
+          r = keepH[v[c]] + takeH[a[c]];
+        } else if constexpr (mode == Mode::Column) {
+          r = keepV[v[c]] + takeV[a[c]];
+        } else if constexpr (mode == Mode::Sides1) {
+          const int32_t F = (th + tv) / 2;
+          r = share[static_cast<size_t>(100 - F)][v[c]] + share[static_cast<size_t>(F)][(a[c] + b[c]) / 2];
+        } else {
+          r = (keepH[v[c]] + takeH[a[c]] + keepV[v[c]] + takeV[b[c]]) / 2;
         }
         out[o + static_cast<size_t>(c)] = static_cast<uint8_t>(r);
       }
@@ -87,17 +101,17 @@ constexpr Partner kX{true, false}, kY{false, true}, kXY{true, true};
 
 }  // namespace
 
-void FilterSeamlessTileLeftRight(EffectState& st) { Seamless(st, Mode::Row, kX, kX); }
-void FilterSeamlessTileLeftRightMirroredVert(EffectState& st) { Seamless(st, Mode::Row, kXY, kXY); }
-void FilterSeamlessTileTopBottom(EffectState& st) { Seamless(st, Mode::Column, kY, kY); }
-void FilterSeamlessTileTopBottomMirroredHorz(EffectState& st) { Seamless(st, Mode::Column, kXY, kXY); }
-void FilterSeamlessTileAllSides1(EffectState& st) { Seamless(st, Mode::Sides1, kY, kX); }
-void FilterSeamlessTileAllSides2(EffectState& st) { Seamless(st, Mode::Sides2, kY, kX); }
-void FilterSeamlessTileAllSidesMirroredHorz1(EffectState& st) { Seamless(st, Mode::Sides1, kY, kXY); }
-void FilterSeamlessTileAllSidesMirroredHorz2(EffectState& st) { Seamless(st, Mode::Sides2, kY, kXY); }
-void FilterSeamlessTileAllSidesMirroredVert1(EffectState& st) { Seamless(st, Mode::Sides1, kXY, kX); }
-void FilterSeamlessTileAllSidesMirroredVert2(EffectState& st) { Seamless(st, Mode::Sides2, kXY, kX); }
-void FilterSeamlessTileAllSidesMirroredBoth1(EffectState& st) { Seamless(st, Mode::Sides1, kXY, kXY); }
-void FilterSeamlessTileAllSidesMirroredBoth2(EffectState& st) { Seamless(st, Mode::Sides2, kXY, kXY); }
+void FilterSeamlessTileLeftRight(EffectState& st) { Seamless<Mode::Row>(st, kX, kX); }
+void FilterSeamlessTileLeftRightMirroredVert(EffectState& st) { Seamless<Mode::Row>(st, kXY, kXY); }
+void FilterSeamlessTileTopBottom(EffectState& st) { Seamless<Mode::Column>(st, kY, kY); }
+void FilterSeamlessTileTopBottomMirroredHorz(EffectState& st) { Seamless<Mode::Column>(st, kXY, kXY); }
+void FilterSeamlessTileAllSides1(EffectState& st) { Seamless<Mode::Sides1>(st, kY, kX); }
+void FilterSeamlessTileAllSides2(EffectState& st) { Seamless<Mode::Sides2>(st, kY, kX); }
+void FilterSeamlessTileAllSidesMirroredHorz1(EffectState& st) { Seamless<Mode::Sides1>(st, kY, kXY); }
+void FilterSeamlessTileAllSidesMirroredHorz2(EffectState& st) { Seamless<Mode::Sides2>(st, kY, kXY); }
+void FilterSeamlessTileAllSidesMirroredVert1(EffectState& st) { Seamless<Mode::Sides1>(st, kXY, kX); }
+void FilterSeamlessTileAllSidesMirroredVert2(EffectState& st) { Seamless<Mode::Sides2>(st, kXY, kX); }
+void FilterSeamlessTileAllSidesMirroredBoth1(EffectState& st) { Seamless<Mode::Sides1>(st, kXY, kXY); }
+void FilterSeamlessTileAllSidesMirroredBoth2(EffectState& st) { Seamless<Mode::Sides2>(st, kXY, kXY); }
 
 }  // namespace kavrin
