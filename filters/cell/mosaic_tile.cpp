@@ -37,27 +37,42 @@ inline void Put(uint8_t* p, const uint8_t c[3]) {
   p[2] = c[2];
 }
 
-// Which colour a diamond pixel takes: 0 mean, 1 light, 2 dark (first matching rule of its
-// quadrant).
-int DiamondRule(Lattice m, int32_t s, int32_t n, int32_t V, int32_t M, int32_t t) {
-  const bool left = s < V, upper = n < M;
+// The colours of one row n of a diamond (columns s0 .. s1 of the tile, reach t), by the first
+// matching rule of each quadrant: the row's plain colour of each half first, then the rules on
+// single columns, the first rule of a quadrant written last so that it wins.
+void PaintDiamondRow(Lattice m, uint8_t* row, int32_t s0, int32_t s1, int32_t n, int32_t V, int32_t M, int32_t t,
+                     const TileColours& c) {
+  const bool upper = n < M;
+  const uint8_t* plainL = c.mean;
+  const uint8_t* plainR = c.mean;
+  if (m != Lattice::Diamond) {
+    if (upper && n == M - 1) plainL = plainR = c.dark;
+    if (!upper && n == M) plainL = plainR = c.light;
+  }
+  for (int32_t s = s0; s <= s1; ++s) Put(row + static_cast<size_t>(s) * 3, s < V ? plainL : plainR);
+  auto at = [&](int32_t s, bool left, const uint8_t* col) {
+    if (s >= s0 && s <= s1 && (s < V) == left) Put(row + static_cast<size_t>(s) * 3, col);
+  };
   switch (m) {
     case Lattice::Triangle1:
-      if (left && upper) return s == V - t ? 1 : (s == V - 1 || n == M - 1) ? 2 : 0;
-      if (left) return s == V - 1 ? 2 : (n == M ? 1 : 0);
-      if (upper) return s == V ? 1 : (n == M - 1 ? 2 : 0);
-      return s == V + t - 1 ? 2 : (s == V || n == M) ? 1 : 0;
+      at(V - 1, true, c.dark);  // both left quadrants
+      if (upper) {
+        at(V - t, true, c.light);
+        at(V, false, c.light);
+      } else {
+        at(V, false, c.light);
+        at(V + t - 1, false, c.dark);
+      }
+      break;
     case Lattice::Triangle2:
-      if (left && upper) return (s == V - 1 || n == M - 1) ? 2 : 0;
-      if (left) return s == V - 1 ? 2 : (n == M ? 1 : 0);
-      if (upper) return s == V ? 1 : (n == M - 1 ? 2 : 0);
-      return (s == V || n == M) ? 1 : 0;
+      at(V - 1, true, c.dark);
+      at(V, false, c.light);
+      break;
     case Lattice::Diamond:
-      if (left && upper) return s == V - t ? 1 : 0;
-      if (!left && !upper) return s == V + t - 1 ? 2 : 0;
-      return 0;
+      if (upper) at(V - t, true, c.light);
+      else at(V + t - 1, false, c.dark);
+      break;
   }
-  return 0;
 }
 
 void MosaicTileLattice(EffectState& st, Lattice member) {
@@ -79,14 +94,12 @@ void MosaicTileLattice(EffectState& st, Lattice member) {
     const int32_t M = b / 2, div = M > 0 ? M : b;
     cell::BrickLine(y / p, TW, CW, [&](int32_t x, int32_t a) {
       const TileColours c = MakeColours(srows.data(), x, y, a, b, frame);
-      const uint8_t* col[3] = {c.mean, c.light, c.dark};
       const int32_t V = a / 2;
       for (int32_t n = 0; n < b; ++n) {
         const int32_t t = static_cast<int32_t>(n < M ? (int64_t{V} * n) / div : (int64_t{V} * (b - n)) / div);
         const int32_t s0 = V - t > 0 ? V - t : 0;
         const int32_t s1 = V + t < a - 1 ? V + t : a - 1;
-        uint8_t* row = drows[y + n] + static_cast<size_t>(x) * 3;
-        for (int32_t s = s0; s <= s1; ++s) Put(row + static_cast<size_t>(s) * 3, col[DiamondRule(member, s, n, V, M, t)]);
+        PaintDiamondRow(member, drows[y + n] + static_cast<size_t>(x) * 3, s0, s1, n, V, M, t, c);
       }
     });
     y = f.StepUp(y, CH);
