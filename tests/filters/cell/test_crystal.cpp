@@ -49,6 +49,16 @@ TEST(Crystal, OnePixelPicturesAcrossPasses) {
   EXPECT_EQ(RandomGetState(), StateAfterDraws(5, 3 * 8));
 }
 
+TEST(Crystal, WidthIsDrawnBeforeHeight) {
+  // Largest width 1, largest height huge: every cell is one column of the picture (cut at the
+  // bottom), so each column takes the inverted mean of itself.
+  FixedClock clock(21);
+  const Bitmap out = Apply(FilterCrystalSquareInverted, Coords(5, 4), {1, 1000000, 1});
+  for (int x = 0; x < 5; ++x)
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(Px(out, x, y), (std::vector<int>{255 - x, 254, 248})) << x << "," << y;
+  EXPECT_EQ(RandomGetState(), StateAfterDraws(21, 5 * 2));
+}
+
 TEST(Crystal, SeedFromTheClock) {
   const Bitmap in = Coords(40, 30);
   Bitmap a, b, c;
