@@ -17,7 +17,7 @@ using cell::Treatment;
 enum class Combine { One, Either, ExactlyOne };
 enum class Cut { None, Rows, Cols };
 
-struct MeshSpec {
+struct MeshLayout {
   StripeSet a, b;  // b is used by the two-set members only
   Combine combine;
   Cut cut;
@@ -64,7 +64,7 @@ int32_t BandPeriod(int32_t band) {
   return p < 1 ? 1 : (p > 2147483647 ? 2147483647 : static_cast<int32_t>(p));
 }
 
-void Mesh(EffectState& st, Treat kind, const MeshSpec& spec) {
+void Mesh(EffectState& st, Treat kind, const MeshLayout& layout) {
   Treatment treat;
   treat.kind = kind;
   treat.r = st.P(1);
@@ -77,28 +77,28 @@ void Mesh(EffectState& st, Treat kind, const MeshSpec& spec) {
   uint8_t* const* dst = f.Rows(1);  // starts as the source; only covered pixels change
 
   const std::vector<uint8_t> vertA =
-      spec.a.kind == StripeKind::Vert ? ColumnTable(W, spec.a.period, spec.a.width) : std::vector<uint8_t>();
+      layout.a.kind == StripeKind::Vert ? ColumnTable(W, layout.a.period, layout.a.width) : std::vector<uint8_t>();
   const std::vector<uint8_t> vertB =
-      spec.b.kind == StripeKind::Vert ? ColumnTable(W, spec.b.period, spec.b.width) : std::vector<uint8_t>();
-  const int32_t bandPeriod = BandPeriod(spec.band);
+      layout.b.kind == StripeKind::Vert ? ColumnTable(W, layout.b.period, layout.b.width) : std::vector<uint8_t>();
+  const int32_t bandPeriod = BandPeriod(layout.band);
   const std::vector<uint8_t> cutCols =
-      spec.cut == Cut::Cols ? ColumnTable(W, bandPeriod, spec.band) : std::vector<uint8_t>();
+      layout.cut == Cut::Cols ? ColumnTable(W, bandPeriod, layout.band) : std::vector<uint8_t>();
 
   std::vector<uint8_t> m(static_cast<size_t>(W)), m2(static_cast<size_t>(W));
   for (int32_t y = 0; y < H; ++y) {
-    RowOfSet(spec.a, y, vertA, m);
-    if (spec.combine != Combine::One) {
-      RowOfSet(spec.b, y, vertB, m2);
+    RowOfSet(layout.a, y, vertA, m);
+    if (layout.combine != Combine::One) {
+      RowOfSet(layout.b, y, vertB, m2);
       for (int32_t x = 0; x < W; ++x) {
         const size_t i = static_cast<size_t>(x);
-        m[i] = spec.combine == Combine::Either ? (m[i] | m2[i]) : (m[i] ^ m2[i]);
+        m[i] = layout.combine == Combine::Either ? (m[i] | m2[i]) : (m[i] ^ m2[i]);
       }
     }
-    const bool offBand = spec.cut == Cut::Rows && !(cell::PosMod64(y, bandPeriod) < spec.band);
+    const bool offBand = layout.cut == Cut::Rows && !(cell::PosMod64(y, bandPeriod) < layout.band);
     uint8_t* row = dst[y];
     for (int32_t x = 0; x < W && !offBand; ++x) {
       const size_t i = static_cast<size_t>(x);
-      if (!m[i] || (spec.cut == Cut::Cols && !cutCols[i])) continue;
+      if (!m[i] || (layout.cut == Cut::Cols && !cutCols[i])) continue;
       uint8_t* p = row + i * 3;
       int32_t R = p[2], G = p[1], B = p[0];
       treat.Apply(R, G, B);
@@ -116,17 +116,17 @@ StripeSet RowSet(const EffectState& st, StripeKind k) { return StripeSet::Make(k
 StripeSet ColSet(const EffectState& st, StripeKind k) { return StripeSet::Make(k, st.P(4), st.P(6)); }
 
 void MeshOne(EffectState& st, Treat t, StripeKind k) {
-  Mesh(st, t, MeshSpec{One(st, k), One(st, k), Combine::One, Cut::None, 0});
+  Mesh(st, t, MeshLayout{One(st, k), One(st, k), Combine::One, Cut::None, 0});
 }
 void MeshBoth(EffectState& st, Treat t, StripeKind rows, StripeKind cols) {
-  Mesh(st, t, MeshSpec{RowSet(st, rows), ColSet(st, cols), Combine::Either, Cut::None, 0});
+  Mesh(st, t, MeshLayout{RowSet(st, rows), ColSet(st, cols), Combine::Either, Cut::None, 0});
 }
 // Cube mesh one-set member: the stripes cut into pieces as long as the stripe is thick.
 void CubeOne(EffectState& st, Treat t, StripeKind k, Cut cut) {
-  Mesh(st, t, MeshSpec{One(st, k), One(st, k), Combine::One, cut, st.P(5)});
+  Mesh(st, t, MeshLayout{One(st, k), One(st, k), Combine::One, cut, st.P(5)});
 }
 void CubeBoth(EffectState& st, Treat t, StripeKind rows, StripeKind cols) {
-  Mesh(st, t, MeshSpec{RowSet(st, rows), ColSet(st, cols), Combine::ExactlyOne, Cut::None, 0});
+  Mesh(st, t, MeshLayout{RowSet(st, rows), ColSet(st, cols), Combine::ExactlyOne, Cut::None, 0});
 }
 
 constexpr StripeKind kH = StripeKind::Horz, kV = StripeKind::Vert, kRise = StripeKind::Rise, kFall = StripeKind::Fall;
