@@ -2,7 +2,7 @@
 // scaled (ratio kind) or shifted (value kind) by an amount that moves from colour set 2 at a
 // streak's head to colour set 1 at its tail; glitter wind also adds a fading trailing colour.
 // Both seed the shared generator from the clock; one draw per streak.
-#include "app/pixel.h"
+#include "app/numeric.h"
 #include "app/random.h"
 #include "filters/streak/streak.h"
 #include "filters/streak/streak_common.h"
@@ -13,15 +13,19 @@ namespace {
 using streak::LineScan;
 using streak::Travel;
 
+constexpr int32_t kSlotLimit = 1 << 20;
+
 enum class Glitter { WindRatio, WindValue, SheetRatio, SheetValue };
 
 inline uint8_t Store(int64_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 void GlitterFilter(EffectState& st, Glitter kind, Travel travel) {
-  // Slots per byte (B, G, R): set 1 is P3, P2, P1 and set 2 is P6, P5, P4.
-  const int64_t a1[3] = {st.P(3), st.P(2), st.P(1)};
-  const int64_t a2[3] = {st.P(6), st.P(5), st.P(4)};
-  const int32_t len = st.P(7);
+  // Slots per byte (B, G, R): set 1 is P3, P2, P1 and set 2 is P6, P5, P4. Values far beyond the
+  // sliders' ranges are limited so that the streak products stay inside 64 bits.
+  auto slot = [&](int k) { return int64_t{ClampInt(st.P(k), -kSlotLimit, kSlotLimit)}; };
+  const int64_t a1[3] = {slot(3), slot(2), slot(1)};
+  const int64_t a2[3] = {slot(6), slot(5), slot(4)};
+  const int32_t len = ClampInt(st.P(7), -kSlotLimit, kSlotLimit);
   RandomSeedFromClock();
   RunFrame f(st, 2);  // 0: input, 1: output
   const int32_t W = f.Width(), H = f.Height();
