@@ -112,11 +112,11 @@ void EllipseOutline(RunFrame& f) {
     kx = static_cast<double>(static_cast<long double>(hh) / ww * 10000);
     ky = 10000;
   }
-  const long double sk = sqrtl(kx);
-  double x = static_cast<double>(rr / sk);
+  const double sk = std::sqrt(kx);
+  double x = static_cast<double>(rr / static_cast<long double>(sk));
   double y = 0;
-  double d1 = static_cast<double>((sk * -2) * rr + kx + 2 * static_cast<long double>(ky));
-  double d2 = static_cast<double>((sk * -4) * rr + 2 * static_cast<long double>(kx) + ky);
+  double d1 = static_cast<double>((sk * -2.0L) * rr + kx + 2 * static_cast<long double>(ky));
+  double d2 = static_cast<double>((sk * -4.0L) * rr + 2 * static_cast<long double>(kx) + ky);
   auto paint = [&](int32_t row) {
     if (row < 0 || row >= H) return;
     uint8_t* line = f.Row(1, row);
