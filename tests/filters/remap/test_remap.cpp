@@ -372,7 +372,8 @@ TEST(MotionBlur, RotationSamples) {
   EXPECT_EQ(bg[1], 2);
   EXPECT_EQ(bg[2], 1);
   // No samples at all (n = 0): black.
-  const uint8_t* black = Apply(FilterMotionBlurRotateAtCenterOneWay, in, {0, 3000, 255, 255, 255}).Pixel(3, 3);
+  const Bitmap none = Apply(FilterMotionBlurRotateAtCenterOneWay, in, {0, 3000, 255, 255, 255});
+  const uint8_t* black = none.Pixel(3, 3);
   EXPECT_EQ(black[0] | black[1] | black[2], 0);
   // A grey picture about its centre stays grey (the average of equal samples); corners mix in white.
   Bitmap grey(21, 21);
