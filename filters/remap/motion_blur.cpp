@@ -48,15 +48,37 @@ void Rotate(EffectState& st, bool atPoint, bool symmetric) {
   if (symmetric)
     for (int64_t k = 1; k < n; ++k) turns.push_back(TurnOf(k, -a, n));
   const int64_t count = static_cast<int64_t>(turns.size());
+  const size_t n2 = turns.size();
+  // The products cos t × dx and sin t × dx depend on the column and the sample alone, those with
+  // dy on the row and the sample: tables per run and per row (the same products, formed once).
+  // The rotated offsets are far inside the 64-bit range, so they truncate directly.
+  const bool table = n2 * static_cast<size_t>(W) <= (size_t{1} << 22);
+  std::vector<double> colTab(table ? n2 * static_cast<size_t>(W) * 2 : 0);
+  for (int32_t x = 0; table && x < W; ++x) {
+    const double dx = static_cast<double>(x - x1);
+    double* t = colTab.data() + static_cast<size_t>(x) * n2 * 2;
+    for (size_t j = 0; j < n2; ++j) {
+      t[2 * j] = turns[j].c * dx;
+      t[2 * j + 1] = turns[j].s * dx;
+    }
+  }
+  std::vector<double> rowTab(n2 * 2);
   m.Rows([&](int32_t y, uint8_t* out) {
     const double dy = static_cast<double>(y - y1);
+    for (size_t j = 0; j < n2; ++j) {
+      rowTab[2 * j] = turns[j].s * dy;
+      rowTab[2 * j + 1] = turns[j].c * dy;
+    }
     for (int32_t x = 0; x < W; ++x) {
       const double dx = static_cast<double>(x - x1);
+      const double* ct = table ? colTab.data() + static_cast<size_t>(x) * n2 * 2 : nullptr;
       int64_t sb = 0, sg = 0, sr = 0;
-      for (const Turn& t : turns) {
-        const int64_t sx = ToInt(t.c * dx - t.s * dy) + x2;
-        const int64_t sy = ToInt(t.s * dx + t.c * dy) + y2;
-        if (sx >= 0 && sx <= W - 1 && sy >= 0 && sy <= H - 1) {
+      for (size_t j = 0; j < n2; ++j) {
+        const double cdx = table ? ct[2 * j] : turns[j].c * dx;
+        const double sdx = table ? ct[2 * j + 1] : turns[j].s * dx;
+        const int64_t sx = static_cast<int64_t>(cdx - rowTab[2 * j]) + x2;
+        const int64_t sy = static_cast<int64_t>(sdx + rowTab[2 * j + 1]) + y2;
+        if (static_cast<uint64_t>(sx) < static_cast<uint64_t>(W) && static_cast<uint64_t>(sy) < static_cast<uint64_t>(H)) {
           const uint8_t* p = m.in[sy] + static_cast<size_t>(sx) * 3;
           sb += p[0];
           sg += p[1];

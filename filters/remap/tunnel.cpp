@@ -1,7 +1,9 @@
 // Tunnels, mirror circles and miracle circles: the distance of an output pixel from the picture
-// centre (and, in the tunnels, its angle) chooses the source position. These families compute in
-// extended precision; the distance terms depend only on |x − centre| within a row, so each row
-// evaluates them once per distance and looks them up for both sides of the centre.
+// centre (and, in the tunnels, its angle) chooses the source position. These families keep their
+// arithmetic in extended precision; the maths functions (hypot, sqrt, cos, sin, tan) run in double
+// precision, except the tunnel's angle, whose extended result the filters rely on (directly above
+// the centre it lies a hair below −π/2 + π/2). The distance terms depend only on |x − centre|
+// within a row, so each row evaluates them once per distance for both sides of the centre.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -27,13 +29,16 @@ constexpr long double kSixPi = 6.0L * kPiX;     // 18.849555921538758696
 constexpr long double kInv180 = 1.0L / 180.0L;  // 0.0055555555555555555554
 constexpr long double kHundredth = 0.01L;
 
+// The wave function of an extended argument, evaluated in double precision.
 long double TrigX(Trig t, long double a) {
+  const double d = static_cast<double>(a);
   switch (t) {
-    case Trig::Cos: return cosl(a);
-    case Trig::Sin: return sinl(a);
-    default: return tanl(a);
+    case Trig::Cos: return std::cos(d);
+    case Trig::Sin: return std::sin(d);
+    default: return std::tan(d);
   }
 }
+long double Hypot(int32_t a, int32_t b) { return std::hypot(static_cast<double>(a), static_cast<double>(b)); }
 
 // Number of distinct |x − c| over the columns 0 .. w−1 for an integer centre c in 0 .. w−1.
 int32_t HalfSpan(int32_t w, int32_t c) { return (c > w - 1 - c ? c : w - 1 - c) + 1; }
@@ -46,7 +51,7 @@ void Tunnel(EffectState& st, bool kind2, bool hq) {
   const int32_t p1 = st.P(1);
   Remap m(st);
   const int32_t W = m.W, H = m.H, cx = W / 2, cy = H / 2;
-  const long double r1 = hypotl(cx, cy) + 1.0L;
+  const long double r1 = Hypot(cx, cy) + 1.0L;
   const long double offset = kind2 ? cy : cx;
   const int32_t span = HalfSpan(W, cx);
   std::vector<int32_t> dPlain(static_cast<size_t>(span));
@@ -54,9 +59,9 @@ void Tunnel(EffectState& st, bool kind2, bool hq) {
   m.Rows([&](int32_t y, uint8_t* out) {
     const int32_t dy = y - cy;
     for (int32_t a = 0; a < span; ++a) {
-      const long double r = hypotl(a, dy);
+      const long double r = Hypot(a, dy);
       const long double b = (r * (H - 1)) / r1;
-      const long double q = fabsl(cosl((kSixPi * r) / r1) * p1);
+      const long double q = fabsl(TrigX(Trig::Cos, (kSixPi * r) / r1) * p1);
       if (hq)
         dReal[static_cast<size_t>(a)] = static_cast<double>(b + q);
       else
@@ -90,7 +95,7 @@ void MirrorCircle(EffectState& st, int kind, bool horz) {
   const int32_t p1 = st.P(1);
   Remap m(st);
   const int32_t W = m.W, H = m.H, cx = W / 2, cy = H / 2;
-  const long double r1 = hypotl(cx, cy) + 1.0L;
+  const long double r1 = Hypot(cx, cy) + 1.0L;
   const long double amp = static_cast<long double>(static_cast<int64_t>(p1) + (horz ? cx : cy));
   const Trig trig = kind == 2 ? Trig::Cos : (kind == 3 ? Trig::Sin : Trig::Tan);
   auto factor = [&](int32_t deg) { return TrigX(trig, (deg * kPiX) * kInv180); };
@@ -104,9 +109,9 @@ void MirrorCircle(EffectState& st, int kind, bool horz) {
   m.Rows([&](int32_t y, uint8_t* out) {
     const int32_t dy = y - cy;
     for (int32_t a = 0; a < span; ++a) {
-      const long double r = hypotl(a, dy);
+      const long double r = Hypot(a, dy);
       const int32_t base = ToInt((r * (H - 1)) / r1);
-      dist[static_cast<size_t>(a)] = ToInt(fabsl(cosl((kSixPi * r) / r1) * amp) + base);
+      dist[static_cast<size_t>(a)] = ToInt(fabsl(TrigX(Trig::Cos, (kSixPi * r) / r1) * amp) + base);
     }
     const long double rowFactor = (!horz && kind > 1) ? factor(y) : 0.0L;
     for (int32_t x = 0; x < W; ++x) {
@@ -159,7 +164,8 @@ void MiracleCircle(EffectState& st, Trig trig, bool hq) {
     const double Y = static_cast<double>((y - static_cast<long double>(by)) * hy);
     for (int32_t x = 0; x < half; ++x) {
       const double X = static_cast<double>((x - static_cast<long double>(bx)) * hx);
-      const double rho = static_cast<double>(sqrtl(static_cast<long double>(X) * X + static_cast<long double>(Y) * Y));
+      const double rho =
+          std::sqrt(static_cast<double>(static_cast<long double>(X) * X + static_cast<long double>(Y) * Y));
       const long double arg = (rho / static_cast<long double>(len)) * remap::kTwoPi + phase;
       wave[static_cast<size_t>(x)] = static_cast<double>(TrigX(trig, arg) * amp);
     }
