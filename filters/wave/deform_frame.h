@@ -99,7 +99,7 @@ inline void LineSplat(const uint8_t* line, size_t step, int32_t n, int32_t k, do
 
 // A shape gives, for line l and scan coordinate k, the shape position g: Plain() in integers,
 // Real() in floating point (stored as a double).
-struct MapSpec {
+struct MapPlan {
   bool rowLines;   // lines are rows (pixels move within their row)
   bool outerRows;  // the outer loop runs over rows (progress total H), else over columns (W)
   bool gather;     // gather or scatter
@@ -160,7 +160,7 @@ void MapPassT(RunFrame& f, bool blend, int32_t s, const Shape& shape) {
 }
 
 template <bool kRowLines, bool kOuterRows, class Shape>
-void MapPassB(RunFrame& f, const MapSpec& m, const Shape& shape) {
+void MapPassB(RunFrame& f, const MapPlan& m, const Shape& shape) {
   if (m.gather) {
     if (m.hq)
       MapPassT<kRowLines, kOuterRows, true, true>(f, m.blend, m.strength, shape);
@@ -178,7 +178,7 @@ void MapPassB(RunFrame& f, const MapSpec& m, const Shape& shape) {
 
 // The mapping pass from copy 0 into copy 1, with a progress step after each outer line.
 template <class Shape>
-void MapPass(RunFrame& f, const MapSpec& m, const Shape& shape) {
+void MapPass(RunFrame& f, const MapPlan& m, const Shape& shape) {
   if (m.rowLines) {
     if (m.outerRows)
       detail::MapPassB<true, true>(f, m, shape);

@@ -14,32 +14,32 @@ namespace {
 using deform::ApexShape;
 using deform::HalvesShape;
 using deform::MapPass;
-using deform::MapSpec;
+using deform::MapPlan;
 using deform::ThirdsShape;
 using deform::WhitePass;
 
 // Lines are rows ("横方向", "下向き", "上向き") or columns ("縦方向", "右向き", "左向き").
 template <class Make>
-void RunShape(EffectState& st, const MapSpec& spec, Make&& make) {
+void RunShape(EffectState& st, const MapPlan& plan, Make&& make) {
   RunFrame f(st, 2);
-  const int32_t n = spec.rowLines ? f.Width() : f.Height();
-  const int32_t m = spec.rowLines ? f.Height() : f.Width();
+  const int32_t n = plan.rowLines ? f.Width() : f.Height();
+  const int32_t m = plan.rowLines ? f.Height() : f.Width();
   const auto shape = make(n, m);
   WhitePass(f, 1);
-  MapPass(f, spec, shape);
+  MapPass(f, plan, shape);
   f.WriteBack(1);
 }
 
 // "I" (gather) and hexagon (scatter): rows are the outer loop in both directions.
 void Thirds(EffectState& st, bool horz, bool gather, bool hq) {
-  const MapSpec spec{horz, true, gather, hq, true, st.P(1)};
-  RunShape(st, spec, [&](int32_t n, int32_t m) { return ThirdsShape(n, m, horz && hq); });
+  const MapPlan plan{horz, true, gather, hq, true, st.P(1)};
+  RunShape(st, plan, [&](int32_t n, int32_t m) { return ThirdsShape(n, m, horz && hq); });
 }
 
 // "X" (gather) and diamond (scatter): rows are the outer loop in both directions.
 void Halves(EffectState& st, bool horz, bool gather, bool hq) {
-  const MapSpec spec{horz, true, gather, hq, true, st.P(1)};
-  RunShape(st, spec, [&](int32_t n, int32_t m) { return HalvesShape(n, m); });
+  const MapPlan plan{horz, true, gather, hq, true, st.P(1)};
+  RunShape(st, plan, [&](int32_t n, int32_t m) { return HalvesShape(n, m); });
 }
 
 enum class Dir { Right, Down, Left, Up };
@@ -52,8 +52,8 @@ void Apex(EffectState& st, Dir dir, bool gather, bool hq) {
   const bool rows = dir == Dir::Down || dir == Dir::Up;
   const bool shrinking = dir == Dir::Right || dir == Dir::Down;
   const int32_t pos = st.P(1);
-  const MapSpec spec{rows, rows, gather, hq, true, st.P(2)};
-  RunShape(st, spec, [&](int32_t n, int32_t m) {
+  const MapPlan plan{rows, rows, gather, hq, true, st.P(2)};
+  RunShape(st, plan, [&](int32_t n, int32_t m) {
     return ApexShape(n, m, pos, shrinking, rows && gather, rows);
   });
 }
@@ -91,8 +91,8 @@ void Trapezoid(EffectState& st, Dir dir, bool hq) {
   const bool rows = dir == Dir::Down || dir == Dir::Up;
   const bool shrinking = dir == Dir::Right || dir == Dir::Down;
   const int32_t pos = st.P(1), width = st.P(2);
-  const MapSpec spec{rows, rows, false, hq, false, 0};
-  RunShape(st, spec, [&](int32_t n, int32_t m) { return TrapezoidShape(n, m, pos, width, shrinking); });
+  const MapPlan plan{rows, rows, false, hq, false, 0};
+  RunShape(st, plan, [&](int32_t n, int32_t m) { return TrapezoidShape(n, m, pos, width, shrinking); });
 }
 
 }  // namespace
