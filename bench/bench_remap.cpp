@@ -1,41 +1,12 @@
 // The heaviest radial remap filters and shape deformations on a 4000 × 3000 picture.
-#include <benchmark/benchmark.h>
+#include "bench/bench_support.h"
 
 #include "filters/remap/remap.h"
 #include "filters/wave/deform.h"
 
 using namespace kavrin;
 
-namespace {
-
-Bitmap Picture() {
-  Bitmap b(4000, 3000);
-  uint32_t s = 1;
-  for (int32_t y = 0; y < b.Height(); ++y) {
-    uint8_t* p = b.ScanLine(y);
-    for (size_t i = 0; i < b.Stride(); ++i) p[i] = static_cast<uint8_t>((s = s * 1664525u + 1013904223u) >> 24);
-  }
-  return b;
-}
-
-const Bitmap& Shared() {
-  static const Bitmap picture = Picture();
-  return picture;
-}
-
-void Run(benchmark::State& state, void (*fn)(EffectState&), std::initializer_list<int32_t> params) {
-  const Bitmap& in = Shared();
-  for (auto _ : state) {
-    EffectState st;
-    st.EffectImage = in;
-    int i = 0;
-    for (int32_t p : params) st.EffectParams[static_cast<size_t>(i++)] = p;
-    fn(st);
-    benchmark::DoNotOptimize(st.EffectImage.Bits());
-  }
-}
-
-}  // namespace
+using kavrin::bench::Run;
 
 #define KAVRIN_BENCH(Name, Fn, ...) \
   BENCHMARK_CAPTURE(Run, Name, Fn, {__VA_ARGS__})->Unit(benchmark::kMillisecond)->Iterations(1)

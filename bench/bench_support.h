@@ -20,8 +20,14 @@ inline Bitmap Photo4000x3000() {
   return b;
 }
 
+// The picture above, built once per benchmark program.
+inline const Bitmap& SharedPhoto() {
+  static const Bitmap picture = Photo4000x3000();
+  return picture;
+}
+
 inline void Run(benchmark::State& state, void (*fn)(EffectState&), std::initializer_list<int32_t> params) {
-  const Bitmap in = Photo4000x3000();
+  const Bitmap& in = SharedPhoto();
   for (auto _ : state) {
     EffectState st;
     st.EffectImage = in;

@@ -43,6 +43,21 @@ inline Bitmap Coords(int32_t w, int32_t h) {
   return b;
 }
 
+// Positions up to 4095: column = blue + 256 × (red & 15), row = green + 256 × (red >> 4).
+inline Bitmap WideCoords(int32_t w, int32_t h) {
+  Bitmap b(w, h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      uint8_t* p = b.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(x & 255);
+      p[1] = static_cast<uint8_t>(y & 255);
+      p[2] = static_cast<uint8_t>(((x >> 8) & 15) | ((y >> 8) << 4));
+    }
+  return b;
+}
+inline int WideCol(const Bitmap& b, int x, int y) { return b.Pixel(x, y)[0] | ((b.Pixel(x, y)[2] & 15) << 8); }
+inline int WideRow(const Bitmap& b, int x, int y) { return b.Pixel(x, y)[1] | ((b.Pixel(x, y)[2] >> 4) << 8); }
+
 // A picture of one colour, given as B, G, R.
 inline Bitmap FlatBgr(int32_t w, int32_t h, uint8_t b, uint8_t g, uint8_t r) {
   Bitmap bmp;

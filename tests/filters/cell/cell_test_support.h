@@ -12,37 +12,17 @@
 #include "app/effect_state.h"
 #include "app/random.h"
 #include "filters/cell/cell.h"
+#include "support/filter_test.h"
 
 namespace kavrin::celltest {
 
 using Fn = void (*)(EffectState&);
 
-// A picture whose blue byte is the column and green byte the row (both below 256), red 7.
-inline Bitmap Coords(int32_t w, int32_t h) {
-  Bitmap b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      uint8_t* p = b.Pixel(x, y);
-      p[0] = static_cast<uint8_t>(x);
-      p[1] = static_cast<uint8_t>(y);
-      p[2] = 7;
-    }
-  return b;
-}
+using test::Coords;
 
-inline Bitmap Uniform(int32_t w, int32_t h, uint8_t b, uint8_t g, uint8_t r) {
-  Bitmap out;
-  out.SetSize(w, h, b, g, r);
-  return out;
-}
+inline Bitmap Uniform(int32_t w, int32_t h, uint8_t b, uint8_t g, uint8_t r) { return test::FlatBgr(w, h, b, g, r); }
 
-inline Bitmap Apply(Fn fn, Bitmap in, std::vector<int32_t> params) {
-  EffectState st;
-  st.EffectImage = std::move(in);
-  for (size_t i = 0; i < params.size(); ++i) st.EffectParams[i] = params[i];
-  fn(st);
-  return std::move(st.EffectImage);
-}
+inline Bitmap Apply(Fn fn, Bitmap in, std::vector<int32_t> params) { return test::ApplyFilter(fn, std::move(in), params); }
 
 // B, G, R of a pixel as a vector (readable failure messages).
 inline std::vector<int> Px(const Bitmap& b, int x, int y) {

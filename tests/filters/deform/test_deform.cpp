@@ -7,27 +7,19 @@
 #include "catalogue/catalogue_data.h"
 #include "catalogue/slider_layout.h"
 #include "filters/filter_table.h"
+#include "support/filter_test.h"
 #include "filters/wave/deform.h"
 
 using namespace kavrin;
 
 namespace {
+Bitmap Coords(int32_t w, int32_t h) { return test::WideCoords(w, h); }
+}  // namespace
 
-// A picture that encodes each pixel's position: column = blue + 256 × (red & 15),
-// row = green + 256 × (red >> 4). It holds no white pixel below 3840 × 3840.
-Bitmap Coords(int32_t w, int32_t h) {
-  Bitmap b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      uint8_t* p = b.Pixel(x, y);
-      p[0] = static_cast<uint8_t>(x & 255);
-      p[1] = static_cast<uint8_t>(y & 255);
-      p[2] = static_cast<uint8_t>(((x >> 8) & 15) | ((y >> 8) << 4));
-    }
-  return b;
-}
-int Col(const Bitmap& b, int x, int y) { return b.Pixel(x, y)[0] | ((b.Pixel(x, y)[2] & 15) << 8); }
-int Row(const Bitmap& b, int x, int y) { return b.Pixel(x, y)[1] | ((b.Pixel(x, y)[2] >> 4) << 8); }
+namespace {
+
+int Col(const Bitmap& b, int x, int y) { return test::WideCol(b, x, y); }
+int Row(const Bitmap& b, int x, int y) { return test::WideRow(b, x, y); }
 std::pair<int, int> Src(const Bitmap& b, int x, int y) { return {Col(b, x, y), Row(b, x, y)}; }
 bool White(const Bitmap& b, int x, int y) {
   const uint8_t* p = b.Pixel(x, y);
@@ -35,11 +27,7 @@ bool White(const Bitmap& b, int x, int y) {
 }
 
 Bitmap Apply(void (*fn)(EffectState&), Bitmap in, std::vector<int32_t> params) {
-  EffectState st;
-  st.EffectImage = std::move(in);
-  for (size_t i = 0; i < params.size(); ++i) st.EffectParams[i] = params[i];
-  fn(st);
-  return std::move(st.EffectImage);
+  return test::ApplyFilter(fn, std::move(in), params);
 }
 
 // The covered stretch of a line: first and last position that is not white (−1, −1 when all is
