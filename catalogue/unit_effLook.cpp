@@ -108,9 +108,8 @@ void FillList(QListWidget* list, const std::vector<std::string_view>& items) {
 }
 
 QString SelectedText(const QListWidget* list) {
-  const QListWidgetItem* item = list->currentItem();
-  if (!item || !item->isSelected()) return {};
-  return item->text();
+  const QList<QListWidgetItem*> sel = list->selectedItems();
+  return sel.isEmpty() ? QString() : sel.front()->text();
 }
 
 }  // namespace
@@ -284,8 +283,12 @@ void Tfrm_effLook::BuildControls() {
       else
         list_one_Click();
     };
-    connect(list, &QListWidget::currentRowChanged, this, [this, i, run](int row) {
-      changedRow_[i] = row;
+    // A press selects the item only after making it current, so the selection, not the
+    // current row, tells that the user chose an item.
+    connect(list, &QListWidget::itemSelectionChanged, this, [this, i, list, run] {
+      const QList<QListWidgetItem*> sel = list->selectedItems();
+      if (sel.isEmpty()) return;
+      changedRow_[i] = list->row(sel.front());
       run();
     });
     connect(list, &QListWidget::itemClicked, this, [this, i, list, run](QListWidgetItem* item) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <atomic>
@@ -75,11 +76,19 @@ class EffLookTest : public ::testing::Test {
       if (list->item(i)->text() == QString::fromStdString(text)) return i;
     return -1;
   }
-  // Selects the item as the user does (its click handler runs).
+  // Clicks the item with the mouse, as the user does (press, then release).
   static void Pick(QListWidget* list, const std::string& text) {
     const int row = Row(list, text);
     ASSERT_GE(row, 0) << text;
-    list->setCurrentRow(row);
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    const QPointF at = list->visualItemRect(item).center();
+    QWidget* vp = list->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &press);
+    QApplication::sendEvent(vp, &release);
+    ASSERT_TRUE(item->isSelected()) << text;
   }
   static std::vector<std::string> Items(QListWidget* list) {
     std::vector<std::string> v;

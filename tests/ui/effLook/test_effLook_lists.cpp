@@ -127,9 +127,14 @@ TEST_F(EffLookTest, SliderValuesInHundredthsAndWholeNumbers) {
   EXPECT_EQ(m.P(1), -36000);
   EXPECT_EQ(m.P(2), -5);
 
-  // Choosing again resets to the defaults; a filter of no hundredths list shows whole numbers.
+  // Clicking the chosen filter again resets it to its defaults, as does choosing another.
+  Pick(d.list_one, "渦巻");
+  EXPECT_EQ(m.P(1), 9000);
+  EXPECT_EQ(Text(d.lbl_set2[0]), "90.00");
+  d.scr_set[0]->setValue(100);
   Pick(d.list_one, "渦巻 (高品質)");
   EXPECT_EQ(m.P(1), 9000);
+  // A filter of no hundredths list shows whole numbers.
   Choose("写真", "ガウスぼかし");
   EXPECT_EQ(Text(d.lbl_set2[0]), std::to_string(m.P(1)));
 }
