@@ -673,7 +673,13 @@ void Tfrm_effLook::btn_ok_Click() {
       }
     }
   } catch (const std::exception&) {
+    // A failed run (memory) changes nothing: the document stays and the dialog stays open.
     WarnError();
+    m.ReportProgress(0, 0);
+    btn_view->setEnabled(true);
+    btn_ok->setEnabled(true);
+    FinishPending();
+    return;
   }
   // 6. One undo step for the catalogue's own road, also after a cancel.
   if (m.EffectCallerKey == "effLook") {

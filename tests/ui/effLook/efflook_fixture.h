@@ -105,11 +105,14 @@ class EffLookTest : public ::testing::Test {
     if (!filter.empty()) Pick(d.list_one, filter);
   }
 
-  // Answers the next message box with OK; its text lands in `seen`.
-  static void AnswerNextBox(QString* seen) {
-    QTimer::singleShot(0, [seen] {
+  // Answers the next message box with OK once it shows; its text lands in `seen`.
+  static void AnswerNextBox(QString* seen, int tries = 500) {
+    QTimer::singleShot(10, [seen, tries] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
+      if (!box) {
+        if (tries > 0) AnswerNextBox(seen, tries - 1);
+        return;
+      }
       if (seen) *seen = box->text();
       box->button(QMessageBox::Ok)->click();
     });

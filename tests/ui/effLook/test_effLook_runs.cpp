@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <new>
 
 #include "app/pixel.h"
 #include "catalogue/dispatcher.h"
@@ -216,6 +217,23 @@ TEST_F(EffLookTest, UnbuiltFilterSaysItCannotRun) {
   EXPECT_TRUE(d.btn_ok->isEnabled());
   EXPECT_EQ(m.DocImage, original);
   EXPECT_EQ(m.UndoCount, steps);
+}
+
+TEST_F(EffLookTest, FailedRunWarnsAndLosesNothing) {
+  Tfrm_main& m = Main(32, 32);
+  const kavrin::Bitmap original = m.DocImage;
+  const int steps = m.UndoCount;
+  ScopedFilterOverride run("RGB入れ替え", [](kavrin::EffectState&) { throw std::bad_alloc(); });
+  Tfrm_effLook& d = Dialog();
+  QString seen;
+  AnswerNextBox(&seen);
+  d.btn_ok_Click();
+  EXPECT_EQ(seen.toStdString(), "エラーが発生しました !");
+  EXPECT_EQ(m.DocImage, original);
+  EXPECT_EQ(m.UndoCount, steps);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(d.btn_ok->isEnabled());
+  EXPECT_FALSE(d.Running());
 }
 
 TEST_F(EffLookTest, MixKeysStoreTheResultInTheMixPictures) {
