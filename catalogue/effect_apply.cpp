@@ -9,8 +9,8 @@
 
 namespace kavrin {
 
-PreviewWindow PreviewWindowFor(int32_t point_x, int32_t point_y, int32_t image_width,
-                               int32_t image_height, int32_t thumb_width, int32_t thumb_height) {
+PreviewWindow PreviewWindowFor(int32_t point_x, int32_t point_y, int32_t image_width, int32_t image_height,
+                               int32_t thumb_width, int32_t thumb_height) {
   const Span sx = PreviewWindowSpan(point_x, image_width, thumb_width);
   const Span sy = PreviewWindowSpan(point_y, image_height, thumb_height);
   return {sx.first, sy.first, sx.second, sy.second};
@@ -19,8 +19,7 @@ PreviewWindow PreviewWindowFor(int32_t point_x, int32_t point_y, int32_t image_w
 namespace {
 
 // Copies the rectangle (x, y, w, h) of src into a w × h picture; positions src lacks get `fill`.
-void CopyWindow(const Bitmap& src, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t fill,
-                Bitmap& out) {
+void CopyWindow(const Bitmap& src, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t fill, Bitmap& out) {
   out.SetSize(w, h, fill, fill, fill);
   if (src.Empty()) return;
   const int32_t x0 = std::max(x, 0);
@@ -37,8 +36,7 @@ void CopyWindow(const Bitmap& src, int32_t x, int32_t y, int32_t w, int32_t h, u
 
 }  // namespace
 
-void CropPreviewInput(const Bitmap& image, const Bitmap& mask, const PreviewWindow& win,
-                      EffectState& st) {
+void CropPreviewInput(const Bitmap& image, const Bitmap& mask, const PreviewWindow& win, EffectState& st) {
   CopyWindow(image, win.x, win.y, win.width, win.height, 0, st.EffectImage);
   st.EffectSource = st.EffectImage;
   CopyWindow(mask, win.x, win.y, win.width, win.height, 255, st.EffectMask);

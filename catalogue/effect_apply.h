@@ -48,11 +48,10 @@ struct PreviewWindow {
   int32_t height = 0;
 };
 
-PreviewWindow PreviewWindowFor(int32_t point_x, int32_t point_y, int32_t image_width,
-                               int32_t image_height, int32_t thumb_width, int32_t thumb_height);
+PreviewWindow PreviewWindowFor(int32_t point_x, int32_t point_y, int32_t image_width, int32_t image_height,
+                               int32_t thumb_width, int32_t thumb_height);
 
-void CropPreviewInput(const Bitmap& image, const Bitmap& mask, const PreviewWindow& win,
-                      EffectState& st);
+void CropPreviewInput(const Bitmap& image, const Bitmap& mask, const PreviewWindow& win, EffectState& st);
 
 inline int32_t MaskTransparency(int32_t level) { return level * 100 / 255; }
 

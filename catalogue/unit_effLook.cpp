@@ -70,7 +70,8 @@ QPixmap ArrowPicture(bool down) {
   return pm;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w = -1, int h = 14) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w = -1,
+                  int h = 14) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(QString::fromLatin1(name));
   if (w < 0) w = l->sizeHint().width();
@@ -224,10 +225,12 @@ void Tfrm_effLook::BuildControls() {
     const QString nn = QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0'));
     auto* cap = new QLabel(pnl_set1);
     cap->setObjectName(QStringLiteral("lbl_set1_") + nn);
-    cap->setGeometry(kavrin::SliderCaptionLeft, kavrin::SliderSpareTop, kavrin::SliderLabelWidth, kSliderLabelHeight);
+    cap->setGeometry(kavrin::SliderCaptionLeft, kavrin::SliderSpareTop, kavrin::SliderLabelWidth,
+                     kSliderLabelHeight);
     auto* val = new QLabel(pnl_set1);
     val->setObjectName(QStringLiteral("lbl_set2_") + nn);
-    val->setGeometry(kavrin::SliderValueLeft, kavrin::SliderSpareTop, kavrin::SliderLabelWidth, kSliderLabelHeight);
+    val->setGeometry(kavrin::SliderValueLeft, kavrin::SliderSpareTop, kavrin::SliderLabelWidth,
+                     kSliderLabelHeight);
     val->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* bar = new QScrollBar(Qt::Horizontal, pnl_set1);
     bar->setObjectName(QStringLiteral("scr_set") + nn);
@@ -486,8 +489,8 @@ void Tfrm_effLook::SetupFilterSliders() {
     const kavrin::SliderRowLayout& row = panel.rows[i];
     lbl_set1[i]->move(kavrin::SliderCaptionLeft, row.top);
     lbl_set2[i]->move(kavrin::SliderValueLeft, row.top);
-    scr_set[i]->setGeometry(kavrin::SliderCaptionLeft, row.top + kavrin::SliderBarOffset, kavrin::SliderBarWidth,
-                            kavrin::SliderControlHeight);
+    scr_set[i]->setGeometry(kavrin::SliderCaptionLeft, row.top + kavrin::SliderBarOffset,
+                            kavrin::SliderBarWidth, kavrin::SliderControlHeight);
   }
   pnl_set1->setGeometry(0, 0, 380, panel.panel_height);
   for (size_t i = 0; i < panel.rows.size(); ++i) {
@@ -507,7 +510,9 @@ void Tfrm_effLook::SetupFilterSliders() {
 // =============================================================================================
 // Runs
 
-bool Tfrm_effLook::UseMask() const { return chk_mask->isChecked() && frm_main->MaskState != kavrin::mdNoMask; }
+bool Tfrm_effLook::UseMask() const {
+  return chk_mask->isChecked() && frm_main->MaskState != kavrin::mdNoMask;
+}
 
 void Tfrm_effLook::ShowAfterPicture(const kavrin::Bitmap& picture) {
   img_viewAfter->setPixmap(QPixmap::fromImage(ToQImage(picture)));
@@ -519,7 +524,8 @@ void Tfrm_effLook::WarnNotRunnable() {
 }
 
 void Tfrm_effLook::WarnError() {
-  kavrin::ui::ShowOwnerMessage(this, U("エラーが発生しました !"), U("メッセージ"), QStringLiteral("mtWarning"));
+  kavrin::ui::ShowOwnerMessage(this, U("エラーが発生しました !"), U("メッセージ"),
+                               QStringLiteral("mtWarning"));
 }
 
 kavrin::FilterRunStatus Tfrm_effLook::RunFilter() {
@@ -590,8 +596,8 @@ void Tfrm_effLook::btn_view_Click() {
       WarnNotRunnable();
     } else {
       // 2-3. The window around the preview point.
-      const kavrin::PreviewWindow win = kavrin::PreviewWindowFor(PreviewPointX, PreviewPointY, m.ImageWidth,
-                                                                 m.ImageHeight, ThumbImage.Width(), ThumbImage.Height());
+      const kavrin::PreviewWindow win = kavrin::PreviewWindowFor(
+          PreviewPointX, PreviewPointY, m.ImageWidth, m.ImageHeight, ThumbImage.Width(), ThumbImage.Height());
       kavrin::CropPreviewInput(m.DocImage, m.DocMask, win, m);
       // 4. The run.
       PreviewRun = 1;
@@ -599,14 +605,17 @@ void Tfrm_effLook::btn_view_Click() {
       // 5. The after-box centred in its bevel.
       const int w = m.EffectImage.Width(), h = m.EffectImage.Height();
       const int bl = bvl_viewAfter->x() + kBevelInset, bt = bvl_viewAfter->y() + kBevelInset;
-      img_viewAfter->setGeometry(w >= kViewBox ? bl : kavrin::CentreInBox(bl, w), h >= kViewBox ? bt : kavrin::CentreInBox(bt, h),
-                                 std::min(w, kViewBox), std::min(h, kViewBox));
+      img_viewAfter->setGeometry(w >= kViewBox ? bl : kavrin::CentreInBox(bl, w),
+                                 h >= kViewBox ? bt : kavrin::CentreInBox(bt, h), std::min(w, kViewBox),
+                                 std::min(h, kViewBox));
       // 6-7. The result over the unprocessed window, shown unless the run was cancelled.
       kavrin::Bitmap p = m.EffectImage;
       kavrin::BlendResult(p, m.EffectSource, m.EffectMask, cmb_mixup->currentIndex(), UseMask());
       if (m.EffectCancel == 0) ShowAfterPicture(p);
       // 9. The time and the whole-image estimate.
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+      const auto ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+              .count();
       ElapsedMs = static_cast<int32_t>(std::min<int64_t>(ms, std::numeric_limits<int32_t>::max()));
       lbl_viewGet1->setText(U("処理時間 ") + QString::number(ElapsedMs) + U("m/s"));
       const int aw = img_viewAfter->width(), ah = img_viewAfter->height();

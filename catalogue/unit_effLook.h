@@ -113,8 +113,8 @@ class Tfrm_effLook : public QDialog {
   kavrin::Bitmap ThumbMask;   // its mask, same size
   int32_t PreviewPointX = 0;  // centre of the preview window, thumbnail pixels
   int32_t PreviewPointY = 0;
-  int32_t ElapsedMs = 0;      // preview time, then the whole-image estimate
-  int32_t PreviewRun = 0;     // 1 while the preview runs a filter, 0 for the apply
+  int32_t ElapsedMs = 0;   // preview time, then the whole-image estimate
+  int32_t PreviewRun = 0;  // 1 while the preview runs a filter, 0 for the apply
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -134,7 +134,7 @@ class Tfrm_effLook : public QDialog {
   kavrin::EffectState* running_ = nullptr;  // the state of the run under way
   int pendingResult_ = 0;                   // a close asked for during a run (2 = Cancel)
   bool shown_ = false;
-  int changedRow_[3] = {-2, -2, -2};        // rows just made current by a press (lists 0..2)
+  int changedRow_[3] = {-2, -2, -2};  // rows just made current by a press (lists 0..2)
 };
 
 extern Tfrm_effLook* frm_effLook;

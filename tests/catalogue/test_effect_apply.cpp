@@ -94,9 +94,9 @@ TEST(Blend, MaskLevelGivesTheTransparency) {
     std::vector<int> bgr;
   };
   const Bitmap base = Solid(1, 1, 50, 100, 200);  // R 200, G 100, B 50
-  for (const Case& c : {Case{200, true, {45, 82, 158}}, Case{255, true, {50, 100, 200}},
-                        Case{0, true, {30, 20, 10}}, Case{128, true, {40, 60, 105}},
-                        Case{200, false, {30, 20, 10}}}) {
+  for (const Case& c :
+       {Case{200, true, {45, 82, 158}}, Case{255, true, {50, 100, 200}}, Case{0, true, {30, 20, 10}},
+        Case{128, true, {40, 60, 105}}, Case{200, false, {30, 20, 10}}}) {
     Bitmap processed = Solid(1, 1, 30, 20, 10);  // R 10, G 20, B 30
     BlendResult(processed, base, Solid(1, 1, c.level, c.level, c.level), bmNormal, c.use_mask);
     EXPECT_EQ(Bgr(processed, 0, 0), c.bgr) << int(c.level) << " " << c.use_mask;
@@ -108,7 +108,8 @@ TEST(Blend, EveryModeWithoutMaskEqualsTransparencyZero) {
   const Bitmap base = Coordinates(7, 5);
   Bitmap top = Coordinates(7, 5);
   for (int32_t y = 0; y < 5; ++y)
-    for (size_t i = 0; i < top.Stride(); ++i) top.ScanLine(y)[i] = static_cast<uint8_t>(top.ScanLine(y)[i] * 37 + 11);
+    for (size_t i = 0; i < top.Stride(); ++i)
+      top.ScanLine(y)[i] = static_cast<uint8_t>(top.ScanLine(y)[i] * 37 + 11);
   const Bitmap zero = Solid(7, 5, 0, 0, 0);
   for (int32_t mode = 0; mode < BlendModeCount; ++mode) {
     Bitmap plain = top, masked = top;
@@ -167,7 +168,8 @@ TEST(Frame, InvertsEveryOutlinePixelOnce) {
   for (int32_t y = 0; y < 144; ++y)
     for (int32_t x = 0; x < 180; ++x) inverted += pic.Pixel(x, y)[0] == 255;
   EXPECT_EQ(inverted, 2 * 33 + 2 * 31);
-  for (auto [x, y] : std::initializer_list<std::pair<int32_t, int32_t>>{{0, 111}, {32, 111}, {32, 143}, {0, 143}, {16, 111}, {0, 127}})
+  for (auto [x, y] : std::initializer_list<std::pair<int32_t, int32_t>>{
+           {0, 111}, {32, 111}, {32, 143}, {0, 143}, {16, 111}, {0, 127}})
     EXPECT_EQ(Bgr(pic, x, y), (std::vector<int>{255, 255, 255})) << x << "," << y;
   EXPECT_EQ(pic.Pixel(1, 112)[0], 0);
   // Drawing it again restores the picture (an inverting pen).
@@ -184,8 +186,8 @@ TEST(MixThumbnail, SizesFromTheDocument) {
   struct Case {
     int32_t w, h, tw, th;
   };
-  for (const Case& c : {Case{1000, 800, 180, 144}, Case{800, 1000, 144, 180},
-                        Case{1000, 1001, 180, 180}, Case{100000, 1, 180, 1}}) {
+  for (const Case& c : {Case{1000, 800, 180, 144}, Case{800, 1000, 144, 180}, Case{1000, 1001, 180, 180},
+                        Case{100000, 1, 180, 1}}) {
     const ThumbnailSize s = MixThumbnailSize(c.w, c.h);
     EXPECT_EQ(s.width, c.tw) << c.w << "x" << c.h;
     EXPECT_EQ(s.height, c.th) << c.w << "x" << c.h;

@@ -4,9 +4,8 @@
 //
 // The test is skipped when the program was not built (a build without the user interface) or
 // when Xvfb, xdotool or xwd are missing.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,9 +15,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -62,8 +61,8 @@ struct Screen {
 };
 
 uint32_t Be32(const std::string& s, size_t at) {
-  return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) | (uint32_t(uint8_t(s[at + 2])) << 8) |
-         uint32_t(uint8_t(s[at + 3]));
+  return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) |
+         (uint32_t(uint8_t(s[at + 2])) << 8) | uint32_t(uint8_t(s[at + 3]));
 }
 
 int Shift(uint32_t mask) {
@@ -94,7 +93,8 @@ bool ParseXwd(const std::string& d, Screen& out) {
       const size_t at = data + size_t{y} * bpl + size_t{x} * step;
       const auto b = [&](size_t i) { return i < step ? uint32_t(uint8_t(d[at + i])) : 0u; };
       const uint32_t v = order == 0 ? (b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24)
-                                    : (step == 4 ? (b(3) | b(2) << 8 | b(1) << 16 | b(0) << 24) : (b(2) | b(1) << 8 | b(0) << 16));
+                                    : (step == 4 ? (b(3) | b(2) << 8 | b(1) << 16 | b(0) << 24)
+                                                 : (b(2) | b(1) << 8 | b(0) << 16));
       const uint32_t r = (v & rm) >> Shift(rm), g = (v & gm) >> Shift(gm), bl = (v & bm) >> Shift(bm);
       out.px[size_t{y} * width + x] = r << 16 | g << 8 | bl;
     }
@@ -252,7 +252,8 @@ TEST_F(EndToEnd, FilterFromTheCataloguePreviewApplyUndo) {
     const Screen s = Grab();
     blackApplied = s.CountBlack(0, 0, s.width, s.height);
     return blackApplied - blackBefore >= 100 * 100 / 2;  // the visible part of the document
-  })) << blackApplied - blackBefore << " pixels turned black";
+  })) << blackApplied - blackBefore
+      << " pixels turned black";
 
   // Edit → Undo brings the white document back.
   Keys(main, {"alt+e", "u"});
@@ -261,7 +262,8 @@ TEST_F(EndToEnd, FilterFromTheCataloguePreviewApplyUndo) {
     const Screen s = Grab();
     blackUndone = s.CountBlack(0, 0, s.width, s.height);
     return std::abs(blackUndone - blackBefore) < 200;
-  })) << blackUndone - blackBefore << " black pixels left after the undo";
+  })) << blackUndone - blackBefore
+      << " black pixels left after the undo";
   // Opening a photo and saving the result belong to the file commands, which this program
   // does not have yet; they join this test when they arrive.
 }

@@ -1,6 +1,6 @@
 // The catalogue dialog: opening, the three lists, the slider panel and the before view.
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QWheelEvent>
 
@@ -98,9 +98,10 @@ TEST_F(EffLookTest, CircleKindFollowsTheDocumentShape) {
     int32_t w, h;
     std::vector<std::string> names;
   };
-  for (const Case& c : {Case{640, 480, {"円 (横方向 高品質)", "円 (横方向)"}},
-                        Case{300, 300, {"円 (横方向 高品質)", "円 (横方向)", "円 (縦方向 高品質)", "円 (縦方向)"}},
-                        Case{480, 640, {"円 (縦方向 高品質)", "円 (縦方向)"}}}) {
+  for (const Case& c :
+       {Case{640, 480, {"円 (横方向 高品質)", "円 (横方向)"}},
+        Case{300, 300, {"円 (横方向 高品質)", "円 (横方向)", "円 (縦方向 高品質)", "円 (縦方向)"}},
+        Case{480, 640, {"円 (縦方向 高品質)", "円 (縦方向)"}}}) {
     Tfrm_main& m = Main(c.w, c.h);
     Dialog();
     Choose("変形", "円");
