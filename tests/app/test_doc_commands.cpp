@@ -203,7 +203,8 @@ TEST(MaskCommands, TrimToASinglePixel) {
   doc.DocImage = Numbered(200, 100);
   doc.DocMask = MaskOf(200, 100);
   Select(doc.DocMask, 10, 20, 30);
-  const uint8_t* want = Numbered(200, 100).Pixel(10, 20);
+  const Bitmap original = Numbered(200, 100);
+  const uint8_t* want = original.Pixel(10, 20);
   ASSERT_TRUE(TrimToMask(doc, FindMaskBounds(doc.DocMask, 200, 100)));
   ASSERT_EQ(doc.DocImage.Width(), 1);
   ASSERT_EQ(doc.DocImage.Height(), 1);
