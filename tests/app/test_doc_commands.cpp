@@ -122,6 +122,16 @@ TEST(TurnDocument, RoundTripsRestoreImageAndMask) {
     EXPECT_EQ(d.mask, mask);
   }
   EXPECT_EQ(TurnPicture(image, TurnKind::FlipDiagonal), TurnPicture(image, TurnKind::Rotate180));
+
+  // Taller than the bands the 90° turns work in: the same as row by row.
+  const Bitmap tall = Numbered(37, 41);
+  for (TurnKind k : {TurnKind::Clockwise90, TurnKind::Anticlockwise90}) {
+    d = TurnDocument(tall, tall, k, none);
+    EXPECT_EQ(d.image, TurnPicture(tall, k));
+    EXPECT_EQ(d.mask, d.image);
+    d = TurnDocument(d.image, d.mask, k == TurnKind::Clockwise90 ? TurnKind::Anticlockwise90 : TurnKind::Clockwise90, none);
+    EXPECT_EQ(d.image, tall);
+  }
 }
 
 TEST(PrintFitRect, ScalesByTheSmallerRatioFromTheTopLeft) {
