@@ -279,6 +279,17 @@ TEST_F(MainWindowTest, PrintsThePictureFittedToThePage) {
     EXPECT_NE(content.find("0.060000000 0 0 -0.060000000 0 396 cm"), std::string::npos);  // device pixels, top-left origin
     EXPECT_NE(content.find(c.drawn), std::string::npos) << content;
   }
+
+  // A job that cannot begin fails without a page; the next print works again.
+  QPrinter broken(QPrinter::HighResolution);
+  broken.setOutputFormat(QPrinter::PdfFormat);
+  broken.setOutputFileName(QString::fromStdString(Home("no-such-folder/page.pdf")));
+  EXPECT_FALSE(ui::PrintPicture(w, broken));
+  QPrinter again(QPrinter::HighResolution);
+  again.setOutputFormat(QPrinter::PdfFormat);
+  again.setOutputFileName(QString::fromStdString(Home("again.pdf")));
+  EXPECT_TRUE(ui::PrintPicture(w, again));
+  EXPECT_NE(ReadAll(Home("again.pdf")).find("/Count 1"), std::string::npos);
 }
 
 namespace {
