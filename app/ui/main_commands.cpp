@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/ui/color_controls.h"
+#include "app/ui/doc_commands.h"
 #include "app/unit_main.h"
 #include "app/unit_move.h"
 #include "app/unit_option.h"
@@ -94,6 +95,24 @@ void InstallMainCommands() {
     Tfrm_version d(&m);
     d.exec();
   });
+
+  // Document commands: mask menu, rotation and flips, print, scan, image plug-ins at start-up.
+  RegisterMainCommand("menu_maskDelete_Click", MaskDelete);
+  RegisterMainCommand("menu_maskLoad_Click", MaskLoad);
+  RegisterMainCommand("menu_maskSave_Click", MaskSave);
+  RegisterMainCommand("menu_maskImage_Click", MaskImage);
+  RegisterMainCommand("menu_maskTurn_Click", MaskTurn);
+  RegisterMainCommand("menu_maskTrim_Click", MaskTrim);
+  RegisterMainCommand("menu_maskSwitch_Click", MaskSwitch);
+  RegisterMainCommand("menu_imageRoll1_Click", [](Tfrm_main& m) { TurnCommand(m, TurnKind::Clockwise90); });
+  RegisterMainCommand("menu_imageRoll2_Click", [](Tfrm_main& m) { TurnCommand(m, TurnKind::Anticlockwise90); });
+  RegisterMainCommand("menu_imageRoll3_Click", [](Tfrm_main& m) { TurnCommand(m, TurnKind::Rotate180); });
+  RegisterMainCommand("menu_imageFrip1_Click", [](Tfrm_main& m) { TurnCommand(m, TurnKind::FlipHorizontal); });
+  RegisterMainCommand("menu_imageFrip2_Click", [](Tfrm_main& m) { TurnCommand(m, TurnKind::FlipVertical); });
+  RegisterMainCommand("menu_imageFrip3_Click", [](Tfrm_main& m) { TurnCommand(m, TurnKind::FlipDiagonal); });
+  RegisterMainCommand("menu_filePrint_Click", FilePrint);
+  RegisterMainCommand("menu_fileScan_Click", FileScan);
+  RegisterMainCommand("frm_Show", RegisterImagePlugins);  // the open dialogs' filter: SusieOpenFilter
 }
 
 }  // namespace kavrin::ui

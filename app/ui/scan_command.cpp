@@ -1,0 +1,92 @@
+// File, scan: one picture from a scanner becomes the document, as if it had been made new.
+#include <QComboBox>
+#include <QInputDialog>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <cstdlib>
+#include <exception>
+
+#include "app/scanner.h"
+#include "app/ui/doc_commands.h"
+#include "app/unit_main.h"
+
+namespace kavrin::ui {
+namespace {
+
+void Warn(Tfrm_main& m) {
+  m.ShowOwnerMessage(QString::fromUtf8("エラーが発生しました !"), QString::fromUtf8("メッセージ"),
+                     QStringLiteral("mtWarning"));
+}
+
+// The choice among several devices on the first scan of a run; −1 when cancelled.
+int ChooseScanDevice(Tfrm_main& m, const std::vector<ScanDevice>& devices) {
+  QStringList items;
+  for (const ScanDevice& d : devices) {
+    QString label = QString::fromStdString(d.vendor + " " + d.model).trimmed();
+    items << (label.isEmpty() ? QString::fromStdString(d.name)
+                              : label + QStringLiteral(" (") + QString::fromStdString(d.name) + QStringLiteral(")"));
+  }
+  QInputDialog dlg(&m);
+  dlg.setObjectName(QStringLiteral("dlg_scanSource"));
+  dlg.setWindowTitle(QString::fromUtf8("入力機器の選択"));
+  dlg.setLabelText(QString::fromUtf8("入力機器"));
+  dlg.setComboBoxItems(items);
+  dlg.setComboBoxEditable(false);
+  if (dlg.exec() != QDialog::Accepted) return -1;
+  return static_cast<int>(items.indexOf(dlg.textValue()));
+}
+
+}  // namespace
+
+void TakeScannedPicture(Tfrm_main& m, Bitmap picture) {
+  if (picture.Empty()) return;
+  Bitmap mask, backup;
+  try {  // everything is made before the document changes
+    mask.SetSize(picture.Width(), picture.Height(), 255, 255, 255);
+    backup = picture;
+  } catch (const std::exception&) {
+    Warn(m);
+    return;
+  }
+  m.DocImage = std::move(picture);
+  m.DocMask = std::move(mask);
+  m.ImagePath.clear();
+  m.SavePath.clear();
+  m.setWindowTitle(QStringLiteral("Kavrin 3"));
+  m.BackupImage = std::move(backup);
+  m.UpdateImageSize(1, 0, 0);
+  m.pop_mainChoiceNormal_Click();
+  m.RefreshMaskState();
+  m.cmb_viewZoom->setEditText(QStringLiteral("100"));
+  m.Zoom = 100;
+  m.RedrawKind = rkLayout;
+  m.UndoRequest = urPush;
+  m.CommitAndRedraw();
+  {
+    const QSignalBlocker bw(m.main_scrWidth), bh(m.main_scrHeight);
+    m.main_scrWidth->setValue(std::abs(m.ScrollOffset.x));
+    m.main_scrHeight->setValue(std::abs(m.ScrollOffset.y));
+  }
+  m.ShowSideInfo(0, "-", "-", "-", "-", "-", "-", "-", "-");
+  m.EnableImageCommands(true);
+}
+
+void FileScan(Tfrm_main& m) {
+  SaneScanner& scanner = ProgramScanner();
+  if (!scanner.Load()) return;  // no SANE on this machine: nothing to scan
+  const std::vector<ScanDevice> devices = scanner.Devices();
+  const std::string device =
+      scanner.ChooseDevice(devices, [&m](const std::vector<ScanDevice>& list) { return ChooseScanDevice(m, list); });
+  if (device.empty()) return;
+  ScanResult result;
+  if (!m.RunLongOperation([&] { result = scanner.Scan(device, m.ProgressOut()); })) return;
+  if (result.status == ScanStatus::Failed) {
+    Warn(m);
+    return;
+  }
+  if (result.status != ScanStatus::Ok) return;  // cancelled, or the device gave nothing: no change
+  TakeScannedPicture(m, std::move(result.picture));
+}
+
+}  // namespace kavrin::ui

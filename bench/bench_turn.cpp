@@ -1,0 +1,35 @@
+// Rotation and flips of a whole 6000 × 4000 document (picture and mask).
+#include <benchmark/benchmark.h>
+
+#include "app/geometry_commands.h"
+
+using namespace kavrin;
+
+namespace {
+
+Bitmap Picture() {
+  Bitmap b(6000, 4000);
+  uint32_t s = 1;
+  for (int32_t y = 0; y < b.Height(); ++y) {
+    uint8_t* p = b.ScanLine(y);
+    for (size_t i = 0; i < b.Stride(); ++i) p[i] = static_cast<uint8_t>((s = s * 1664525u + 1013904223u) >> 24);
+  }
+  return b;
+}
+
+void Turn(benchmark::State& state, TurnKind kind) {
+  const Bitmap image = Picture();
+  Bitmap mask;
+  mask.SetSize(image.Width(), image.Height(), 255, 255, 255);
+  for (auto _ : state) {
+    TurnedDocument t = TurnDocument(image, mask, kind, NullProgressSink::Instance());
+    benchmark::DoNotOptimize(t.image.Bits());
+  }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(Turn, Clockwise90, TurnKind::Clockwise90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Turn, Anticlockwise90, TurnKind::Anticlockwise90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Turn, Rotate180, TurnKind::Rotate180)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Turn, FlipVertical, TurnKind::FlipVertical)->Unit(benchmark::kMillisecond);
