@@ -2,6 +2,10 @@
 
 #include <map>
 
+#include "app/ui/file_menu.h"
+#include "app/unit_main.h"
+#include "app/unit_new.h"
+
 namespace kavrin::ui {
 
 namespace {
@@ -62,6 +66,16 @@ void InstallMainCommands() {
   //            styles after a paint-target change), ApplicationDeactivate (closes an open navigator)
   //   Start-up: ResetToolSettings (every tool's defaults), ShowToolOptions, frm_Show (plug-ins, open filter)
   //   Canvas:  RegisterCanvasHandler("main_paint_MouseDown" / "MouseMove" / "MouseUp" / "MouseLeave")
+
+  // File commands: open (also the recent-file items and dropped files), new, save, save as.
+  RegisterOpenImageFile(OpenImageFile);
+  RegisterMainCommand("menu_fileOpen_Click", menu_fileOpen_Click);
+  RegisterMainCommand("menu_fileSave_Click", menu_fileSave_Click);
+  RegisterMainCommand("menu_fileSaveAs_Click", menu_fileSaveAs_Click);
+  RegisterMainCommand("Tfrm_new", [](Tfrm_main& m) {
+    Tfrm_new d(&m);
+    d.exec();
+  });
 }
 
 }  // namespace kavrin::ui
