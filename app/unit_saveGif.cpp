@@ -30,7 +30,7 @@ Tfrm_fileGif::Tfrm_fileGif(Tfrm_main* owner) : SavePreviewDialog(owner, "GIF‰øùÂ
   for (int i = 0; i < 7; ++i) {
     auto* r = new QRadioButton(U(kDitherCaptions[i]), grp_dither);
     r->setObjectName(QStringLiteral("rdo_dither%1").arg(i + 1));
-    r->setGeometry(8 + (i % 3) * 84, 16 + (i / 3) * 22, 84 + (i % 3 == 0 ? 4 : 0), 20);
+    r->setGeometry(8 + (i / 4) * 124, 14 + (i % 4) * 17, 124, 17);  // two columns of four
     dither_->addButton(r, i);
     rdo_dither[static_cast<size_t>(i)] = r;
   }
