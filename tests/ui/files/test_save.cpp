@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -192,6 +193,7 @@ TEST_F(FileCommandsTest, JpegDialogPreviewsAndCancelStillStoresItsChoices) {
   int64_t jpgSize = -1, bmpSize = -1;
   int hMax = -1, vMax = -1;
   QString estimateAt56k;
+  QPoint dragged, shownAt;
   ChooseFile(Pic("photo.jpg"), nullptr, [&](QWidget* m) {
     auto* d = qobject_cast<Tfrm_fileJpeg*>(m);
     ASSERT_NE(d, nullptr);
@@ -206,6 +208,18 @@ TEST_F(FileCommandsTest, JpegDialogPreviewsAndCancelStillStoresItsChoices) {
     bmpSize = FileSizeOf(d->Folder().File(kPreviewBmpName));
     hMax = d->scr_beforeWidth->isEnabled() ? d->scr_beforeWidth->maximum() : -1;
     vMax = d->scr_afterHeight->isEnabled() ? d->scr_afterHeight->maximum() : -1;
+    // Dragging the picture moves the bars so that the grabbed point stays under the pointer.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), QPointF(50, 50), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(d->img_before, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 40), QPointF(30, 40), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(d->img_before, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(30, 40), QPointF(30, 40), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(d->img_before, &release);
+    dragged = QPoint(d->scr_beforeWidth->value(), d->scr_beforeHeight->value());
+    shownAt = d->img_before->pos();
     d->cmb_speed->setCurrentIndex(3);
     estimateAt56k = d->lbl_speed3->text();
     d->scr_percent->setValue(37);
@@ -223,6 +237,8 @@ TEST_F(FileCommandsTest, JpegDialogPreviewsAndCancelStillStoresItsChoices) {
   EXPECT_EQ(name, QString::fromStdString(Pic("photo.jpg")));
   EXPECT_EQ(hMax, 300 - 188);
   EXPECT_EQ(vMax, 200 - 188);
+  EXPECT_EQ(dragged, QPoint(20, 10));
+  EXPECT_EQ(shownAt, QPoint(-20, -10));  // the picture from column 20, row 10 on
   // Cancel: no file, no preview files, yet the choices of that moment are stored.
   EXPECT_FALSE(std::filesystem::exists(Pic("photo.jpg")));
   EXPECT_FALSE(folder.empty());
@@ -298,7 +314,7 @@ TEST_F(FileCommandsTest, GifDialogTransparencyDitherAndStoredChoices) {
 
   // Automatic preview: a new method re-encodes at once; the choice is stored on Cancel.
   w.SavePath = Pic("anim.gif");
-  QString first, second;
+  QString first, second, typedSpeed;
   OnModal([&](QWidget* box) {
     OnModal(
         [&](QWidget* m) {
@@ -310,6 +326,8 @@ TEST_F(FileCommandsTest, GifDialogTransparencyDitherAndStoredChoices) {
           d->rdo_dither[0]->click();  // Nearest
           second = d->grp_after->title();
           EXPECT_EQ(d->DitherIndex, 0);
+          d->cmb_speed->setEditText(QStringLiteral("9600 bps"));  // names no line speed
+          typedSpeed = d->lbl_speed3->text();
           d->btn_cancel->click();
         },
         box);
@@ -325,5 +343,7 @@ TEST_F(FileCommandsTest, GifDialogTransparencyDitherAndStoredChoices) {
   EXPECT_EQ(again.ReadInteger("gif", "gifDither", -1), 0);
   EXPECT_EQ(again.ReadInteger("gif", "gifTrans", -1), 0);
   EXPECT_EQ(again.ReadInteger("gif", "gifPreview", -1), 1);
+  EXPECT_EQ(typedSpeed, QStringLiteral("0000分 0秒"));
+  EXPECT_EQ(again.ReadInteger("gif", "gifSpeed", 99), -1);
   EXPECT_EQ(Slurp(Pic("anim.gif")), EncodeGif(Picture(20, 10), opt));  // Cancel wrote nothing
 }
