@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iconv.h>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +20,75 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
     if (x != y) return false;
   }
   return true;
+}
+
+bool IsValidUtf8(const std::string& s) {
+  size_t i = 0;
+  const size_t n = s.size();
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t len;
+    uint32_t cp;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + len > n) return false;
+    for (size_t k = 1; k < len; ++k) {
+      const unsigned char d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += len;
+  }
+  return true;
+}
+
+// Text of a settings file written by the program's older Windows builds: CP932 to UTF-8.
+// Bytes that are not CP932 either become U+FFFD.
+std::string Cp932ToUtf8(const std::string& in) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return in;
+  std::string out;
+  out.reserve(in.size() * 3 / 2 + 16);
+  char buf[4096];
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  while (srcLeft > 0) {
+    char* dst = buf;
+    size_t dstLeft = sizeof(buf);
+    const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    out.append(buf, sizeof(buf) - dstLeft);
+    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+      // An invalid or incomplete sequence: replace one byte and go on.
+      out += "\xEF\xBF\xBD";
+      ++src;
+      --srcLeft;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+// A line may start with byte-order marks (files joined by other tools): they are not text.
+void StripBoms(std::string& line) {
+  while (line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF &&
+         static_cast<unsigned char>(line[1]) == 0xBB && static_cast<unsigned char>(line[2]) == 0xBF)
+    line.erase(0, 3);
 }
 
 std::string Trim(const std::string& s) {
@@ -47,12 +117,8 @@ void IniFile::ParseText(const std::string& text) {
   std::string line;
   Section* cur = nullptr;
   Section preamble;  // lines before the first section are kept
-  bool first = true;
   while (std::getline(in, line)) {
-    if (first && line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF &&
-        static_cast<unsigned char>(line[1]) == 0xBB && static_cast<unsigned char>(line[2]) == 0xBF)
-      line.erase(0, 3);
-    first = false;
+    StripBoms(line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string t = Trim(line);
     if (!t.empty() && t.front() == '[' && t.back() == ']') {
@@ -81,7 +147,9 @@ bool IniFile::Load() {
   if (!f) return false;
   std::ostringstream ss;
   ss << f.rdbuf();
-  ParseText(ss.str());
+  std::string text = ss.str();
+  if (!IsValidUtf8(text)) text = Cp932ToUtf8(text);
+  ParseText(text);
   return true;
 }
 

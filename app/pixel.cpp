@@ -182,6 +182,13 @@ void BlendPixel(int32_t mode, int32_t T, int32_t nr, int32_t ng, int32_t nb, int
   auto Mix = [T, U](int32_t a, int32_t b) { return (a * T + b * U) / 100; };
 
   int32_t r = orr, g = og, b = ob;
+  // Applies f(o, n) to each channel, then clamps the three results to 0..255.
+  auto eachClamped = [&](auto f) {
+    r = f(r, nr);
+    g = f(g, ng);
+    b = f(b, nb);
+    ClampChannels(r, g, b);
+  };
   switch (static_cast<TBlendMode>(mode)) {
     case bmNormal:
       r = Mix(r, nr);
@@ -216,28 +223,16 @@ void BlendPixel(int32_t mode, int32_t T, int32_t nr, int32_t ng, int32_t nb, int
       break;
     }
     case bmFilter1:
-      r = r + K(nr);
-      g = g + K(ng);
-      b = b + K(nb);
-      ClampChannels(r, g, b);
+      eachClamped([&](int32_t o, int32_t n) { return o + K(n); });
       break;
     case bmFilter2:
-      r = r - K(nr);
-      g = g - K(ng);
-      b = b - K(nb);
-      ClampChannels(r, g, b);
+      eachClamped([&](int32_t o, int32_t n) { return o - K(n); });
       break;
     case bmIncrease:
-      r = r - K(255 - nr);
-      g = g - K(255 - ng);
-      b = b - K(255 - nb);
-      ClampChannels(r, g, b);
+      eachClamped([&](int32_t o, int32_t n) { return o - K(255 - n); });
       break;
     case bmDecrease:
-      r = r + K(255 - nr);
-      g = g + K(255 - ng);
-      b = b + K(255 - nb);
-      ClampChannels(r, g, b);
+      eachClamped([&](int32_t o, int32_t n) { return o + K(255 - n); });
       break;
     case bmDifference: {
       auto f = [&](int32_t o, int32_t n) {
@@ -382,61 +377,37 @@ void BlendPixel(int32_t mode, int32_t T, int32_t nr, int32_t ng, int32_t nb, int
       b = (T * 128 + U * Abs(nb - b)) / 100;
       break;
     case bmOverlay: {
-      auto f = [&](int32_t o, int32_t n) {
+      eachClamped([&](int32_t o, int32_t n) {
         if (n > 128) return o + K(((n - 127) * o) / 128);
         return o - K((Abs(n - 127) * (255 - o)) / 128);
-      };
-      r = f(r, nr);
-      g = f(g, ng);
-      b = f(b, nb);
-      ClampChannels(r, g, b);
+      });
       break;
     }
     case bmScreen: {
-      auto f = [&](int32_t o, int32_t n) {
+      eachClamped([&](int32_t o, int32_t n) {
         const int32_t s = (n * n) / 255;
         const int32_t m = Mix(o, s);
         return (m * n + (255 - n) * o) / 255;
-      };
-      r = f(r, nr);
-      g = f(g, ng);
-      b = f(b, nb);
-      ClampChannels(r, g, b);
+      });
       break;
     }
     case bmHardLight: {
-      auto f = [&](int32_t o, int32_t n) {
+      eachClamped([&](int32_t o, int32_t n) {
         if (n > 128) return o + K(((255 - o) * (n - 128)) / 128);
         return o - K(((128 - n) * o) / 128);
-      };
-      r = f(r, nr);
-      g = f(g, ng);
-      b = f(b, nb);
-      ClampChannels(r, g, b);
+      });
       break;
     }
     case bmSoftLight: {
-      auto f = [&](int32_t o, int32_t n) { return o + K(((255 - o) * (n - 128)) / 256); };
-      r = f(r, nr);
-      g = f(g, ng);
-      b = f(b, nb);
-      ClampChannels(r, g, b);
+      eachClamped([&](int32_t o, int32_t n) { return o + K(((255 - o) * (n - 128)) / 256); });
       break;
     }
     case bmColorDodge: {
-      auto f = [&](int32_t o, int32_t n) { return o + K(DodgeQuotient(n) * (n / 16)); };
-      r = f(r, nr);
-      g = f(g, ng);
-      b = f(b, nb);
-      ClampChannels(r, g, b);
+      eachClamped([&](int32_t o, int32_t n) { return o + K(DodgeQuotient(n) * (n / 16)); });
       break;
     }
     case bmColorBurn: {
-      auto f = [&](int32_t o, int32_t n) { return o - K(BurnQuotient(n) * ((256 - n) / 16)); };
-      r = f(r, nr);
-      g = f(g, ng);
-      b = f(b, nb);
-      ClampChannels(r, g, b);
+      eachClamped([&](int32_t o, int32_t n) { return o - K(BurnQuotient(n) * ((256 - n) / 16)); });
       break;
     }
     case bmDotNoise: {
@@ -450,40 +421,23 @@ void BlendPixel(int32_t mode, int32_t T, int32_t nr, int32_t ng, int32_t nb, int
       break;
     }
     case bmColorFilter:
-      r = K(DodgeQuotient(nr) * r);
-      g = K(DodgeQuotient(ng) * g);
-      b = K(DodgeQuotient(nb) * b);
-      ClampChannels(r, g, b);
+      eachClamped([&](int32_t o, int32_t n) { return K(DodgeQuotient(n) * o); });
       break;
     case bmLightFilter:
-      r = r + K(DodgeQuotient(nr) * r);
-      g = g + K(DodgeQuotient(ng) * g);
-      b = b + K(DodgeQuotient(nb) * b);
-      ClampChannels(r, g, b);
+      eachClamped([&](int32_t o, int32_t n) { return o + K(DodgeQuotient(n) * o); });
       break;
     case bmDarkFilter:
-      r = r - K(DodgeQuotient(nr) * r);
-      g = g - K(DodgeQuotient(ng) * g);
-      b = b - K(DodgeQuotient(nb) * b);
-      ClampChannels(r, g, b);
+      eachClamped([&](int32_t o, int32_t n) { return o - K(DodgeQuotient(n) * o); });
       break;
     case bmLightUp1: {
-      auto f = [&](int32_t o, int32_t n) {
+      eachClamped([&](int32_t o, int32_t n) {
         if (n > 128) return o + K(((n - 63) * o) / 64);
         return o - K((Abs(n - 63) * (255 - o)) / 64);
-      };
-      r = f(r, nr);
-      g = f(g, ng);
-      b = f(b, nb);
-      ClampChannels(r, g, b);
+      });
       break;
     }
     case bmLightUp2: {
-      auto f = [&](int32_t o, int32_t n) { return o + K(((255 - o) * (n - 128)) / 64); };
-      r = f(r, nr);
-      g = f(g, ng);
-      b = f(b, nb);
-      ClampChannels(r, g, b);
+      eachClamped([&](int32_t o, int32_t n) { return o + K(((255 - o) * (n - 128)) / 64); });
       break;
     }
   }

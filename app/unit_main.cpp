@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -34,10 +35,13 @@
 #include <algorithm>
 #include <map>
 
+#include "app/color_dialog.h"
 #include "app/doc_size.h"
 #include "app/ini_file.h"
 #include "app/options.h"
 #include "app/pixel.h"
+#include "app/ui/color_controls.h"
+#include "app/ui/dialog_controls.h"
 #include "app/ui/file_menu.h"
 #include "app/ui/main_commands.h"
 #include "app/ui/owner_message.h"
@@ -177,6 +181,7 @@ void Tfrm_main::frm_Create() {
   BuildSideBar();
   BuildStatusBar();
   BuildCommands();
+  kavrin::ui::BuildColorSwatches(*this);
 
   auto* central = new QWidget(this);
   auto* row = new QHBoxLayout(central);
@@ -313,19 +318,7 @@ void Tfrm_main::RestorePositions() {
 }
 
 void Tfrm_main::PaintColourStrip() {
-  QImage strip(40, 180, QImage::Format_RGB888);
-  for (int y = 0; y < 180; ++y) {
-    for (int x = 0; x < 40; ++x) {
-      int32_t r, g, b;
-      if (x <= 30) {
-        kavrin::HlsToRgb(2.0 * y, static_cast<double>(x * 100 / 30), 100.0, r, g, b);
-      } else {
-        r = g = b = y * 255 / 179;
-      }
-      strip.setPixel(x, y, qRgb(r, g, b));
-    }
-  }
-  img_sideColor->setPixmap(QPixmap::fromImage(strip));
+  img_sideColor->setPixmap(QPixmap::fromImage(kavrin::ui::ToQImage(kavrin::SideStrip())));
 }
 
 // =============================================================================================
@@ -415,6 +408,7 @@ void Tfrm_main::BuildSideBar() {
   img_sideColor = new QLabel(main_barRight);
   img_sideColor->setObjectName(QStringLiteral("img_sideColor"));
   img_sideColor->setGeometry(4, 212, 40, 180);
+  img_sideColor->setMouseTracking(true);  // the readout follows the pointer
   img_sideColor->installEventFilter(this);
   img_sideMove = new QLabel(main_barRight);
   img_sideMove->setObjectName(QStringLiteral("img_sideMove"));
@@ -869,8 +863,21 @@ bool Tfrm_main::eventFilter(QObject* watched, QEvent* e) {
     PlaceSideMove();
   } else if (watched == img_sideMove && e->type() == QEvent::MouseButtonPress) {
     RunHook("img_sideMove_MouseDown");
-  } else if (watched == img_sideColor && e->type() == QEvent::MouseButtonPress) {
-    RunHook("img_sideColor_MouseDown");
+  } else if (watched == img_sideColor) {
+    // The colour strip's press, moves and leaving, with the point in the strip.
+    const char* handler = nullptr;
+    QPoint at;
+    int button = 0;
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove) {
+      const auto* me = static_cast<QMouseEvent*>(e);
+      at = me->position().toPoint();
+      button = kavrin::ui::ButtonNumber(me->button());
+      handler = e->type() == QEvent::MouseButtonPress ? "img_sideColor_MouseDown" : "img_sideColor_MouseMove";
+    } else if (e->type() == QEvent::Leave) {
+      handler = "img_sideColor_MouseLeave";
+    }
+    if (handler)
+      if (const auto* h = kavrin::ui::FindCanvasHandler(handler)) (*h)(*this, button, at.x(), at.y());
   }
   return QMainWindow::eventFilter(watched, e);
 }

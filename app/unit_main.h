@@ -39,7 +39,11 @@ class QMenu;
 class QProgressBar;
 class QScrollBar;
 class QToolBar;
+class QToolButton;
 class PaintBox;
+namespace kavrin::ui {
+class ColorSwatch;
+}
 
 class Tfrm_main : public QMainWindow, public kavrin::MainState {
   Q_OBJECT
@@ -131,7 +135,9 @@ class Tfrm_main : public QMainWindow, public kavrin::MainState {
   void main_scrEndScroll();
 
   // ---- Controls (names as the rest of the program uses them) --------------------------------
-  QWidget* main_barLeft = nullptr;    // tool column (tool buttons and colour swatches)
+  // Tool column: a QVBoxLayout holding the tool buttons (inserted in front) and, at its foot, the
+  // colour swatches (app/ui/color_controls.h).
+  QWidget* main_barLeft = nullptr;
   QWidget* main_barCenter = nullptr;  // the view area
   QWidget* main_barRight = nullptr;   // the side bar
   QLabel* main_rulerWidth = nullptr;
@@ -142,6 +148,14 @@ class Tfrm_main : public QMainWindow, public kavrin::MainState {
   QScrollBar* main_scrWidth = nullptr;
   QScrollBar* main_scrHeight = nullptr;
   QLabel* img_sideMove = nullptr;
+  // The colour swatches: paint foreground / background, mask foreground / background grey, each
+  // pair with its swap button between them.
+  kavrin::ui::ColorSwatch* set_colorPaintF = nullptr;
+  QToolButton* set_colorPaintC = nullptr;
+  kavrin::ui::ColorSwatch* set_colorPaintB = nullptr;
+  kavrin::ui::ColorSwatch* set_colorMaskF = nullptr;
+  QToolButton* set_colorMaskC = nullptr;
+  kavrin::ui::ColorSwatch* set_colorMaskB = nullptr;
   QLabel* img_sideColor = nullptr;
   std::array<QLabel*, 4> lbl_sideCaption{};  // lbl_sideX1, lbl_sideY1, lbl_sideW1, lbl_sideH1
   std::array<QLabel*, 8> lbl_sideValue{};    // lbl_sideX2 .. lbl_sideM2

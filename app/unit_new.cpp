@@ -1,13 +1,13 @@
 #include "app/unit_new.h"
 
-#include <QColorDialog>
 #include <QEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "app/file_commands.h"
+#include "app/ui/dialog_controls.h"
+#include "app/unit_color.h"
 #include "app/unit_main.h"
 
 Tfrm_new* frm_new = nullptr;
@@ -74,11 +74,9 @@ Tfrm_new::Tfrm_new(Tfrm_main* owner)
   lbl_height2 = label("lbl_height2", "ピクセル", 124, 32, 52);
 
   lbl_color = label("lbl_color", "背景色", 8, 62, 40);
-  shp_color = new QFrame(this);
+  shp_color = new kavrin::ui::ColorSwatch(this);
   shp_color->setObjectName(QStringLiteral("shp_color"));
-  shp_color->setFrameShape(QFrame::Box);
   shp_color->setGeometry(48, 58, 70, 22);
-  shp_color->setAutoFillBackground(true);
   shp_color->installEventFilter(this);
   btn_color = new QPushButton(QStringLiteral("..."), this);
   btn_color->setObjectName(QStringLiteral("btn_color"));
@@ -129,11 +127,7 @@ void Tfrm_new::ShowSizeEstimate() { lbl_size2->setText(U(kavrin::NewSizeText(edi
 
 void Tfrm_new::updw_size_Changing() { ShowSizeEstimate(); }
 
-void Tfrm_new::PaintColour() {
-  QPalette pal = shp_color->palette();
-  pal.setColor(QPalette::Window, QColor(main_->ColorNew.R, main_->ColorNew.G, main_->ColorNew.B));
-  shp_color->setPalette(pal);
-}
+void Tfrm_new::PaintColour() { shp_color->SetColor(QColor(main_->ColorNew.R, main_->ColorNew.G, main_->ColorNew.B)); }
 
 bool Tfrm_new::eventFilter(QObject* watched, QEvent* e) {
   if (watched == shp_color && e->type() == QEvent::MouseButtonRelease) {
@@ -145,13 +139,9 @@ bool Tfrm_new::eventFilter(QObject* watched, QEvent* e) {
 
 void Tfrm_new::btn_color_Click() {
   main_->ColorTargetKey = "new";
-  // The colour chooser edits the slot the key names; without it a plain colour dialog stands in.
-  if (!main_->RunHook("Tfrm_color")) {
-    const QColor start(main_->ColorNew.R, main_->ColorNew.G, main_->ColorNew.B);
-    const QColor c = QColorDialog::getColor(start, this, U("色設定"));
-    if (c.isValid())
-      main_->ColorNew = kavrin::TColorSlot{static_cast<int16_t>(c.red()), static_cast<int16_t>(c.green()),
-                                           static_cast<int16_t>(c.blue())};
+  {
+    Tfrm_color chooser(this);  // writes ColorNew
+    chooser.exec();
   }
   PaintColour();
 }

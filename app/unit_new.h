@@ -7,10 +7,12 @@
 #include <QSpinBox>
 #include <cstdint>
 
-class QFrame;
 class QLabel;
 class QPushButton;
 class Tfrm_main;
+namespace kavrin::ui {
+class ColorSwatch;
+}
 
 // A size edit with its up-down: typing passes the text through the dialog's rule (letters give 1,
 // an empty text is ignored, the value stays within 1 to 32000); an arrow step also reports
@@ -51,7 +53,7 @@ class Tfrm_new : public QDialog {
   NewSizeEdit* edit_height = nullptr;
   QLabel* lbl_height2 = nullptr;
   QLabel* lbl_color = nullptr;
-  QFrame* shp_color = nullptr;
+  kavrin::ui::ColorSwatch* shp_color = nullptr;
   QPushButton* btn_color = nullptr;
   QLabel* lbl_size1 = nullptr;
   QLabel* lbl_size2 = nullptr;

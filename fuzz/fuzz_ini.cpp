@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ini.ReadInteger("gif", "gifDither", 0) != 3) __builtin_trap();
   kavrin::IniFile again;
   again.ParseText(ini.Text());
-  (void)again.ReadInteger("gif", "gifDither", 0);
+  if (again.ReadInteger("gif", "gifDither", 0) != 3) __builtin_trap();
   return 0;
 }

@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPalette>
-#include <cstring>
 #include <exception>
 #include <new>
 
@@ -73,14 +72,6 @@ QFileDialog* SaveFileDialog(Tfrm_main& m) {
 }
 
 }  // namespace
-
-QImage ToQImage(const kavrin::Bitmap& bmp) {
-  if (bmp.Empty()) return QImage();
-  QImage img(bmp.Width(), bmp.Height(), QImage::Format_BGR888);
-  if (img.isNull()) return img;
-  for (int32_t y = 0; y < bmp.Height(); ++y) std::memcpy(img.scanLine(y), bmp.ScanLine(y), bmp.Stride());
-  return img;
-}
 
 void ShowErrorBox(QWidget* owner, const char* what) {
   QMessageBox::critical(owner, U(kProgramCaption), U(what ? what : ""));

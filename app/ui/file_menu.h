@@ -3,13 +3,10 @@
 // The decisions live in app/file_commands.h; this is the window side.
 #pragma once
 
-#include <QImage>
 #include <QString>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "app/bitmap.h"
 
 class Tfrm_main;
 class QWidget;
@@ -47,8 +44,6 @@ void DropFiles(Tfrm_main& m, const std::vector<std::string>& paths);
 using LoadPictureHandler = std::function<void(Tfrm_main&, const std::string& path)>;
 void RegisterLoadImageAsFloating(LoadPictureHandler h);
 
-// A picture as a Qt image (a deep copy).
-QImage ToQImage(const kavrin::Bitmap& bmp);
 // An error that has no handler of its own: shown like the application object shows an escaped
 // exception (the program goes on).
 void ShowErrorBox(QWidget* owner, const char* what);

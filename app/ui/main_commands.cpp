@@ -2,9 +2,13 @@
 
 #include <map>
 
+#include "app/ui/color_controls.h"
 #include "app/ui/file_menu.h"
 #include "app/unit_main.h"
+#include "app/unit_move.h"
 #include "app/unit_new.h"
+#include "app/unit_option.h"
+#include "app/unit_version.h"
 
 namespace kavrin::ui {
 
@@ -66,6 +70,30 @@ void InstallMainCommands() {
   //            styles after a paint-target change), ApplicationDeactivate (closes an open navigator)
   //   Start-up: ResetToolSettings (every tool's defaults), ShowToolOptions, frm_Show (plug-ins, open filter)
   //   Canvas:  RegisterCanvasHandler("main_paint_MouseDown" / "MouseMove" / "MouseUp" / "MouseLeave")
+
+  // Colour swatches, colour strip, navigator, options and version dialogs.
+  RegisterMainCommand("set_colorPaintF_MouseDown", set_colorPaintF_MouseDown);
+  RegisterMainCommand("set_colorPaintB_MouseDown", set_colorPaintB_MouseDown);
+  RegisterMainCommand("set_colorMaskF_MouseDown", set_colorMaskF_MouseDown);
+  RegisterMainCommand("set_colorMaskB_MouseDown", set_colorMaskB_MouseDown);
+  RegisterMainCommand("set_colorPaintC_Click", set_colorPaintC_Click);
+  RegisterMainCommand("set_colorMaskC_Click", set_colorMaskC_Click);
+  RegisterMainCommand("ShowPaintTarget", ShowPaintTarget);
+  RegisterCanvasHandler("img_sideColor_MouseDown", img_sideColor_MouseDown);
+  RegisterCanvasHandler("img_sideColor_MouseMove", img_sideColor_MouseMove);
+  RegisterCanvasHandler("img_sideColor_MouseLeave", img_sideColor_MouseLeave);
+  RegisterMainCommand("img_sideMove_MouseDown", img_sideMove_MouseDown);
+  RegisterMainCommand("ApplicationDeactivate", [](Tfrm_main&) {
+    if (frm_move) frm_move->frm_Deactivate();
+  });
+  RegisterMainCommand("menu_fileOption_Click", [](Tfrm_main& m) {
+    Tfrm_option d(&m);
+    d.exec();
+  });
+  RegisterMainCommand("menu_helpVersion_Click", [](Tfrm_main& m) {
+    Tfrm_version d(&m);
+    d.exec();
+  });
 
   // File commands: open (also the recent-file items and dropped files), new, save, save as.
   RegisterOpenImageFile(OpenImageFile);

@@ -16,6 +16,7 @@
 
 #include "app/files/image_files.h"
 #include "app/files/save_options.h"
+#include "app/ui/dialog_controls.h"
 #include "app/ui/file_menu.h"
 #include "app/unit_main.h"
 

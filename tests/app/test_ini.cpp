@@ -55,3 +55,26 @@ TEST(Paths, HomeOverride) {
   EXPECT_EQ(ConfigDir(), "/tmp/xdg/kavrin");
   unsetenv("XDG_CONFIG_HOME");
 }
+
+TEST(IniFile, ReadsCp932FilesAndStripsByteOrderMarks) {
+  const auto dir = std::filesystem::temp_directory_path() / ("kavrin_ini_sjis_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "log.dat").string();
+  {
+    // "[log]\nfileLog0=C:\テスト.bmp" as written by an older Windows build (CP932).
+    std::ofstream f(path, std::ios::binary);
+    f << "[log]\r\nfileLog0=C:\\\x83\x65\x83\x58\x83\x67.bmp\r\n";
+  }
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadString("log", "fileLog0", ""), "C:\\テスト.bmp");
+  // Byte-order marks before a section line (two joined files) do not hide the section.
+  IniFile joined;
+  joined.ParseText("\xEF\xBB\xBF[a]\nx=1\n\xEF\xBB\xBF\xEF\xBB\xBF[gif]\ny=2\n");
+  EXPECT_EQ(joined.ReadInteger("gif", "y", 0), 2);
+  joined.WriteInteger("gif", "z", 3);
+  IniFile again;
+  again.ParseText(joined.Text());
+  EXPECT_EQ(again.ReadInteger("gif", "z", 0), 3);
+  EXPECT_EQ(again.ReadInteger("a", "x", 0), 1);
+  std::filesystem::remove_all(dir);
+}

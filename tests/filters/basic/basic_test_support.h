@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/filter_test.h"
 #include "app/effect_state.h"
 #include "app/random.h"
 #include "filters/basic/basic_filters.h"
@@ -18,21 +19,7 @@
 
 namespace kavrin::test {
 
-// Records the reports; sets the cancel flag during the report number `cancelAt` (1-based).
-class RecordingSink : public ProgressSink {
- public:
-  explicit RecordingSink(EffectState* st = nullptr, int cancelAt = -1) : st_(st), cancelAt_(cancelAt) {}
-  void ReportProgress(int32_t total, int32_t current) override {
-    reports.emplace_back(total, current);
-    if (st_ && static_cast<int>(reports.size()) == cancelAt_) st_->EffectCancel = 1;
-  }
-  void Pump() override {}
-  std::vector<std::pair<int32_t, int32_t>> reports;
-
- private:
-  EffectState* st_;
-  int cancelAt_;
-};
+using kavrin::test::RecordingSink;
 
 // A picture whose every byte differs from its neighbours': byte i of row y is (y * 37 + i * 11) & 255.
 inline Bitmap Numbered(int32_t w, int32_t h) {

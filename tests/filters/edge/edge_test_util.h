@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/filter_test.h"
 #include "app/effect_state.h"
 #include "filters/edge/edge_filters.h"
 #include "filters/filter_table.h"
@@ -75,21 +76,7 @@ inline Filter ByName(std::string_view name) {
 
 namespace kavrin::test {
 
-// Records progress reports; sets the cancel flag during the report number `cancelAt` (1-based).
-class RecordingSink : public ProgressSink {
- public:
-  RecordingSink(EffectState* st = nullptr, int cancelAt = -1) : st_(st), cancelAt_(cancelAt) {}
-  void ReportProgress(int32_t total, int32_t current) override {
-    reports.emplace_back(total, current);
-    if (st_ && static_cast<int>(reports.size()) == cancelAt_) st_->EffectCancel = 1;
-  }
-  void Pump() override {}
-  std::vector<std::pair<int32_t, int32_t>> reports;
-
- private:
-  EffectState* st_;
-  int cancelAt_;
-};
+using kavrin::test::RecordingSink;
 
 // A picture of pseudo-random bytes.
 inline Bitmap Noise(int32_t w, int32_t h, uint32_t seed = 1) {

@@ -7,27 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "support/filter_test.h"
 #include "app/bitmap.h"
 #include "app/effect_state.h"
 #include "app/progress.h"
 
 namespace kavrin::photob_test {
 
-// Records the progress reports; sets the cancel flag during report number `cancelAt` (1-based).
-class RecordingSink : public ProgressSink {
- public:
-  explicit RecordingSink(EffectState* st = nullptr, int cancelAt = -1) : st_(st), cancelAt_(cancelAt) {}
-  void ReportProgress(int32_t total, int32_t current) override {
-    reports.emplace_back(total, current);
-    if (st_ && static_cast<int>(reports.size()) == cancelAt_) st_->EffectCancel = 1;
-  }
-  void Pump() override {}
-  std::vector<std::pair<int32_t, int32_t>> reports;
-
- private:
-  EffectState* st_;
-  int cancelAt_;
-};
+using kavrin::test::RecordingSink;
 
 // A picture of one colour.
 inline Bitmap Flat(int32_t w, int32_t h, uint8_t b, uint8_t g, uint8_t r) {

@@ -4,32 +4,15 @@
 #include <vector>
 
 #include "filters/filter_table.h"
+#include "support/filter_test.h"
 #include "filters/wave/wave.h"
 
 using namespace kavrin;
+using kavrin::test::ApplyFilter;
+using kavrin::test::Coords;
+using kavrin::test::RecordingSink;
 
 namespace {
-
-// A picture whose blue byte is the column and green byte the row (both below 256).
-Bitmap Coords(int32_t w, int32_t h) {
-  Bitmap b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      uint8_t* p = b.Pixel(x, y);
-      p[0] = static_cast<uint8_t>(x);
-      p[1] = static_cast<uint8_t>(y);
-      p[2] = 7;
-    }
-  return b;
-}
-
-Bitmap Apply(void (*fn)(EffectState&), Bitmap in, std::vector<int32_t> params) {
-  EffectState st;
-  st.EffectImage = std::move(in);
-  for (size_t i = 0; i < params.size(); ++i) st.EffectParams[i] = params[i];
-  fn(st);
-  return std::move(st.EffectImage);
-}
 
 int Col(const Bitmap& b, int x, int y) { return b.Pixel(x, y)[0]; }
 int Row(const Bitmap& b, int x, int y) { return b.Pixel(x, y)[1]; }
@@ -40,25 +23,10 @@ std::vector<int> RowCols(const Bitmap& b, int y) {
   return v;
 }
 
-// Sets EffectCancel after the n-th progress report.
-class CancelAfter : public ProgressSink {
- public:
-  CancelAfter(EffectState& st, int n) : st_(st), n_(n) {}
-  void ReportProgress(int32_t, int32_t) override {
-    if (++count_ == n_) st_.EffectCancel = 1;
-  }
-  void Pump() override {}
-  int count_ = 0;
-
- private:
-  EffectState& st_;
-  int n_;
-};
-
 }  // namespace
 
 TEST(Wave1, ColumnDisplacementsOfTheDefaultWave) {
-  const Bitmap out = Apply(FilterWave1ReverseSHorzOnly, Coords(30, 60), {20, 30});
+  const Bitmap out = ApplyFilter(FilterWave1ReverseSHorzOnly, Coords(30, 60), {20, 30});
   // Source row of result row 20 for the displacements 92, 83, 66, 42, 14, -14, -42, -66, -83, -92.
   const int want[] = {29, 28, 26, 24, 21, 18, 15, 13, 11, 10, 10, 11, 13, 15, 18, 21, 24, 26, 28, 29};
   for (int x = 0; x < 20; ++x) EXPECT_EQ(Row(out, x, 20), want[x]) << x;
@@ -70,99 +38,99 @@ TEST(Wave1, ColumnDisplacementsOfTheDefaultWave) {
   EXPECT_EQ(Row(out, 5, 1), 0);
   EXPECT_EQ(Row(out, 5, 2), 0);
   EXPECT_EQ(Row(out, 5, 3), 1);
-  const Bitmap fwd = Apply(FilterWave1ForwardSHorzOnly, Coords(30, 60), {20, 30});
+  const Bitmap fwd = ApplyFilter(FilterWave1ForwardSHorzOnly, Coords(30, 60), {20, 30});
   EXPECT_EQ(Row(fwd, 0, 20), 10);  // d = -92
   // The high-quality variant samples column 0 at y + 9.2.
-  const Bitmap hq = Apply(FilterWave1ReverseSHorzOnlyHQ, Coords(30, 60), {20, 30});
+  const Bitmap hq = ApplyFilter(FilterWave1ReverseSHorzOnlyHQ, Coords(30, 60), {20, 30});
   EXPECT_EQ(Row(hq, 0, 20), 29);
   EXPECT_EQ(Row(hq, 5, 20), 19);  // 18.6 rounds up
   // An odd width acts as the next even one.
-  EXPECT_EQ(Apply(FilterWave1ReverseSHorzOnly, Coords(30, 60), {21, 30}),
-            Apply(FilterWave1ReverseSHorzOnly, Coords(30, 60), {22, 30}));
+  EXPECT_EQ(ApplyFilter(FilterWave1ReverseSHorzOnly, Coords(30, 60), {21, 30}),
+            ApplyFilter(FilterWave1ReverseSHorzOnly, Coords(30, 60), {22, 30}));
 }
 
 TEST(Wave1, BothDirectionsPhaseRunsOnAcrossRows) {
   // Width 50 with wave width 20: row 1 starts at phase 5π, the negative of row 0.
-  const Bitmap out = Apply(FilterWave1ReverseSBoth, Coords(50, 60), {20, 50, 30, 0});
+  const Bitmap out = ApplyFilter(FilterWave1ReverseSBoth, Coords(50, 60), {20, 50, 30, 0});
   EXPECT_EQ(Row(out, 0, 30), 39);  // row 0 of the result is not row 30: use the vertical shift
-  const Bitmap a = Apply(FilterWave1ReverseSBoth, Coords(50, 40), {20, 50, 30, 0});
+  const Bitmap a = ApplyFilter(FilterWave1ReverseSBoth, Coords(50, 40), {20, 50, 30, 0});
   EXPECT_EQ(Row(a, 0, 20), 29);
   EXPECT_EQ(Row(a, 0, 21), 21 - 10);  // row 1 of the x-wave begins with -92
-  const Bitmap b = Apply(FilterWave1ReverseSBoth, Coords(40, 40), {20, 50, 30, 0});
+  const Bitmap b = ApplyFilter(FilterWave1ReverseSBoth, Coords(40, 40), {20, 50, 30, 0});
   EXPECT_EQ(Row(b, 0, 21), 21 + 9);  // width 40 repeats the pattern every row
 }
 
 TEST(Wave2And3, RowShifts) {
-  const Bitmap w2 = Apply(FilterWave2, Coords(40, 40), {400, 100});
+  const Bitmap w2 = ApplyFilter(FilterWave2, Coords(40, 40), {400, 100});
   EXPECT_EQ(Col(w2, 10, 5), 13);
   EXPECT_EQ(Col(w2, 10, 10), 9);
   EXPECT_EQ(Col(w2, 0, 10), 0);
   EXPECT_EQ(Col(w2, 17, 0), 17);
   EXPECT_EQ(Row(w2, 0, 17), 17);
-  const Bitmap w3 = Apply(FilterWave3, Coords(40, 40), {100, 500});
+  const Bitmap w3 = ApplyFilter(FilterWave3, Coords(40, 40), {100, 500});
   EXPECT_EQ(Col(w3, 10, 0), 10);
   EXPECT_EQ(Col(w3, 10, 2), 13);
 }
 
 TEST(DitheringWave, DiagonalPull) {
-  const Bitmap out = Apply(FilterDitheringWave, Coords(40, 40), {10});
+  const Bitmap out = ApplyFilter(FilterDitheringWave, Coords(40, 40), {10});
   struct { int x, y, sx, sy; } cases[] = {{5, 5, 14, 14}, {1, 1, 1, 1}, {15, 5, 5, 0}, {15, 15, 24, 24}, {0, 9, 0, 9}};
   for (auto c : cases) {
     EXPECT_EQ(Col(out, c.x, c.y), c.sx) << c.x << "," << c.y;
     EXPECT_EQ(Row(out, c.x, c.y), c.sy) << c.x << "," << c.y;
   }
-  const Bitmap small = Apply(FilterDitheringWave, Coords(20, 20), {10});
+  const Bitmap small = ApplyFilter(FilterDitheringWave, Coords(20, 20), {10});
   EXPECT_EQ(Col(small, 15, 15), 19);
   EXPECT_EQ(Row(small, 15, 15), 19);
 }
 
 TEST(WaveCircle, Rings) {
-  const Bitmap cosBoth = Apply(FilterWaveCircleCosBoth, Coords(201, 201), {90});
+  const Bitmap cosBoth = ApplyFilter(FilterWaveCircleCosBoth, Coords(201, 201), {90});
   EXPECT_EQ(Col(cosBoth, 100, 100), 100);
   EXPECT_EQ(Col(cosBoth, 190, 100), 10);
   EXPECT_EQ(Row(cosBoth, 190, 100), 100);
   EXPECT_EQ(Col(cosBoth, 145, 100), 100);
   EXPECT_EQ(Col(cosBoth, 163, 163), 37);
   EXPECT_EQ(Row(cosBoth, 163, 163), 37);
-  const Bitmap sinH = Apply(FilterWaveCircleSinHorzOnly, Coords(201, 201), {90});
+  const Bitmap sinH = ApplyFilter(FilterWaveCircleSinHorzOnly, Coords(201, 201), {90});
   EXPECT_EQ(Col(sinH, 145, 100), 145);
   EXPECT_EQ(Col(sinH, 190, 100), 100);
-  const Bitmap tanH = Apply(FilterWaveCircleTanHorzOnly, Coords(201, 201), {90});
+  const Bitmap tanH = ApplyFilter(FilterWaveCircleTanHorzOnly, Coords(201, 201), {90});
   EXPECT_EQ(Col(tanH, 145, 100), 200);  // next to the pole: far past the last column
-  const Bitmap far = Apply(FilterWaveCircleCosBoth, Coords(201, 201), {720});
+  const Bitmap far = ApplyFilter(FilterWaveCircleCosBoth, Coords(201, 201), {720});
   EXPECT_EQ(Col(far, 0, 0), 18);
   EXPECT_EQ(Row(far, 0, 0), 18);
 }
 
 TEST(WaveTile, ColumnsOfTheExamples) {
-  EXPECT_EQ(RowCols(Apply(FilterWaveTileCosHorzOnly, Coords(10, 3), {7}), 1),
+  EXPECT_EQ(RowCols(ApplyFilter(FilterWaveTileCosHorzOnly, Coords(10, 3), {7}), 1),
             (std::vector<int>{0, 1, 3, 4, 5, 5, 4, 3, 2, 2}));
-  EXPECT_EQ(RowCols(Apply(FilterWaveTileCosHorzOnly, Coords(9, 3), {7}), 1),
+  EXPECT_EQ(RowCols(ApplyFilter(FilterWaveTileCosHorzOnly, Coords(9, 3), {7}), 1),
             (std::vector<int>{0, 1, 2, 3, 4, 3, 2, 1, 0}));
   // Sine: column 0 shows the centre column.
-  EXPECT_EQ(Col(Apply(FilterWaveTileSinHorzOnly, Coords(9, 3), {7}), 0, 0), 4);
+  EXPECT_EQ(Col(ApplyFilter(FilterWaveTileSinHorzOnly, Coords(9, 3), {7}), 0, 0), 4);
 }
 
 TEST(CubeWave, RowZeroAfterOneAndTwoPasses) {
-  EXPECT_EQ(RowCols(Apply(FilterCubeWave, Coords(25, 3), {300, 100, 1}), 0),
+  EXPECT_EQ(RowCols(ApplyFilter(FilterCubeWave, Coords(25, 3), {300, 100, 1}), 0),
             (std::vector<int>{0, 1, 3, 5, 6, 7, 8, 9, 9, 9, 9, 9, 10, 10, 11, 12, 13, 14, 16, 18, 20, 22, 23, 24, 24}));
-  EXPECT_EQ(RowCols(Apply(FilterCubeWave, Coords(25, 3), {300, 100, 2}), 0),
+  EXPECT_EQ(RowCols(ApplyFilter(FilterCubeWave, Coords(25, 3), {300, 100, 2}), 0),
             (std::vector<int>{0, 1, 5, 7, 8, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 10, 10, 11, 13, 16, 20, 23, 24, 24, 24}));
 }
 
 TEST(CornerWave, FactorsOfTheExamples) {
-  const Bitmap both = Apply(FilterCornerWaveCosBoth, Coords(10, 10), {2});
+  const Bitmap both = ApplyFilter(FilterCornerWaveCosBoth, Coords(10, 10), {2});
   EXPECT_EQ(Col(both, 7, 7), 3);
   EXPECT_EQ(Row(both, 7, 7), 3);
-  const Bitmap horz = Apply(FilterCornerWaveCosHorzOnly, Coords(10, 10), {2});
+  const Bitmap horz = ApplyFilter(FilterCornerWaveCosHorzOnly, Coords(10, 10), {2});
   EXPECT_EQ(Col(horz, 7, 7), 3);
   EXPECT_EQ(Row(horz, 7, 7), 7);
-  const Bitmap vert = Apply(FilterCornerWaveCosVertOnlyHQ, Coords(10, 10), {2});
+  const Bitmap vert = ApplyFilter(FilterCornerWaveCosVertOnlyHQ, Coords(10, 10), {2});
   EXPECT_EQ(Col(vert, 7, 7), 7);
   EXPECT_EQ(Row(vert, 7, 7), 3);
-  const Bitmap tanH = Apply(FilterCornerWaveTanHorzOnly, Coords(10, 10), {4});
+  const Bitmap tanH = ApplyFilter(FilterCornerWaveTanHorzOnly, Coords(10, 10), {4});
   EXPECT_EQ(Col(tanH, 8, 7), 9);
-  const Bitmap tanB = Apply(FilterCornerWaveTanBoth, Coords(10, 10), {4});
+  const Bitmap tanB = ApplyFilter(FilterCornerWaveTanBoth, Coords(10, 10), {4});
   EXPECT_EQ(Col(tanB, 8, 7), 9);
   EXPECT_EQ(Row(tanB, 8, 7), 9);
   // Left of column 0 the high-quality blend extrapolates: 100 and 200 give 76.
@@ -171,32 +139,32 @@ TEST(CornerWave, FactorsOfTheExamples) {
     in.Pixel(0, y)[2] = 100;
     in.Pixel(1, y)[2] = 200;
   }
-  const Bitmap hq = Apply(FilterCornerWaveTanHorzOnlyHQ, in, {4});
+  const Bitmap hq = ApplyFilter(FilterCornerWaveTanHorzOnlyHQ, in, {4});
   EXPECT_EQ(hq.Pixel(2, 3)[2], 76);
 }
 
 TEST(MirrorWave, AlternatingColumnsAndPoles) {
-  EXPECT_EQ(RowCols(Apply(FilterMirrorWaveTopLeftToBottomRightCosHorzOnly, Coords(8, 2), {1}), 0),
+  EXPECT_EQ(RowCols(ApplyFilter(FilterMirrorWaveTopLeftToBottomRightCosHorzOnly, Coords(8, 2), {1}), 0),
             (std::vector<int>{0, 7, 2, 5, 4, 3, 6, 1}));
-  EXPECT_EQ(RowCols(Apply(FilterMirrorWaveTopLeftToBottomRightCosHorzOnlyHQ, Coords(8, 2), {1}), 0),
+  EXPECT_EQ(RowCols(ApplyFilter(FilterMirrorWaveTopLeftToBottomRightCosHorzOnlyHQ, Coords(8, 2), {1}), 0),
             (std::vector<int>{0, 7, 2, 5, 4, 3, 6, 1}));
-  EXPECT_EQ(RowCols(Apply(FilterMirrorWaveTopLeftToBottomRightCosHorzOnly, Coords(7, 2), {1}), 0),
+  EXPECT_EQ(RowCols(ApplyFilter(FilterMirrorWaveTopLeftToBottomRightCosHorzOnly, Coords(7, 2), {1}), 0),
             (std::vector<int>{0, 5, 2, 3, 4, 1, 6}));
-  EXPECT_EQ(RowCols(Apply(FilterMirrorWaveTopLeftToBottomRightCosHorzOnlyHQ, Coords(7, 2), {1}), 0),
+  EXPECT_EQ(RowCols(ApplyFilter(FilterMirrorWaveTopLeftToBottomRightCosHorzOnlyHQ, Coords(7, 2), {1}), 0),
             (std::vector<int>{0, 6, 2, 4, 4, 2, 6}));
-  const Bitmap tr = Apply(FilterMirrorWaveTopRightToBottomLeftCosVertOnly, Coords(10, 4), {5});
+  const Bitmap tr = ApplyFilter(FilterMirrorWaveTopRightToBottomLeftCosVertOnly, Coords(10, 4), {5});
   EXPECT_EQ(Row(tr, 4, 1), 3);
-  EXPECT_EQ(Row(Apply(FilterMirrorWaveTopRightToBottomLeftCosVertOnlyHQ, Coords(10, 4), {5}), 4, 1), 3);
+  EXPECT_EQ(Row(ApplyFilter(FilterMirrorWaveTopRightToBottomLeftCosVertOnlyHQ, Coords(10, 4), {5}), 4, 1), 3);
   Bitmap in = Coords(8, 2);
   in.Pixel(0, 0)[2] = 100;
   in.Pixel(1, 0)[2] = 200;
-  EXPECT_EQ(Apply(FilterMirrorWaveTopLeftToBottomRightTanHorzOnlyHQ, in, {3}).Pixel(1, 0)[2], 80);
+  EXPECT_EQ(ApplyFilter(FilterMirrorWaveTopLeftToBottomRightTanHorzOnlyHQ, in, {3}).Pixel(1, 0)[2], 80);
 }
 
 TEST(LineShift, TriangleAndSquareShifts) {
   // Shift of row y read at column 20 of a 40-wide picture.
   auto shifts = [](void (*fn)(EffectState&), int32_t a, int32_t l, int rows) {
-    const Bitmap out = Apply(fn, Coords(40, rows), {a, l});
+    const Bitmap out = ApplyFilter(fn, Coords(40, rows), {a, l});
     std::vector<int> v;
     for (int y = 0; y < rows; ++y) v.push_back(Col(out, 20, y) - 20);
     return v;
@@ -214,29 +182,29 @@ TEST(LineShift, TriangleAndSquareShifts) {
   Bitmap in = Coords(8, 8);
   in.Pixel(0, 3)[2] = 100;
   in.Pixel(1, 3)[2] = 200;
-  const Bitmap hq = Apply(FilterLineShiftTriangleHorzOnlyHQ, in, {10, 8});
+  const Bitmap hq = ApplyFilter(FilterLineShiftTriangleHorzOnlyHQ, in, {10, 8});
   EXPECT_EQ(hq.Pixel(1, 3)[2], 50);
   EXPECT_EQ(hq.Pixel(2, 3)[2], 50);
   EXPECT_EQ(hq.Pixel(3, 3)[2], 150);
 }
 
 TEST(TileMap, TileLayout) {
-  EXPECT_EQ(RowCols(Apply(FilterTileMapNearest, Coords(10, 2), {3, 1}), 0),
+  EXPECT_EQ(RowCols(ApplyFilter(FilterTileMapNearest, Coords(10, 2), {3, 1}), 0),
             (std::vector<int>{0, 2, 5, 0, 2, 5, 0, 2, 5, 7}));
-  EXPECT_EQ(RowCols(Apply(FilterTileMapNearest, Coords(10, 2), {4, 1}), 0),
+  EXPECT_EQ(RowCols(ApplyFilter(FilterTileMapNearest, Coords(10, 2), {4, 1}), 0),
             (std::vector<int>{0, 3, 0, 3, 6, 0, 3, 0, 3, 6}));
   const Bitmap in = Coords(13, 9);
-  EXPECT_EQ(Apply(FilterTileMapNearest, in, {1, 1}), in);
-  EXPECT_EQ(Apply(FilterTileMapLinear, in, {1, 1}), in);
+  EXPECT_EQ(ApplyFilter(FilterTileMapNearest, in, {1, 1}), in);
+  EXPECT_EQ(ApplyFilter(FilterTileMapLinear, in, {1, 1}), in);
   Bitmap checker(8, 8);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) checker.Pixel(x, y)[0] = ((x + y) % 2) ? 200 : 0;
-  EXPECT_NE(Apply(FilterTileMapCubic, checker, {1, 1}), checker);  // softened, not a copy
+  EXPECT_NE(ApplyFilter(FilterTileMapCubic, checker, {1, 1}), checker);  // softened, not a copy
 }
 
 TEST(Blinds, SlatsOfTheExample) {
   Bitmap in = Coords(3, 100);
-  const Bitmap out = Apply(FilterBlindsHorzOnly, in, {10, 5, 255, 0, 1});
+  const Bitmap out = ApplyFilter(FilterBlindsHorzOnly, in, {10, 5, 255, 0, 1});
   auto isBg = [&](int y) {
     const uint8_t* p = out.Pixel(1, y);
     return p[2] == 255 && p[1] == 0 && p[0] == 1;
@@ -245,26 +213,26 @@ TEST(Blinds, SlatsOfTheExample) {
   const int want[] = {0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 17, 18, 20};
   for (int m = 2; m <= 18; ++m) EXPECT_EQ(Row(out, 1, m), want[m - 2]) << m;
   EXPECT_EQ(Row(out, 1, 43), 43 - 3 + 1);  // second period, position 3
-  const Bitmap hq = Apply(FilterBlindsHorzOnlyHQ, Coords(3, 100), {10, 5, 255, 255, 255});
+  const Bitmap hq = ApplyFilter(FilterBlindsHorzOnlyHQ, Coords(3, 100), {10, 5, 255, 255, 255});
   EXPECT_EQ(Row(hq, 1, 3), 1);  // 1.25
   EXPECT_EQ(Row(hq, 1, 4), 3);  // 2.5 rounds up
   // Fewer rows than slats: the picture is left as it is.
-  EXPECT_EQ(Apply(FilterBlindsHorzOnly, Coords(3, 4), {10, 5, 0, 0, 0}), Coords(3, 4));
+  EXPECT_EQ(ApplyFilter(FilterBlindsHorzOnly, Coords(3, 4), {10, 5, 0, 0, 0}), Coords(3, 4));
 }
 
 TEST(FractalDeform, CombinationAndTriangle) {
   Bitmap grey(6, 6);
   grey.Fill(128, 128, 128);
-  const Bitmap black = Apply(FilterFractalDeform1CurvedBlackFirst, grey, {50, 50, 100, 100, 4});
+  const Bitmap black = ApplyFilter(FilterFractalDeform1CurvedBlackFirst, grey, {50, 50, 100, 100, 4});
   EXPECT_EQ(black.Pixel(3, 3)[0], 127);
-  EXPECT_EQ(Apply(FilterFractalDeform1CurvedPureColorFirst, grey, {50, 50, 100, 100, 4}), grey);
+  EXPECT_EQ(ApplyFilter(FilterFractalDeform1CurvedPureColorFirst, grey, {50, 50, 100, 100, 4}), grey);
   // Straight wave, P2 = 100, P3 = 100: dy is 50, 0, -50 and 48 at m = 0, 25, 50 and 99.
-  const Bitmap s = Apply(FilterFractalDeform1StraightWhole, Coords(100, 120), {0, 100, 100, 2, 1});
+  const Bitmap s = ApplyFilter(FilterFractalDeform1StraightWhole, Coords(100, 120), {0, 100, 100, 2, 1});
   EXPECT_EQ(Row(s, 0, 60), 110);
   EXPECT_EQ(Row(s, 25, 60), 60);
   EXPECT_EQ(Row(s, 50, 60), 10);
   EXPECT_EQ(Row(s, 99, 60), 108);
-  const Bitmap f2 = Apply(FilterFractalDeform2, Coords(30, 30), {400, 100, 1});
+  const Bitmap f2 = ApplyFilter(FilterFractalDeform2, Coords(30, 30), {400, 100, 1});
   EXPECT_EQ(Col(f2, 7, 0), 7);
   EXPECT_EQ(Row(f2, 0, 7), 7);
 }
@@ -274,24 +242,24 @@ TEST(WaveCancel, ColumnLoopRowLoopAndRepetitions) {
     EffectState st;
     st.EffectImage = Coords(30, 30);
     st.EffectCancel = 1;  // seen at the first cancel test, after column 0
-    CancelAfter sink(st, -1);
+    RecordingSink sink(&st, -1);
     st.Progress = &sink;
     st.EffectParams[0] = 20;
     st.EffectParams[1] = 30;
     FilterWave1ReverseSHorzOnly(st);
     EXPECT_EQ(Row(st.EffectImage, 0, 5), 14);  // first column done
     EXPECT_EQ(Row(st.EffectImage, 1, 5), 5);   // the rest untouched
-    EXPECT_EQ(sink.count_, 1);
+    EXPECT_EQ(sink.Count(), 1);
   }
   {
     // Cancelled in the second of four repetitions: no further repetition runs.
     EffectState st;
     st.EffectImage = Coords(20, 10);
-    CancelAfter sink(st, 20 + 3);  // during row 2 of the second repetition
+    RecordingSink sink(&st, 20 + 3);  // during row 2 of the second repetition
     st.Progress = &sink;
     st.EffectParams = {400, 100, 4};
     FilterFractalDeform2(st);
-    EXPECT_EQ(sink.count_, 24);  // row 3 finishes, reports the total, and the run ends
+    EXPECT_EQ(sink.Count(), 24);  // row 3 finishes, reports the total, and the run ends
   }
 }
 
@@ -305,7 +273,7 @@ TEST(WaveSmoke, EveryFilterOnTinyPicturesAndZeroSlots) {
     ++count;
     for (auto [w, h] : sizes)
       for (const auto& p : params) {
-        const Bitmap out = Apply(e.func, Coords(w, h), p);
+        const Bitmap out = ApplyFilter(e.func, Coords(w, h), p);
         EXPECT_EQ(out.Width(), w) << e.name;
         EXPECT_EQ(out.Height(), h) << e.name;
       }

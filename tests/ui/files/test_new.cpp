@@ -1,9 +1,10 @@
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/ui/dialog_controls.h"
 #include "app/ui/main_commands.h"
+#include "app/unit_color.h"
 #include "app/unit_new.h"
 #include "files_fixture.h"
 
@@ -64,25 +65,32 @@ TEST_F(FileCommandsTest, NewDialogColourAndCancel) {
   w.SavePath = "/pics/kept.png";
   w.ImagePath = "/pics/kept.png";
   std::string key;
-  ui::RegisterMainCommand("Tfrm_color", [&](Tfrm_main& m) {
-    key = m.ColorTargetKey;
-    m.ColorNew = TColorSlot{200, 100, 50};
-  });
   QString estimate;
   QColor shown;
   OnModal([&](QWidget* m) {
     auto* d = qobject_cast<Tfrm_new*>(m);
     ASSERT_NE(d, nullptr);
     estimate = d->lbl_size2->text();
+    OnModal(
+        [&](QWidget* c) {
+          auto* chooser = qobject_cast<Tfrm_color*>(c);
+          ASSERT_NE(chooser, nullptr);
+          key = w.ColorTargetKey;
+          chooser->Red = 200;
+          chooser->Green = 100;
+          chooser->Blue = 50;
+          chooser->btn_ok_Click();
+        },
+        d);
     d->btn_color->click();
-    shown = d->shp_color->palette().color(QPalette::Window);
+    shown = d->shp_color->Color();
     d->btn_cancel->click();
   });
   Trigger("btn_fileNew");
-  ui::RegisterMainCommand("Tfrm_color", nullptr);
   EXPECT_EQ(estimate, QStringLiteral("2929 KByte"));
   EXPECT_EQ(key, "new");
   EXPECT_EQ(shown, QColor(200, 100, 50));
+  EXPECT_EQ(w.ColorNew, (TColorSlot{200, 100, 50}));
   // Cancel makes no document but forgets the file name.
   EXPECT_TRUE(w.DocImage.Empty());
   EXPECT_TRUE(w.SavePath.empty());

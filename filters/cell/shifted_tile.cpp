@@ -1,0 +1,89 @@
+// Shifted tile and paper tile: a grid of tiles pasted back each with its own random offset over a
+// ground of the background colour (shifted tile) or of the negative picture (paper tile);
+// optionally bevelled.
+#include "filters/cell/cell.h"
+#include "filters/cell/cell_common.h"
+#include "filters/run_frame.h"
+
+namespace kavrin {
+namespace {
+
+inline int32_t ClampIndex(int64_t v, int32_t n) { return v < 0 ? 0 : (v > n - 1 ? n - 1 : static_cast<int32_t>(v)); }
+
+// One random offset: sign draw (1 is plus), then the amount below the limit.
+inline int32_t Offset(int32_t limit) {
+  const int32_t s = RandomNext() % 2;
+  const int32_t m = RandomBelow(limit);
+  return s == 1 ? m : -m;
+}
+
+void ShiftedTile(EffectState& st, bool paper, bool bevel) {
+  const int k = paper ? 1 : 4;  // the tile width; height, move limits and bevel percentages follow
+  const int32_t tw = AtLeast1(st.P(k)), th = AtLeast1(st.P(k + 1));
+  const int32_t mx = st.P(k + 2), my = st.P(k + 3);
+  const int32_t bev[3] = {st.P(k + 6), st.P(k + 5), st.P(k + 4)};  // B, G, R percentages
+  const uint8_t bg[3] = {static_cast<uint8_t>(Clamp255(st.P(3))), static_cast<uint8_t>(Clamp255(st.P(2))),
+                         static_cast<uint8_t>(Clamp255(st.P(1)))};
+  RandomSeedFromClock();
+
+  RunFrame f(st, 2);
+  const int32_t W = f.Width(), H = f.Height();
+  const uint8_t* const* src = f.Rows(0);
+  uint8_t* const* dst = f.Rows(1);
+
+  // Ground.
+  for (int32_t y = 0; y < H; ++y) {
+    uint8_t* p = dst[y];
+    if (paper) {
+      for (size_t i = 0; i < static_cast<size_t>(W) * 3; ++i) p[i] = static_cast<uint8_t>(255 - p[i]);
+    } else {
+      cell::FillSpan(p, W, bg[0], bg[1], bg[2]);
+    }
+    y = f.StepUp(y, H);
+  }
+
+  // Bevel look-up per channel: light edge, dark edge (the products truncated, then clamped).
+  uint8_t light[3][256], dark[3][256];
+  for (int c = 0; c < 3; ++c)
+    for (int32_t v = 0; v < 256; ++v) {
+      light[c][v] = static_cast<uint8_t>(cell::Treatment::Clamp64((100 + int64_t{bev[c]}) * v / 100));
+      dark[c][v] = static_cast<uint8_t>(cell::Treatment::Clamp64((100 - int64_t{bev[c]}) * v / 100));
+    }
+
+  const int32_t xstep = cell::CellStep(tw, W), ystep = cell::CellStep(th, H);
+  for (int32_t y0 = 0; y0 < H; y0 += ystep) {
+    const int32_t ch = H - y0 < th ? H - y0 : th;
+    for (int32_t x0 = 0; x0 < W; x0 += xstep) {
+      const int32_t cw = W - x0 < tw ? W - x0 : tw;
+      const int32_t dx = Offset(mx);
+      const int32_t dy = Offset(my);
+      for (int32_t i = 0; i < ch; ++i) {
+        const uint8_t* s = src[y0 + i] + static_cast<size_t>(x0) * 3;
+        uint8_t* d = dst[ClampIndex(int64_t{y0} + i + dy, H)];
+        for (int32_t j = 0; j < cw; ++j, s += 3) {
+          uint8_t* p = d + static_cast<size_t>(ClampIndex(int64_t{x0} + j + dx, W)) * 3;
+          if (!bevel) {
+            p[0] = s[0];
+            p[1] = s[1];
+            p[2] = s[2];
+          } else {
+            const bool lightEdge = i == 0 || j == 0;
+            const bool darkEdge = !lightEdge && (i == ch - 1 || j == cw - 1);
+            for (int c = 0; c < 3; ++c) p[c] = lightEdge ? light[c][s[c]] : darkEdge ? dark[c][s[c]] : s[c];
+          }
+        }
+      }
+    }
+    y0 = f.StepUp(y0, H);
+  }
+  f.WriteBack(1);
+}
+
+}  // namespace
+
+void FilterShiftedTile(EffectState& st) { ShiftedTile(st, false, false); }
+void FilterShiftedTileBevel(EffectState& st) { ShiftedTile(st, false, true); }
+void FilterPaperTile(EffectState& st) { ShiftedTile(st, true, false); }
+void FilterPaperTileBevel(EffectState& st) { ShiftedTile(st, true, true); }
+
+}  // namespace kavrin
