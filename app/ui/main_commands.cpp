@@ -9,6 +9,7 @@
 #include "app/unit_new.h"
 #include "app/unit_option.h"
 #include "app/unit_version.h"
+#include "catalogue/unit_effLook.h"
 
 namespace kavrin::ui {
 
@@ -49,6 +50,7 @@ void InstallMainCommands() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterMainCommand("menu_effectLook_Click", [](Tfrm_main& m) { Tfrm_effLook dlg(&m); dlg.exec(); });
   // One line per window that takes over a command, e.g.
   //   RegisterMainCommand("menu_fileOption_Click", [](Tfrm_main& m) { Tfrm_option d(&m); d.exec(); });
   // Commands still waiting for their window:
