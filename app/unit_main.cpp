@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
@@ -40,6 +42,7 @@
 #include "app/pixel.h"
 #include "app/ui/color_controls.h"
 #include "app/ui/dialog_controls.h"
+#include "app/ui/file_menu.h"
 #include "app/ui/main_commands.h"
 #include "app/ui/owner_message.h"
 #include "app/ui/paint_box.h"
@@ -1277,9 +1280,12 @@ void Tfrm_main::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void Tfrm_main::dropEvent(QDropEvent* e) {
-  for (const QUrl& url : e->mimeData()->urls()) {
-    if (!url.isLocalFile()) continue;
-    if (const auto* open = kavrin::ui::FindOpenImageFile()) (*open)(*this, url.toLocalFile().toStdString());
-    break;
-  }
+  // A file manager drops local URLs; each one is a file.
+  std::vector<std::string> paths;
+  for (const QUrl& url : e->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+  if (paths.empty()) return;
+  e->acceptProposedAction();
+  // Handled once the drop has finished, so that a message box does not hold up the dragging program.
+  QTimer::singleShot(0, this, [this, paths] { kavrin::ui::DropFiles(*this, paths); });
 }

@@ -2,10 +2,14 @@
 
 #include <map>
 
+#include "app/file_commands.h"
+#include "app/plugin_host.h"
 #include "app/ui/color_controls.h"
 #include "app/ui/doc_commands.h"
+#include "app/ui/file_menu.h"
 #include "app/unit_main.h"
 #include "app/unit_move.h"
+#include "app/unit_new.h"
 #include "app/unit_option.h"
 #include "app/unit_version.h"
 #include "catalogue/unit_effLook.h"
@@ -113,6 +117,25 @@ void InstallMainCommands() {
   RegisterMainCommand("menu_filePrint_Click", FilePrint);
   RegisterMainCommand("menu_fileScan_Click", FileScan);
   RegisterMainCommand("frm_Show", RegisterImagePlugins);  // the open dialogs' filter: SusieOpenFilter
+  // Open hands files without a built-in reader to the registered image plug-ins.
+  SetPluginPictureReader([](const PathState& lists, const std::string& path) {
+    SusieReadResult r = ReadWithSusiePlugin(lists, path);
+    PluginReadResult out;
+    out.ok = r.status == SusieReadStatus::Ok;
+    out.image = std::move(r.picture);
+    out.message = r.Message();  // empty (library not loadable): Open keeps its "unreadable" message
+    out.plainBox = !out.ok && !out.message.empty() && !r.OwnerMessage();
+    return out;
+  });
+  // File commands: open (also the recent-file items and dropped files), new, save, save as.
+  RegisterOpenImageFile(OpenImageFile);
+  RegisterMainCommand("menu_fileOpen_Click", menu_fileOpen_Click);
+  RegisterMainCommand("menu_fileSave_Click", menu_fileSave_Click);
+  RegisterMainCommand("menu_fileSaveAs_Click", menu_fileSaveAs_Click);
+  RegisterMainCommand("Tfrm_new", [](Tfrm_main& m) {
+    Tfrm_new d(&m);
+    d.exec();
+  });
 }
 
 }  // namespace kavrin::ui

@@ -17,6 +17,7 @@
 #include "app/plugin_host.h"
 #include "app/scanner.h"
 #include "app/ui/doc_commands.h"
+#include "app/ui/file_menu.h"
 #include "app/ui/main_commands.h"
 #include "ui/main/main_fixture.h"
 
@@ -394,4 +395,24 @@ TEST_F(MainWindowTest, NoPluginsWhenTheOptionIsOff) {
   Tfrm_main& w = Shown();
   EXPECT_TRUE(w.SusiePaths.empty());
   EXPECT_EQ(SusieOpenFilter(w), "All Image File|*.bmp;*.dib;*.jpg;*.png;*.gif;");
+}
+
+TEST_F(MainWindowTest, OpenReadsAFileThroughTheRegisteredPlugin) {
+  std::filesystem::create_directories(home_ / "spi");
+  std::filesystem::copy_file(std::string(KAVRIN_TEST_PLUGIN_DIR) + "/ppm.spi", home_ / "spi" / "ppm.spi");
+  WriteFile("kav3opt.dat", "[option]\nreadSusieCheck=1\nreadSusieFolder=" + (home_ / "spi").string() + "\n");
+  // A 2 × 1 pixmap: red, then blue.
+  const std::string path = (home_ / "two.ppm").string();
+  {
+    std::ofstream f(path, std::ios::binary);
+    f << "P6 2 1 255\n";
+    f.write("\xff\x00\x00\x00\x00\xff", 6);
+  }
+  Tfrm_main& w = Shown();
+  kavrin::ui::OpenImageFile(w, path);
+  ASSERT_EQ(w.DocImage.Width(), 2);
+  ASSERT_EQ(w.DocImage.Height(), 1);
+  EXPECT_EQ(w.DocImage.Pixel(0, 0)[2], 255);
+  EXPECT_EQ(w.DocImage.Pixel(1, 0)[0], 255);
+  EXPECT_EQ(w.DocImage.Pixel(1, 0)[2], 0);
 }
