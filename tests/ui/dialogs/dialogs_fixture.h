@@ -18,23 +18,10 @@
 #include <unistd.h>
 
 #include "app/unit_main.h"
+#include "support/ui_fixture.h"
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public KavrinUiTest {
  protected:
-  void SetUp() override {
-    static int n = 0;
-    home_ = std::filesystem::temp_directory_path() /
-            ("kavrin_ui_dialogs_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    std::filesystem::remove_all(home_);
-    std::filesystem::create_directories(home_);
-    ::setenv("KAVRIN_HOME", home_.c_str(), 1);
-  }
-  void TearDown() override {
-    window_.reset();
-    std::filesystem::remove_all(home_);
-    ::unsetenv("KAVRIN_HOME");
-  }
-  std::string Home(const char* file) const { return (home_ / file).string(); }
   Tfrm_main& Main() {
     if (!window_) {
       window_ = std::make_unique<Tfrm_main>();
@@ -69,6 +56,4 @@ class DialogTest : public ::testing::Test {
 
   static QColor PixelOf(const QLabel* l, int x, int y) { return l->pixmap().toImage().pixelColor(x, y); }
 
-  std::filesystem::path home_;
-  std::unique_ptr<Tfrm_main> window_;
 };

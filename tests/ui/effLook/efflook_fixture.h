@@ -25,22 +25,13 @@
 #include "app/document.h"
 #include "app/unit_main.h"
 #include "catalogue/unit_effLook.h"
+#include "support/ui_fixture.h"
 
-class EffLookTest : public ::testing::Test {
+class EffLookTest : public KavrinUiTest {
  protected:
-  void SetUp() override {
-    static int n = 0;
-    home_ = std::filesystem::temp_directory_path() /
-            ("kavrin_ui_efflook_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    std::filesystem::remove_all(home_);
-    std::filesystem::create_directories(home_);
-    ::setenv("KAVRIN_HOME", home_.c_str(), 1);
-  }
   void TearDown() override {
     dialog_.reset();
-    window_.reset();
-    std::filesystem::remove_all(home_);
-    ::unsetenv("KAVRIN_HOME");
+    KavrinUiTest::TearDown();
   }
 
   // The main window with a new w × h document.
@@ -120,8 +111,6 @@ class EffLookTest : public ::testing::Test {
     });
   }
 
-  std::filesystem::path home_;
-  std::unique_ptr<Tfrm_main> window_;
   std::unique_ptr<Tfrm_effLook> dialog_;
 };
 

@@ -24,17 +24,13 @@
 #include "app/files/image_files.h"
 #include "app/ini_file.h"
 #include "app/unit_main.h"
+#include "support/ui_fixture.h"
 
-class FileCommandsTest : public ::testing::Test {
+class FileCommandsTest : public KavrinUiTest {
  protected:
   void SetUp() override {
-    static int n = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("kavrin_ui_files_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "home");
+    KavrinUiTest::SetUp();
     std::filesystem::create_directories(root_ / "pics");
-    ::setenv("KAVRIN_HOME", (root_ / "home").c_str(), 1);
   }
   void TearDown() override {
     for (QTimer* t : timers_)
@@ -42,12 +38,9 @@ class FileCommandsTest : public ::testing::Test {
         t->stop();
         t->deleteLater();
       }
-    window_.reset();
-    std::filesystem::remove_all(root_);
-    ::unsetenv("KAVRIN_HOME");
+    KavrinUiTest::TearDown();
   }
 
-  std::string Home(const char* file) const { return (root_ / "home" / file).string(); }
   std::string Pic(const std::string& file) const { return (root_ / "pics" / file).string(); }
   void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
   void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -134,7 +127,5 @@ class FileCommandsTest : public ::testing::Test {
     QMetaObject::invokeMethod(dlg, "accept");
   }
 
-  std::filesystem::path root_;
-  std::unique_ptr<Tfrm_main> window_;
   std::vector<QPointer<QTimer>> timers_;
 };

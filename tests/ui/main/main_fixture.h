@@ -17,34 +17,10 @@
 
 #include "app/ini_file.h"
 #include "app/unit_main.h"
+#include "support/ui_fixture.h"
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public KavrinUiTest {
  protected:
-  void SetUp() override {
-    static int n = 0;
-    home_ = std::filesystem::temp_directory_path() /
-            ("kavrin_ui_main_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    std::filesystem::remove_all(home_);
-    std::filesystem::create_directories(home_);
-    ::setenv("KAVRIN_HOME", home_.c_str(), 1);
-  }
-  void TearDown() override {
-    window_.reset();
-    std::filesystem::remove_all(home_);
-    ::unsetenv("KAVRIN_HOME");
-  }
-  std::string Home(const char* file) const { return (home_ / file).string(); }
-  void WriteFile(const char* file, const std::string& text) { std::ofstream(Home(file)) << text; }
-  Tfrm_main& Window() {
-    if (!window_) window_ = std::make_unique<Tfrm_main>();
-    return *window_;
-  }
-  Tfrm_main& Shown() {
-    Tfrm_main& w = Window();
-    w.show();
-    QApplication::processEvents();
-    return w;
-  }
   bool Enabled(const char* name) { return Window().Action(QString::fromLatin1(name))->isEnabled(); }
   void Trigger(const char* name) { Window().Action(QString::fromLatin1(name))->trigger(); }
 
@@ -58,6 +34,4 @@ class MainWindowTest : public ::testing::Test {
     });
   }
 
-  std::filesystem::path home_;
-  std::unique_ptr<Tfrm_main> window_;
 };

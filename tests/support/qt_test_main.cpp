@@ -1,4 +1,4 @@
-// The file command tests need one QApplication for the whole program.
+// The window tests need one QApplication for the whole program, on the offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QApplication>
