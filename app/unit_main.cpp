@@ -1021,26 +1021,17 @@ void Tfrm_main::UpdatePasteCommand() {
 void Tfrm_main::menu_editUndo_Click() {
   if (UndoCount == 0) return;
   UndoStore::Undo(DocImage, DocMask, EditCountMax, sink_);
-  ReportProgress(100, 50);
-  for (const char* n : {"menu_editUndo", "btn_editUndo", "pop_imageUndo"}) SetControlEnabled(QString::fromLatin1(n), UndoCount != 0);
-  for (const char* n : {"menu_editReturn", "btn_editReturn", "pop_imageReturn"})
-    SetControlEnabled(QString::fromLatin1(n), RedoCount != 0);
-  ReportProgress(100, 75);
-  if (DocImage.Width() == ImageWidth && DocImage.Height() == ImageHeight) {
-    RedrawKind = kavrin::rkContent;
-  } else {
-    UpdateImageSize(1, 0, 0);
-    RedrawKind = kavrin::rkLayout;
-  }
-  ReportProgress(0, 0);
-  RefreshMaskState();
-  UndoRequest = kavrin::urNone;
-  CommitAndRedraw();
+  AfterUndoOrRedo();
 }
 
 void Tfrm_main::menu_editReturn_Click() {
   if (RedoCount == 0) return;
   UndoStore::Redo(DocImage, DocMask, EditCountMax, sink_);
+  AfterUndoOrRedo();
+}
+
+// The common end of Undo and Redo: the two commands' enabling, the size label and the redraw.
+void Tfrm_main::AfterUndoOrRedo() {
   ReportProgress(100, 50);
   for (const char* n : {"menu_editUndo", "btn_editUndo", "pop_imageUndo"}) SetControlEnabled(QString::fromLatin1(n), UndoCount != 0);
   for (const char* n : {"menu_editReturn", "btn_editReturn", "pop_imageReturn"})

@@ -187,6 +187,7 @@ class Tfrm_main : public QMainWindow, public kavrin::MainState {
   void dropEvent(QDropEvent* e) override;
 
  private:
+  void AfterUndoOrRedo();
   struct Command;
   void frm_Create();
   void frm_Show();
