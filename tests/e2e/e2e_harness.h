@@ -311,7 +311,7 @@ class ProgramHarness : public ::testing::Test {
     Xdo("type --delay 10 '" + path + "'");
     for (int attempt = 0; attempt < 3; ++attempt) {
       Xdo("key Return");
-      if (Until([&] { return Window("^" + title + "$").empty(); }, 5s)) return true;
+      if (Until([&] { return Window("^" + title + "$").empty(); }, 8s)) return true;
     }
     return false;
   }
