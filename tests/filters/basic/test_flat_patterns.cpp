@@ -237,3 +237,19 @@ TEST(FlatGenerators, CancelKeepsRowsNotReached) {
     for (int32_t y = 3; y < 6; ++y) EXPECT_EQ(At(st.EffectImage, 1, y), At(in, 1, y));
   }
 }
+
+TEST(FlatButtonTile, FullBevelShowsTheFourTrianglesOfTheConeTile) {
+  // Bevel 100: bx = W / 2 and by = H / 2, so every pixel takes its triangle's side colour, the
+  // same split as the cone tile's (left 1, top 2, right 3, bottom 4 in the blue byte).
+  for (int32_t size : {16, 12}) {
+    const Bitmap b = Apply(FilterFlatButtonTile, 20, 20,
+                           {size, size, 100, 0, 0, 5, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4});
+    std::vector<std::string> got;
+    for (int32_t y = 0; y < 20; ++y) {
+      std::string r;
+      for (int32_t x = 0; x < 20; ++x) r += "?LTRBC"[b.Pixel(x, y)[0]];
+      got.push_back(r);
+    }
+    EXPECT_EQ(got, Cone(20, 20, size, size)) << size;
+  }
+}
