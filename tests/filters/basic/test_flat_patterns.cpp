@@ -103,6 +103,34 @@ TEST(FlatCubeMesh, DashedStripes) {
             Expect(30, 30, [](int32_t x, int32_t y) { return (x + y) % 5 < 2 && y % 4 < 2; }));
 }
 
+TEST(FlatCubeMesh, EachVariantUsesItsStripeAndDashCoordinates) {
+  // Gap 3, width 2: stripes where (s mod 5) < 2, dashes where (t mod 4) < 2.
+  auto pm = [](int32_t v, int32_t p) { return ((v % p) + p) % p; };
+  struct Case {
+    FilterFunc f;
+    std::function<int32_t(int32_t, int32_t)> s, t;
+  };
+  const Case cases[] = {
+      {FilterFlatCubeMesh1HorzOnly, [](int32_t, int32_t y) { return y; }, [](int32_t x, int32_t) { return x; }},
+      {FilterFlatCubeMesh1VertOnly, [](int32_t x, int32_t) { return x; }, [](int32_t, int32_t y) { return y; }},
+      {FilterFlatCubeMesh2BottomLeftToTopRightHorz, [](int32_t x, int32_t y) { return x + y; },
+       [](int32_t, int32_t y) { return y; }},
+      {FilterFlatCubeMesh2BottomLeftToTopRightVert, [](int32_t x, int32_t y) { return x + y; },
+       [](int32_t x, int32_t) { return x; }},
+      {FilterFlatCubeMesh2TopLeftToBottomRightHorz, [](int32_t x, int32_t y) { return x - y; },
+       [](int32_t, int32_t y) { return y; }},
+      {FilterFlatCubeMesh2TopLeftToBottomRightVert, [](int32_t x, int32_t y) { return x - y; },
+       [](int32_t x, int32_t) { return x; }},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Marks(Mesh(c.f, 23, 19, {3, 2}), 0), Expect(23, 19, [&](int32_t x, int32_t y) {
+                return pm(c.s(x, y), 5) < 2 && pm(c.t(x, y), 4) < 2;
+              }))
+        << i++;
+  }
+}
+
 TEST(FlatCubeMesh, TwoSetsGiveFillWhereExactlyOneCovers) {
   EXPECT_EQ(Marks(Mesh(FilterFlatCubeMesh1, 40, 40, {10, 10, 10, 10}), 0),
             Expect(40, 40, [](int32_t x, int32_t y) { return (x % 20 < 10) != (y % 20 < 10); }));
