@@ -127,3 +127,43 @@ TEST(FlatDithering, ProgressPerBandAndCancel) {
   EXPECT_EQ(At(c.EffectImage, 0, 0), (Px{255, 255, 255}));  // the first band is written
   for (int32_t y = 4; y < 19; ++y) EXPECT_EQ(At(c.EffectImage, 2, y), At(in, 2, y));
 }
+
+TEST(FlatDithering, KindsFourAndFiveOnFans) {
+  // P1 = 16, P2 = 0: cells 8 × 8; the inverse factor gives a full quarter disc, the direct an empty cell.
+  const auto whole = Map(FilterFlatDithering1FanDownRight, 16, 16, 16, 0);
+  const auto wholeUpLeft = Map(FilterFlatDithering1FanUpLeft, 16, 16, 16, 0);
+  ASSERT_GT(FillCount(whole), 0);
+  struct Case {
+    FilterFunc f;
+    const std::vector<std::string>* inverse;
+    bool checker;  // kind 5: by band and cell; kind 4: by band only
+  };
+  const Case cases[] = {
+      {FilterFlatDithering4FanDownRight, &whole, false},
+      {FilterFlatDithering5FanUpLeft, &wholeUpLeft, true},
+  };
+  for (const Case& c : cases) {
+    const auto m = Map(c.f, 16, 16, 16, 0);
+    for (int32_t y = 0; y < 16; ++y)
+      for (int32_t x = 0; x < 16; ++x) {
+        const bool inverse = ((y / 8) + (c.checker ? x / 8 : 0)) % 2 == 0;
+        const char want = inverse ? (*c.inverse)[static_cast<size_t>(y)][static_cast<size_t>(x)] : '.';
+        EXPECT_EQ(m[static_cast<size_t>(y)][static_cast<size_t>(x)], want) << x << "," << y;
+      }
+  }
+}
+
+TEST(FlatDithering, ClippedBandMovesOnlyCentresWrittenWithItsHeight) {
+  // P1 = 16, P2 = 128: T = 63, cells 16 × 8; a picture 11 high clips the second band to 3 rows.
+  // Half disc down: the centre row is 8 − 3 − 1 = 4, so the clipped rows mirror whole rows 3, 2, 1.
+  const auto down = Map(FilterFlatDithering1HalfCircleDown, 16, 11, 16, 128);
+  EXPECT_EQ(down[8], down[3]);
+  EXPECT_EQ(down[9], down[2]);
+  EXPECT_EQ(down[10], down[1]);
+  EXPECT_NE(down[3], down[0]);
+  // Half disc up: the centre stays at row 8 and the clipped band shows the top of a whole cell.
+  const auto up = Map(FilterFlatDithering1HalfCircleUp, 16, 11, 16, 128);
+  for (size_t y = 0; y < 3; ++y) EXPECT_EQ(up[8 + y], up[y]) << y;
+  EXPECT_EQ(up[0], "................");
+  EXPECT_EQ(up[1], ".....#######....");
+}

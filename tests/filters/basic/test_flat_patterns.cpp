@@ -103,6 +103,34 @@ TEST(FlatCubeMesh, DashedStripes) {
             Expect(30, 30, [](int32_t x, int32_t y) { return (x + y) % 5 < 2 && y % 4 < 2; }));
 }
 
+TEST(FlatCubeMesh, EachVariantUsesItsStripeAndDashCoordinates) {
+  // Gap 3, width 2: stripes where (s mod 5) < 2, dashes where (t mod 4) < 2.
+  auto pm = [](int32_t v, int32_t p) { return ((v % p) + p) % p; };
+  struct Case {
+    FilterFunc f;
+    std::function<int32_t(int32_t, int32_t)> s, t;
+  };
+  const Case cases[] = {
+      {FilterFlatCubeMesh1HorzOnly, [](int32_t, int32_t y) { return y; }, [](int32_t x, int32_t) { return x; }},
+      {FilterFlatCubeMesh1VertOnly, [](int32_t x, int32_t) { return x; }, [](int32_t, int32_t y) { return y; }},
+      {FilterFlatCubeMesh2BottomLeftToTopRightHorz, [](int32_t x, int32_t y) { return x + y; },
+       [](int32_t, int32_t y) { return y; }},
+      {FilterFlatCubeMesh2BottomLeftToTopRightVert, [](int32_t x, int32_t y) { return x + y; },
+       [](int32_t x, int32_t) { return x; }},
+      {FilterFlatCubeMesh2TopLeftToBottomRightHorz, [](int32_t x, int32_t y) { return x - y; },
+       [](int32_t, int32_t y) { return y; }},
+      {FilterFlatCubeMesh2TopLeftToBottomRightVert, [](int32_t x, int32_t y) { return x - y; },
+       [](int32_t x, int32_t) { return x; }},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Marks(Mesh(c.f, 23, 19, {3, 2}), 0), Expect(23, 19, [&](int32_t x, int32_t y) {
+                return pm(c.s(x, y), 5) < 2 && pm(c.t(x, y), 4) < 2;
+              }))
+        << i++;
+  }
+}
+
 TEST(FlatCubeMesh, TwoSetsGiveFillWhereExactlyOneCovers) {
   EXPECT_EQ(Marks(Mesh(FilterFlatCubeMesh1, 40, 40, {10, 10, 10, 10}), 0),
             Expect(40, 40, [](int32_t x, int32_t y) { return (x % 20 < 10) != (y % 20 < 10); }));
@@ -235,5 +263,21 @@ TEST(FlatGenerators, CancelKeepsRowsNotReached) {
     f(st);
     EXPECT_EQ(sink.reports, (std::vector<std::pair<int32_t, int32_t>>{{6, 0}, {6, 1}, {6, 6}}));
     for (int32_t y = 3; y < 6; ++y) EXPECT_EQ(At(st.EffectImage, 1, y), At(in, 1, y));
+  }
+}
+
+TEST(FlatButtonTile, FullBevelShowsTheFourTrianglesOfTheConeTile) {
+  // Bevel 100: bx = W / 2 and by = H / 2, so every pixel takes its triangle's side colour, the
+  // same split as the cone tile's (left 1, top 2, right 3, bottom 4 in the blue byte).
+  for (int32_t size : {16, 12}) {
+    const Bitmap b = Apply(FilterFlatButtonTile, 20, 20,
+                           {size, size, 100, 0, 0, 5, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4});
+    std::vector<std::string> got;
+    for (int32_t y = 0; y < 20; ++y) {
+      std::string r;
+      for (int32_t x = 0; x < 20; ++x) r += "?LTRBC"[b.Pixel(x, y)[0]];
+      got.push_back(r);
+    }
+    EXPECT_EQ(got, Cone(20, 20, size, size)) << size;
   }
 }

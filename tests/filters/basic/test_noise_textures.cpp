@@ -194,6 +194,30 @@ TEST(NoiseTextures, LineAndStoneNoisesFollowTheirWalks) {
   }
 }
 
+TEST(NoiseTextures, StoneNoisesOnOneRowUseOnlyTheFirstRowRule) {
+  // One row: no blend anywhere; two steps per pixel (stone noise 2: three, the first of 8 × a).
+  const Bitmap in = Numbered(6, 1);
+  const FilterFunc grey[3] = {FilterStoneNoise1, FilterStoneNoise2, FilterStoneNoise3};
+  const FilterFunc colour[3] = {FilterStoneNoise1Color, FilterStoneNoise2Color, FilterStoneNoise3Color};
+  for (int variant = 1; variant <= 3; ++variant)
+    for (int n : {1, 3}) {
+      RandomSeed(77);
+      Bitmap want(6, 1);
+      Walkers W{n};
+      if (variant != 3) W.Start();
+      for (int x = 0; x < 6; ++x) {
+        if (variant == 3) W.Start();
+        if (variant == 2) W.StepAll(8 * 20);
+        W.StepAll(20);
+        W.StepAll(20);
+        W.Store(want, x, 0);
+      }
+      const uint64_t after = RandomGetState();
+      EXPECT_TRUE(Seeded(n == 1 ? grey[variant - 1] : colour[variant - 1], in, 20, 77) == want) << variant << " " << n;
+      EXPECT_EQ(RandomGetState(), after) << variant << " " << n;
+    }
+}
+
 TEST(NoiseTextures, AmplitudeZeroHoldsTheStartValue) {
   RandomSeed(7);
   const int start = RandomNext() % 255;

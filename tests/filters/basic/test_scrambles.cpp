@@ -177,3 +177,14 @@ TEST(Scrambles, CancelLeavesLaterBandsAsInput) {
   FilterGlassHorzOnly(st2);
   EXPECT_EQ(all.reports, (std::vector<std::pair<int32_t, int32_t>>{{10, 0}, {10, 6}}));
 }
+
+TEST(Scrambles, WinPartialLastBandRestoredOnlyForSomeHeights) {
+  // Applied twice, a last band (or block) of n lines comes back only for n = 1, 10, 14 or 15.
+  for (int32_t n = 1; n < 16; ++n) {
+    const bool restores = n == 1 || n == 10 || n == 14 || n == 15;
+    const Bitmap rows = RowIndexed(2, 16 + n);
+    EXPECT_EQ(Apply(FilterWinHorzOnly, Apply(FilterWinHorzOnly, rows)) == rows, restores) << n;
+    const Bitmap cols = ColumnIndexed(16 + n, 2);
+    EXPECT_EQ(Apply(FilterWinVertOnly, Apply(FilterWinVertOnly, cols)) == cols, restores) << n;
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "basic_test_support.h"
@@ -155,4 +156,64 @@ TEST(GeometricPattern, RunOfTheTableAcrossLines) {
   const Bitmap v = Apply(FilterGeometricPatternVert, 2, 3, {100, 256});
   EXPECT_EQ((std::vector<int>{v.Pixel(0, 0)[0], v.Pixel(0, 1)[0], v.Pixel(0, 2)[0], v.Pixel(1, 0)[0]}),
             (std::vector<int>{102, 104, 107, 109}));
+}
+
+TEST(SolidPattern, ReductionsAtTheirTurningPoints) {
+  // On a 1 × 1 picture of kind 1 every counter is 0, so S = 4 × the amplitude.
+  struct Case {
+    int32_t amplitude;
+    int fold, low;
+  };
+  const Case cases[] = {
+      {64, 255, 0},    // S = 256: the fold holds 255 once more; the low byte drops to 0
+      {127, 3, 252},   // S = 508: the fold is falling
+      {255, 0, 252},   // S = 1020, remainder 0 of 510: the fold is back at 0
+      {200, 221, 32},  // S = 800
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Apply(FilterSolidPattern1SmoothHorz, 1, 1, {c.amplitude, 256}).Pixel(0, 0)[0], c.fold) << c.amplitude;
+    EXPECT_EQ(Apply(FilterSolidPattern1SharpHorz, 1, 1, {c.amplitude, 256}).Pixel(0, 0)[0], c.low) << c.amplitude;
+  }
+}
+
+TEST(GeometricPattern, VerticalRunsDownTheColumnsAndReportsTheWidth) {
+  EffectState st;
+  st.EffectImage = Numbered(3, 255);
+  st.EffectParams = {10000, 256};
+  RecordingSink sink;
+  st.Progress = &sink;
+  FilterGeometricPatternVert(st);
+  EXPECT_EQ(sink.reports, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {3, 1}, {3, 2}}));
+  // 255 high: every column repeats the first; 256 high: each column is the one before moved up by 1.
+  const Bitmap h256 = Apply(FilterGeometricPatternVert, 2, 256, {10000, 256});
+  for (int32_t y = 0; y < 255; ++y) {
+    EXPECT_EQ(st.EffectImage.Pixel(2, y)[0], st.EffectImage.Pixel(0, y)[0]) << y;
+    EXPECT_EQ(h256.Pixel(1, y)[0], h256.Pixel(0, y + 1)[0]) << y;
+  }
+  EXPECT_EQ(st.EffectImage.Pixel(0, 0)[0], 5);  // entry 1 = 10245
+}
+
+TEST(SolidPattern, RandomAdditionsDrawOncePerEntryInTableOrder) {
+  FixedClock clock(4321);
+  auto tables = [](int kind, std::vector<int32_t> amps) {
+    RandomSeed(4321);
+    std::vector<std::array<int32_t, 256>> t;
+    for (int32_t amp : amps) {
+      int32_t add[256];
+      for (int32_t i = 0; i < 256; ++i) add[i] = kind == 2 ? RandomNext() % (i + 1) : RandomNext() % amp;
+      t.push_back(PatternSineTable(256, amp, add));
+    }
+    return t;
+  };
+  // First line: A = B = 0, C = i, D = 3i.
+  auto sum = [](const std::array<int32_t, 256>& t, int i) { return 2 * t[0] + t[static_cast<size_t>(i)] + t[static_cast<size_t>(3 * i)]; };
+  const auto grey = tables(2, {200});
+  const Bitmap g = Apply(FilterSolidPattern2SmoothHorz, 6, 1, {200, 256});
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(g.Pixel(i, 0)[0], Fold(sum(grey[0], i))) << i;
+  const auto rgb = tables(3, {150, 200, 250});
+  for (FilterFunc f : {FilterSolidPattern3SharpHorzColor, FilterSolidPattern6SharpHorzColor}) {
+    const Bitmap c = Apply(f, 6, 1, {150, 200, 250, 256, 256, 256});
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(At(c, i, 0), (Px{sum(rgb[2], i) % 256, sum(rgb[1], i) % 256, sum(rgb[0], i) % 256})) << i;
+  }
 }

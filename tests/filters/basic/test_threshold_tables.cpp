@@ -96,3 +96,17 @@ TEST(ThresholdTables, SpiralLiteralQuirks) {
   EXPECT_EQ(ThresholdAt(SpiralMatrix16, 13, 13), 33);
   EXPECT_EQ(ThresholdAt(SpiralMatrix16, 10, 5), 1);
 }
+
+TEST(ThresholdTables, FillCountPerBlockFollowsTheDensity) {
+  auto atMost = [](const ThresholdTable16& t, int32_t d) {
+    return static_cast<int>(std::count_if(t.begin(), t.end(), [d](int32_t v) { return v <= d; }));
+  };
+  for (int32_t d = 0; d <= 255; ++d) {
+    const int want = d == 0 ? 0 : (d == 255 ? 256 : d);
+    EXPECT_EQ(atMost(BayerMatrix16, d), want) << d;
+    EXPECT_EQ(atMost(HalftoneDotMatrix16, d), want) << d;
+    EXPECT_EQ(atMost(LineScreenMatrix16, d), d + 1) << d;
+  }
+  EXPECT_EQ(atMost(SpiralMatrix16, 0), 0);
+  EXPECT_EQ(atMost(SpiralMatrix16, 255), 256);
+}
