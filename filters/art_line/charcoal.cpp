@@ -35,17 +35,19 @@ void SketchPass(RunFrame& f, bool bold, bool colour, int32_t p1, int32_t p2) {
         b = LowerRightPartner(x, y, W, H, px, py) ? S[py] + px * 3 : a;
       }
       const int32_t db = std::abs(a[0] - b[0]), dg = std::abs(a[1] - b[1]), dr = std::abs(a[2] - b[2]);
+      // 64-bit products, clamped: the percentages are used as given, also far outside the sliders.
+      auto value = [p1, p2](int64_t d, int64_t ch) {
+        const int64_t v = 255 - (d * p1) / 100 - ((255 - ch) * p2) / 100;
+        return static_cast<int32_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+      };
       int32_t vr, vg, vb;
       if (colour) {
-        vr = 255 - (dr * p1) / 100 - ((255 - a[2]) * p2) / 100;
-        vg = 255 - (dg * p1) / 100 - ((255 - a[1]) * p2) / 100;
-        vb = 255 - (db * p1) / 100 - ((255 - a[0]) * p2) / 100;
+        vr = value(dr, a[2]);
+        vg = value(dg, a[1]);
+        vb = value(db, a[0]);
       } else {
-        const int32_t e = GrayWeightedFast(dr, dg, db);
-        const int32_t g = GrayWeightedFast(a[2], a[1], a[0]);
-        vr = vg = vb = 255 - (e * p1) / 100 - ((255 - g) * p2) / 100;
+        vr = vg = vb = value(GrayWeightedFast(dr, dg, db), GrayWeightedFast(a[2], a[1], a[0]));
       }
-      ClampChannels(vr, vg, vb, 0, 255, 0, 255, 0, 255);
       uint8_t* o = d + x * 3;
       o[0] = static_cast<uint8_t>(vb);
       o[1] = static_cast<uint8_t>(vg);

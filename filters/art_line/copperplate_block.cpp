@@ -90,7 +90,9 @@ void FilterCopperplate(EffectState& st) {
         if (x > 0) { sum += cur[o - 3 + c]; ++k; }
         if (x < W - 1) { sum += cur[o + 3 + c]; ++k; }
         const int32_t s = (k + 1) * m - sum;
-        out[c] = ((s - m) * p2) / 100 + m;
+        // 64-bit product: the amount is used as given, also far outside the slider's range.
+        const int64_t v = static_cast<int64_t>(s - m) * p2 / 100 + m;
+        out[c] = v > 255 ? 255 : (v < 0 ? 0 : static_cast<int32_t>(v));
       }
       ClampChannels(out[2], out[1], out[0], 0, 255, 0, 255, 0, 255);
       d[o] = static_cast<uint8_t>(out[0]);

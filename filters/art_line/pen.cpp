@@ -49,13 +49,15 @@ void PenDrawing1Run(EffectState& st, PenOut out) {
         dr = std::abs(p[2] - q[2]);
       }
       if (out == PenOut::BlackWhite) {
-        // 64-bit intermediates: the same values within the sliders' ranges, no overflow beyond.
-        const int64_t k = GrayWeightedFast(p[2], p[1], p[0]);
-        const int64_t dk = GrayWeightedFast(dr, dg, db);
-        const int64_t u = 255 - (dk * p1) / 100;
-        const int64_t s1 = u - ((255 - k) * p2) / 100;
-        const int64_t s2 = u - (s1 * p2) / 100;
-        const int64_t s3 = u - (s2 * p2) / 100;
+        // Wide intermediates: the same values within the sliders' ranges, and no overflow
+        // beyond them (the colour step runs three times, so s3 grows with the cube of P2).
+        using Wide = __int128;
+        const Wide k = GrayWeightedFast(p[2], p[1], p[0]);
+        const Wide dk = GrayWeightedFast(dr, dg, db);
+        const Wide u = 255 - (dk * p1) / 100;
+        const Wide s1 = u - ((255 - k) * p2) / 100;
+        const Wide s2 = u - (s1 * p2) / 100;
+        const Wide s3 = u - (s2 * p2) / 100;
         d[x * 3] = d[x * 3 + 1] = d[x * 3 + 2] = s3 > p3 ? 255 : 0;
         continue;
       }

@@ -18,6 +18,14 @@ namespace {
 
 // The first of r, g, b (in that order) holding the largest value (a later one only when
 // strictly greater).
+// base - (d × pct) / div in 64 bits, held within ±2^30 so that the feed's lift cannot overflow:
+// a value that far below 0 still ends at 0 after the lift and the clamp, one far above at 255.
+inline int32_t Darken(int32_t base, int32_t d, int32_t pct, int32_t div) {
+  const int64_t v = base - (int64_t{d} * pct) / div;
+  constexpr int64_t kLimit = int64_t{1} << 30;
+  return static_cast<int32_t>(v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v));
+}
+
 inline int32_t& Strongest(int32_t& r, int32_t& g, int32_t& b) {
   int32_t* m = &r;
   if (g > *m) m = &g;
@@ -161,14 +169,14 @@ void Watercolor2Run(EffectState& st, bool bold, Tone tone) {
       const int32_t dr = std::abs(br - fp[2]), dg = std::abs(bg - fp[1]), db = std::abs(bb - fp[0]);
       int32_t tr, tg, tb;
       if (tone == Tone::Standard) {
-        tr = br - (dr * p1) / 100;
-        tg = bg - (dg * p1) / 100;
-        tb = bb - (db * p1) / 100;
+        tr = Darken(br, dr, p1, 100);
+        tg = Darken(bg, dg, p1, 100);
+        tb = Darken(bb, db, p1, 100);
       } else {
         if (tone == Tone::Bright) PopUpColorRule1(br, bg, bb);
-        tr = (br + 255) / 2 - (dr * p1) / 50;
-        tg = (bg + 255) / 2 - (dg * p1) / 50;
-        tb = (bb + 255) / 2 - (db * p1) / 50;
+        tr = Darken((br + 255) / 2, dr, p1, 50);
+        tg = Darken((bg + 255) / 2, dg, p1, 50);
+        tb = Darken((bb + 255) / 2, db, p1, 50);
         if (tone == Tone::Feed) {
           int32_t& top = Strongest(tr, tg, tb);
           top = top + (255 - top) / 2;

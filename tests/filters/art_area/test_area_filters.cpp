@@ -4,6 +4,7 @@
 #include "app/random.h"
 #include "art_test_util.h"
 #include "filters/art_area/art_area.h"
+#include "filters/art_area/art_steps.h"
 
 using namespace kavrin;
 using namespace arttest;
@@ -215,4 +216,73 @@ TEST(OilPainting3, UniformPicturesAndAStep) {
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 6; ++x) EXPECT_EQ(Get(out, x, y)[1], rows[k][x]) << "P1 " << amounts[k] << " at " << x << "," << y;
   }
+}
+
+TEST(Watercolor1, BrightCornerSurvivesOnlyTheLightMember) {
+  Bitmap in = Uniform(6, 5, {40, 40, 40});
+  Put(in, 0, 0, {230, 230, 230});
+  EXPECT_EQ(Get(RunFilter(FilterWatercolor1Light, in, {3}), 0, 0), (RGB{230, 230, 230}));
+  EXPECT_TRUE(AllPixels(RunFilter(FilterWatercolor1Dark, in, {1}), {40, 40, 40}));
+}
+
+TEST(OilPainting1, TwoByTwoTakesTheSmallestOrMiddleOfThree) {
+  // Every pixel is a corner: its window is itself and its two edge neighbours.
+  const Bitmap in = Grey(2, 2, {10, 50, 90, 200});
+  const int lowMid[4][2] = {{10, 50}, {10, 50}, {10, 90}, {50, 90}};
+  FixedClock clock(31);
+  bool seen[4][2] = {};
+  for (int run = 0; run < 40; ++run) {
+    RandomSeed(static_cast<uint32_t>(run));
+    EffectState st;
+    st.EffectImage = in;
+    RunFrame f(st, 2);
+    CrossMedianPass(f, 0, 1, RankRule::Random);
+    f.WriteBack(1);
+    for (int k = 0; k < 4; ++k) {
+      const int v = Get(st.EffectImage, k % 2, k / 2)[0];
+      ASSERT_TRUE(v == lowMid[k][0] || v == lowMid[k][1]) << k << ": " << v;
+      seen[k][v == lowMid[k][1]] = true;
+    }
+  }
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(seen[k][0] && seen[k][1]) << k;
+  // The filter with one cycle is that pass after seeding from the clock.
+  RandomSeed(31);
+  EffectState st;
+  st.EffectImage = in;
+  {
+    RunFrame f(st, 2);
+    CrossMedianPass(f, 0, 1, RankRule::Random);
+    f.WriteBack(1);
+  }
+  EXPECT_EQ(RunFilter(FilterOilPainting1, in, {1}), st.EffectImage);
+}
+
+TEST(OilPainting2, ColourChangeWithoutAmplitudeStillDrawsItsCoins) {
+  const Bitmap in = Noise(24, 18, 12);
+  FixedClock clock(606);
+  const Bitmap plain = RunFilter(FilterOilPainting2Square, in, {6, 6, 2});
+  const Bitmap coins = RunFilter(FilterOilPainting2SquareColorChange, in, {6, 6, 0, 0, 0, 2});
+  EXPECT_NE(plain, coins);
+  EXPECT_EQ(RunFilter(FilterOilPainting2Square, in, {6, 6, 2}), plain);
+  // Disc members with size 1 paint nothing: each 1 × 1 block still draws its width and height,
+  // then only the rank stage changes the picture.
+  RandomSeed(606);
+  for (int i = 0; i < 2 * 24 * 18 * 2; ++i) RandomNext();
+  EffectState st;
+  st.EffectImage = in;
+  {
+    RunFrame f(st, 2);
+    CrossMedianCycle(f, 0, 1, RankRule::Random);
+    CrossMedianCycle(f, 0, 1, RankRule::Random);
+    f.WriteBack(1);
+  }
+  EXPECT_EQ(RunFilter(FilterOilPainting2Circle, in, {1, 2}), st.EffectImage);
+}
+
+TEST(OilPainting3, TwoByTwoReliefOfCorners) {
+  // Top pixels: the pixel below minus the pixel; bottom pixels: the pixel minus the one above.
+  // Reliefs 178, 128 / 178, 128; with 50 % sharpening 203, 103 / 203, 103; then the colours.
+  const Bitmap in = Grey(2, 2, {100, 50, 150, 50});
+  EXPECT_EQ(RunFilter(FilterOilPainting3, in, {0}), Grey(2, 2, {162, 52, 209, 52}));
+  EXPECT_EQ(RunFilter(FilterOilPainting3, in, {50}), Grey(2, 2, {193, 12, 239, 12}));
 }

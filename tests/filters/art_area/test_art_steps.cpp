@@ -381,3 +381,31 @@ TEST(GrayWeightedFast, SameAsTheExtendedEvaluation) {
   EXPECT_EQ(GrayWeightedFast(14, 0, 51), 9);
   EXPECT_EQ(GrayWeightedFast(70, 0, 255), 49);
 }
+
+TEST(CrossMedian, DarkPixelVanishesUnderTheFixedRules) {
+  Bitmap in = Uniform(7, 7, {150, 150, 150});
+  Put(in, 3, 3, {10, 10, 10});
+  for (RankRule rule : {RankRule::Median, RankRule::Upper, RankRule::Lower})
+    EXPECT_EQ(CrossPass(in, rule), Uniform(7, 7, {150, 150, 150})) << static_cast<int>(rule);
+}
+
+TEST(DiscEdgePass, ApplyRulesOnBrighterAndDarkerPixels) {
+  // A white pixel never changes under the scaled subtraction; a pixel a little darker than its
+  // disc (mean of 255 - value 155, e = -5, scaled -12) darkens under every rule.
+  struct Case {
+    int value;
+    DiscApply apply;
+    int want;
+  };
+  const Case cases[] = {
+      {255, DiscApply::SubtractScaled, 255}, {90, DiscApply::Shift, 60}, {90, DiscApply::Subtract, 78},
+      {90, DiscApply::SubtractScaled, 60},
+  };
+  for (const Case& c : cases) {
+    Bitmap in = Uniform(30, 30, {100, 100, 100});
+    Put(in, 15, 15, {c.value, c.value, c.value});
+    Bitmap want = in;
+    Put(want, 15, 15, {c.want, c.want, c.want});
+    EXPECT_EQ(Disc(in, 10, 250, 0, c.apply), want) << c.value << " rule " << static_cast<int>(c.apply);
+  }
+}

@@ -197,3 +197,38 @@ TEST(Watercolor2, TonesAndSampling) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x) EXPECT_EQ(Get(out, x, y), Get(noise, std::max(x - 1, 0), std::max(y - 1, 0)));
 }
+
+TEST(PenDrawing2, OuterRowsSeeNoVerticalChangeAndBlackWhiteDecidesOnItsGrey) {
+  // Horizontal stripes: the first and last rows measure only change between columns.
+  Bitmap stripes(5, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 5; ++x) Put(stripes, x, y, (y / 2) % 2 ? RGB{255, 255, 255} : RGB{0, 0, 0});
+  const Bitmap out = RunFilter(FilterPenDrawing2Color, stripes, {192});
+  for (int x = 0; x < 5; ++x) {
+    EXPECT_EQ(Get(out, x, 0), (RGB{255, 255, 255})) << x;
+    EXPECT_EQ(Get(out, x, 5), (RGB{255, 255, 255})) << x;
+    if (x > 0) {
+      EXPECT_EQ(Get(out, x, 2), (RGB{0, 0, 0})) << x;
+    }
+  }
+  // First column, middle row: e = 2 p(0,0) + p(1,0), so inverted values of 193 or 192.
+  for (auto [p10, want] : {std::pair{0, 255}, std::pair{1, 0}}) {
+    Bitmap in = Uniform(2, 3, {0, 0, 0});
+    Put(in, 0, 0, {31, 31, 31});
+    Put(in, 1, 0, {p10, p10, p10});
+    EXPECT_EQ(Get(RunFilter(FilterPenDrawing2BlackWhite, in, {192}), 0, 1), (RGB{want, want, want})) << p10;
+  }
+}
+
+TEST(Watercolor2, FineLinePartnersAtTheBorders) {
+  // One row: each pixel against the pixel to its right; one column: against the pixel below;
+  // the last pixel has no difference and keeps its colour.
+  EXPECT_EQ(RunFilter(FilterWatercolor2FineLineStandard, Grey(3, 1, {200, 100, 50}), {100}), Grey(3, 1, {100, 50, 50}));
+  EXPECT_EQ(RunFilter(FilterWatercolor2FineLineStandard, Grey(1, 3, {200, 100, 50}), {100}), Grey(1, 3, {100, 50, 50}));
+  // 2 × 2: the last column compares with the pixel below, the last row with the pixel right.
+  EXPECT_EQ(RunFilter(FilterWatercolor2FineLineStandard, Grey(2, 2, {200, 150, 90, 120}), {100}),
+            Grey(2, 2, {120, 120, 60, 120}));
+  // Bold line, top-left pixel: its own colour against (1, 1).
+  EXPECT_EQ(Get(RunFilter(FilterWatercolor2BoldLineStandard, Grey(2, 2, {200, 0, 0, 100}), {100}), 0, 0),
+            (RGB{100, 100, 100}));
+}

@@ -240,3 +240,23 @@ TEST(LineFilters, CancelKeepsTheInputBelowTheLastRow) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(Get(c2.EffectImage, x, y), Get(in, x, y));
   EXPECT_EQ(sink2.reports.size(), 4u + 5u);  // rows 0 .. 3 of the sketch, then five passes of one row
 }
+
+TEST(Charcoal1, FineLinePartnersAtTheBorders) {
+  // P1 = 100, P2 = 0, P3 = 1: the sketch is 255 minus the grey difference to the partner.
+  EXPECT_EQ(RunFilter(FilterCharcoal1FineLineTopToBottom, Grey(2, 2, {0, 50, 90, 200}), {100, 0, 1}),
+            Grey(2, 2, {55, 105, 145, 255}));
+  EXPECT_EQ(RunFilter(FilterCharcoal1FineLineColorTopToBottom, Grey(1, 1, {70}), {2000, 50, 1}), Grey(1, 1, {163}));
+  EXPECT_TRUE(AllPixels(RunFilter(FilterCharcoal1BoldLineLeftToRight, Uniform(4, 4, {255, 255, 255}), {2000, 100, 12}),
+                        {255, 255, 255}));
+}
+
+TEST(Charcoal2, MedianWindows) {
+  // With P1 = 0 and P2 = 100 the coloured fine sketch is the input; one median pass follows.
+  const Bitmap edge = Grey(3, 2, {20, 10, 31, 0, 40, 0});
+  EXPECT_EQ(Get(RunFilter(FilterCharcoal2FineLineColor, edge, {0, 100, 1}), 1, 0)[0], 25);
+  const Bitmap corner = Grey(3, 3, {0, 255, 0, 255, 0, 0, 0, 0, 0});
+  EXPECT_EQ(Get(RunFilter(FilterCharcoal2FineLineColor, corner, {0, 100, 1}), 0, 0)[0], 255);
+  const Bitmap col = RunFilter(FilterCharcoal2FineLineColor, Grey(1, 4, {10, 200, 30, 90}), {0, 100, 1});
+  EXPECT_EQ(Get(col, 0, 1)[0], 30);
+  EXPECT_EQ(Get(col, 0, 2)[0], 90);
+}
