@@ -50,6 +50,18 @@ TEST(Sepia, BlackAndWhiteStayAndGreyMethodsDifferOnlyInTheGrey) {
   EXPECT_EQ(Apply(FilterSepiaAverage, px, {150, 30}), Apply(FilterSepiaWeighted, Grey(1, 1, {100}), {150, 30}));
   EXPECT_EQ(Apply(FilterSepiaLightness, px, {150, 30}), Apply(FilterSepiaWeighted, Grey(1, 1, {100}), {150, 30}));
 
+  // The weighted grey is taken in extended precision: (14, 0, 51) gives 9 and (70, 0, 255) gives
+  // 49, where plain doubles would give 10 and 50.
+  for (auto [r, g, b, grey] : {std::tuple{14, 0, 51, 9}, {70, 0, 255, 49}}) {
+    Bitmap c(1, 1);
+    c.Pixel(0, 0)[0] = static_cast<uint8_t>(b);
+    c.Pixel(0, 0)[1] = static_cast<uint8_t>(g);
+    c.Pixel(0, 0)[2] = static_cast<uint8_t>(r);
+    const Bitmap want = Apply(FilterSepiaAverage, Grey(1, 1, {grey}), {50, 42});
+    EXPECT_EQ(Apply(FilterSepiaWeighted, c, {50, 42}), want) << r << "," << g << "," << b;
+    EXPECT_NE(Apply(FilterSepiaAverage, Grey(1, 1, {grey + 1}), {50, 42}), want);
+  }
+
   // The tone table bends the tint: grey 128 at hue 42 with P1 = 200.
   const auto t = SepiaToneTable(200);
   const Bitmap mid = Apply(FilterSepiaAverage, Grey(1, 1, {128}), {200, 42});

@@ -105,6 +105,11 @@ TEST(Dithering, TreatmentOrderOfTheKinds) {
   const Bitmap k5f = Dither(Grey(4, 32, 0), 5, DitherCell::FanDownRight, 9);
   const bool blackStart[] = {true, true, true, false, false, true, true, false};
   for (int32_t band = 0; band < 8; ++band) EXPECT_EQ(White(k5f, 3, band * 4 + 3), blackStart[band]) << band;
+  // At size 8 (h = 4 as well) the start changes every second band: rows 0..20 start black, black,
+  // white, white, black, black.
+  const Bitmap k5f8 = Dither(Grey(4, 24, 0), 5, DitherCell::FanDownRight, 8);
+  const bool blackStart8[] = {true, true, false, false, true, true};
+  for (int32_t band = 0; band < 6; ++band) EXPECT_EQ(White(k5f8, 3, band * 4 + 3), blackStart8[band]) << band;
 }
 
 TEST(Dithering, BandsReportTheirTopRowAndCancelLetsOneMoreBandFinish) {

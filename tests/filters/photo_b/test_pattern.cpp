@@ -120,6 +120,33 @@ TEST(BlackWhite, LineArtPatternsOnWhiteAndBlack) {
   EXPECT_TRUE(IsWhite(RunPixel(FilterBlackWhiteLineArt, Rgb(100, 101, 102), {100})));
 }
 
+TEST(BlackWhite, LineArtPatternsAtTheTopEdgeCountTheTopThresholds) {
+  // White at P1 = 255: variant 1 blackens exactly the cells whose threshold is 255 (two per tile
+  // for the Bayer, spiral and halftone-dot tables, one for the line screen, none for the random
+  // table, whose entries stop at 254); variant 2 blackens everything.
+  FixedClock clock(77);
+  const Bitmap white = Grey(16, 16, 255), black = Grey(16, 16, 0);
+  const struct {
+    Fn either, both;
+    int blacks;
+  } cases[] = {
+      {FilterBlackWhiteLineArtPatternBayer1, FilterBlackWhiteLineArtPatternBayer2, 2},
+      {FilterBlackWhiteLineArtPatternLine1, FilterBlackWhiteLineArtPatternLine2, 1},
+      {FilterBlackWhiteLineArtPatternSpiral1, FilterBlackWhiteLineArtPatternSpiral2, 2},
+      {FilterBlackWhiteLineArtPatternHalftoneDot1, FilterBlackWhiteLineArtPatternHalftoneDot2, 2},
+      {FilterBlackWhiteLineArtPatternRandom1, FilterBlackWhiteLineArtPatternRandom2, 0},
+  };
+  for (const auto& c : cases) {
+    int blacks = 0;
+    EXPECT_TRUE(AllPixels(RunFilter(c.either, white, {255}), [&](Bgr px, int32_t, int32_t) {
+      blacks += IsBlack(px);
+      return IsWhite(px) || IsBlack(px);
+    }));
+    EXPECT_EQ(blacks, c.blacks);
+    EXPECT_EQ(RunFilter(c.both, white, {255}), black);
+  }
+}
+
 TEST(BlackWhite, ErrorDiffusionCarriesAcrossRows) {
   // Mean 128: black first, then alternating; after 255 pixels two whites in a row.
   const Bitmap out = RunFilter(FilterBlackWhiteErrorDiffusion, Grey(3, 200, 128), {});

@@ -166,6 +166,8 @@ TEST(Threshold, RulesAtTheExtremes) {
   EXPECT_EQ(RunFilter(FilterThresholdBlacken, img, {255}), Grey(16, 8, 0));
   EXPECT_EQ(RunFilter(FilterThresholdWhole, img, {255}), Grey(16, 8, 0));
   EXPECT_EQ(RunFilter(FilterThresholdPurify, img, {255}), RunFilter(FilterThresholdPurify, img, {256}));
+  EXPECT_EQ(RunFilter(FilterThresholdPurify, Grey(2, 1, 254), {255}), Grey(2, 1, 254));
+  EXPECT_EQ(RunFilter(FilterThresholdWhole, Grey(2, 1, 255), {255}), Grey(2, 1, 0));
   CheckPixels({
       {FilterThresholdWhole, {0}, Rgb(0, 1, 200), Rgb(0, 255, 255)},
       {FilterThresholdBlacken, {128}, Rgb(128, 129, 7), Rgb(0, 129, 0)},
