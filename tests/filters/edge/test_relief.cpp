@@ -283,3 +283,27 @@ TEST(Curve, TwoByTwoPicture) {
       EXPECT_EQ(V(dark, x, y), wantDark[y][x]) << x << "," << y;
     }
 }
+
+TEST(Relief, BothDirectionsAddTheSignedResponses) {
+  // One pixel of 50 at (2, 2) on black: the pixel (2 - dx, 2 - dy) sees it at the offset (dx, dy),
+  // so its response is 50 times the weight of that offset in the combined window, rows from the
+  // top: 2 2 0 / 2 0 -2 / 0 -2 -2 for Sobel, 2 1 0 / 1 0 -1 / 0 -1 -2 for Prewitt.
+  Bitmap dot = Flat(5, 5, 0, 0, 0);
+  FillRect(dot, 2, 3, 2, 3, 50);
+  struct C {
+    Filter f;
+    int32_t base;
+    int want[3][3];  // pixels (1..3, 1..3), [y][x]
+  } cases[] = {
+      {FilterSobel1, 128, {{28, 28, 128}, {28, 128, 228}, {128, 228, 228}}},
+      {FilterPrewitt1, 128, {{28, 78, 128}, {78, 128, 178}, {128, 178, 228}}},
+      // Folded with base 0: the magnitudes.
+      {FilterSobel2, 0, {{100, 100, 0}, {100, 0, 100}, {0, 100, 100}}},
+      {FilterPrewitt2, 0, {{100, 50, 0}, {50, 0, 50}, {0, 50, 100}}},
+  };
+  for (const C& c : cases) {
+    const Bitmap out = Apply(c.f, dot, {0, c.base, c.base, c.base});
+    for (int32_t y = 1; y <= 3; ++y)
+      for (int32_t x = 1; x <= 3; ++x) EXPECT_EQ(V(out, x, y), c.want[y - 1][x - 1]) << x << "," << y;
+  }
+}
