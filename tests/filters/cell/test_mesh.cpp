@@ -41,6 +41,9 @@ TEST(Mesh, CoverageOfEveryStripeLayout) {
        [](int x, int y) { return x % 5 < 2 && y % 4 < 2; }},
       {FilterCubeMesh1Overpaint, FilterCubeMesh1ColorOffset, FilterCubeMesh1Random, {4, 3, 1, 2},
        [](int x, int y) { return (x % 5 < 1) != (y % 5 < 2); }},
+      // Thickness 1 and gap 1 in both sets: every pixel with x + y odd.
+      {FilterCubeMesh1Overpaint, FilterCubeMesh1ColorOffset, FilterCubeMesh1Random, {1, 1, 1, 1},
+       [](int x, int y) { return (x + y) % 2 == 1; }},
       {FilterCubeMesh2OverpaintBottomLeftToTopRightHorz, FilterCubeMesh2ColorOffsetBottomLeftToTopRightHorz,
        FilterCubeMesh2RandomBottomLeftToTopRightHorz, {3, 2}, [](int x, int y) { return (x + y) % 5 < 2 && y % 4 < 2; }},
       {FilterCubeMesh2OverpaintBottomLeftToTopRightVert, FilterCubeMesh2ColorOffsetBottomLeftToTopRightVert,

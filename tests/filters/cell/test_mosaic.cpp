@@ -233,3 +233,28 @@ TEST(MosaicTile, BricksAndGrid) {
   const Bitmap one = Apply(FilterMosaicTileSquare, Uniform(1, 1, 100, 10, 250), {10, 10, 64, 64, 64});
   EXPECT_EQ(Px(one, 0, 0), (std::vector<int>{164, 74, 255}));
 }
+
+TEST(MosaicTile, EvenWidthsCoverEveryPixelOddOnesLeaveSome) {
+  // A zero frame paints diamonds in plain tile means. On a picture of scattered bytes a pixel that
+  // still equals its input in all three channels was painted by no diamond.
+  Bitmap in(48, 36);
+  uint32_t s = 12345;
+  for (int y = 0; y < 36; ++y)
+    for (int x = 0; x < 48; ++x)
+      for (int c = 0; c < 3; ++c) {
+        s = s * 1664525u + 1013904223u;
+        in.Pixel(x, y)[c] = static_cast<uint8_t>(s >> 24);
+      }
+  auto kept = [&](Fn fn, int32_t w, int32_t h) {
+    const Bitmap out = Apply(fn, in, {w, h, 0, 0, 0});
+    int n = 0;
+    for (int y = 0; y < 36; ++y)
+      for (int x = 0; x < 48; ++x) n += Px(out, x, y) == Px(in, x, y);
+    return n;
+  };
+  for (Fn fn : {FilterMosaicTileTriangle1, FilterMosaicTileTriangle2, FilterMosaicTileDiamond}) {
+    EXPECT_EQ(kept(fn, 10, 6), 0);
+    EXPECT_EQ(kept(fn, 20, 20), 0);
+    EXPECT_GT(kept(fn, 9, 6), 0);
+  }
+}

@@ -222,3 +222,21 @@ TEST(ButtonConeTile, TrianglesBandsAndSettings) {
   const Bitmap sat = Apply(FilterConeTileRatio, Uniform(4, 4, 50, 51, 52), std::vector<int32_t>(14, 500));
   EXPECT_EQ(Px(sat, 1, 1), (std::vector<int>{250, 255, 255}));
 }
+
+TEST(ButtonConeTile, FullBandsAndPicturesSmallerThanATile) {
+  // With W = H = 16 and P3 = 100 every band is 8 deep, which holds its whole triangle: the button
+  // tile then shades exactly as the cone tile with the same side settings (cut tiles included).
+  const std::vector<int32_t> sides = {120, 80, 100, 150, 150, 150, 60, 90, 110, 40, 200, 70};
+  std::vector<int32_t> button = {16, 16, 100}, cone = {16, 16};
+  button.insert(button.end(), sides.begin(), sides.end());
+  cone.insert(cone.end(), sides.begin(), sides.end());
+  const Bitmap in = Mixed(40, 37);
+  const Bitmap b = Apply(FilterButtonTileRatio, in, button);
+  EXPECT_EQ(b, Apply(FilterConeTileRatio, in, cone));
+  EXPECT_NE(b, in);
+  // A picture smaller than one tile is shaded as the top-left part of a whole tile.
+  const Bitmap small = Mixed(10, 7);
+  const Bitmap part = Apply(FilterButtonTileRatio, small, button);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(Px(part, x, y), Px(b, x, y)) << x << "," << y;
+}

@@ -192,3 +192,50 @@ TEST(EdgeDetect, NarrowPicturesAndRamp) {
   for (int32_t y = 1; y < 5; ++y) EXPECT_EQ(V(lap, 1, y), 255);
   EXPECT_EQ(V(lap, 1, 0), 255 - 7);
 }
+
+TEST(EdgeDetect, BorderPixelsThatAreAlwaysWhite) {
+  // Whatever the picture, these positions compare a pixel with itself or take no response.
+  using Where = bool (*)(int32_t x, int32_t y, int32_t w, int32_t h);
+  const Where lastCol = [](int32_t x, int32_t, int32_t w, int32_t) { return x == w - 1; };
+  const Where lastRow = [](int32_t, int32_t y, int32_t, int32_t h) { return y == h - 1; };
+  const Where firstOrLastCol = [](int32_t x, int32_t, int32_t w, int32_t) { return x == 0 || x == w - 1; };
+  const Where firstOrLastRow = [](int32_t, int32_t y, int32_t, int32_t h) { return y == 0 || y == h - 1; };
+  const Where corners = [](int32_t x, int32_t y, int32_t w, int32_t h) {
+    return (x == 0 || x == w - 1) && (y == 0 || y == h - 1);
+  };
+  const std::pair<Filter, Where> cases[] = {
+      {FilterEdgeDetectOnePxLeftToRight, lastCol},
+      {FilterEdgeDetectOnePxTopToBottom, lastRow},
+      {FilterEdgeDetectOnePxBottomLeftToTopRight, [](int32_t x, int32_t y, int32_t w, int32_t) { return x == w - 1 && y == 0; }},
+      {FilterEdgeDetectOnePxTopLeftToBottomRight,
+       [](int32_t x, int32_t y, int32_t w, int32_t h) { return x == w - 1 && y == h - 1; }},
+      {FilterEdgeDetectLineHorzOnly, firstOrLastCol},
+      {FilterEdgeDetectPrewittHorzOnly, firstOrLastCol},
+      {FilterEdgeDetectSobelHorzOnly, firstOrLastCol},
+      {FilterEdgeDetectLineVertOnly, firstOrLastRow},
+      {FilterEdgeDetectPrewittVertOnly, firstOrLastRow},
+      {FilterEdgeDetectSobelVertOnly, firstOrLastRow},
+      {FilterEdgeDetectLine, corners},
+      {FilterEdgeDetectPrewitt, corners},
+      {FilterEdgeDetectSobel, corners},
+  };
+  const int32_t w = 7, h = 5;
+  const Bitmap in = Noise(w, h, 11);
+  int case_ = 0;
+  for (auto [f, where] : cases) {
+    ++case_;
+    const Bitmap out = Apply(f, in);
+    int white = 0, dark = 0;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        if (where(x, y, w, h)) {
+          EXPECT_EQ(Rgb(out, x, y), (std::array<int, 3>{255, 255, 255})) << "case " << case_ << " at " << x << "," << y;
+          ++white;
+        } else if (V(out, x, y) != 255) {
+          ++dark;
+        }
+      }
+    EXPECT_GT(white, 0);
+    EXPECT_GT(dark, 0) << "case " << case_;  // the noise does show edges elsewhere
+  }
+}

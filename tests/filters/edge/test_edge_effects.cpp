@@ -287,3 +287,17 @@ TEST(EdgeEffects, CancelKeepsLowerRowsNotBlackened) {
   for (int32_t y = 0; y < 3; ++y) EXPECT_TRUE(SameRow(st.EffectImage, full, y));
   for (int32_t y = 3; y < 6; ++y) EXPECT_TRUE(SameRow(st.EffectImage, in, y));
 }
+
+TEST(GlitterCrystalNight, NightVisionScalesTheUnclampedMagnitude) {
+  // The top-left pixel at size 2 sees only (1, 1): v = 229 against 100 gives h = 65 in every
+  // channel, so F = |r|. F is not clamped before the colour scaling: with the colour (100, 200, 0)
+  // F = 650 draws R 254 (65000 / 255), G 255 (509 clamped), and from F = 651 on R is 255 too.
+  Bitmap b = Flat(3, 3, 0, 0, 0);
+  b.Pixel(0, 0)[0] = b.Pixel(0, 0)[1] = b.Pixel(0, 0)[2] = 229;
+  b.Pixel(1, 1)[0] = b.Pixel(1, 1)[1] = b.Pixel(1, 1)[2] = 100;
+  EXPECT_EQ(Rgb(Apply(FilterNightVisionDistance1, b, {2, 1000, 0, 100, 200, 0}), 0, 0), (RGB{254, 255, 0}));
+  EXPECT_EQ(Rgb(Apply(FilterNightVisionDistance1, b, {2, 1002, 0, 100, 200, 0}), 0, 0), (RGB{255, 255, 0}));
+  // The Cross reads E, T and the colour one slot later; its window at (0, 0) is the pixel with
+  // (1, 0) and (0, 1): InvMean (26 + 255 + 255) / 3 = 178, h = (178 + 229) / 2 - 127 = 76.
+  EXPECT_EQ(Rgb(Apply(FilterNightVisionCross, b, {2, 2, 100, 0, 0, 255, 0}), 0, 0), (RGB{0, 76, 0}));
+}

@@ -236,3 +236,74 @@ TEST(Relief, LineAndLaplacian) {
   EXPECT_EQ(V(lh, 0, 1), 128 + 20);
   EXPECT_EQ(V(lh, 3, 1), 128 - 80);
 }
+
+TEST(Emboss, TwoByTwoPicturesFollowTheCornerRules) {
+  // Every pixel is a corner. P1 = 0, base 128: the output is 128 + d.
+  const Bitmap sq = Grey({{10, 40}, {100, 180}});
+  struct C {
+    Filter f;
+    int want[2][2];  // [y][x]
+  } cases[] = {
+      // (R + DR) − (C + D), (C + D) − (L + DL), (UR + R) − (U + C), (U + C) − (UL + L): all 110.
+      {FilterEmbossRightToLeft, {{238, 238}, {238, 238}}},
+      {FilterEmbossLeftToRight, {{18, 18}, {18, 18}}},
+      // Rows and columns exchanged: (D + DR) − (C + R), (DL + D) − (L + C), (C + R) − (U + UR),
+      // (L + C) − (UL + U): all 230, clamped.
+      {FilterEmbossBottomToTop, {{255, 255}, {255, 255}}},
+      // D − C in the top corners, C − U in the bottom ones.
+      {FilterEmbossBottomRightToTopLeft, {{218, 255}, {218, 255}}},
+      {FilterEmbossTopRightToBottomLeft, {{38, 0}, {38, 0}}},
+      // Faint: DR − C, D − L, R − U, C − UL, each 170.
+      {FilterEmbossFaintBottomRightToTopLeft, {{255, 255}, {255, 255}}},
+      // Faint R − L: first column R − C, last column C − L, both 30 on the top row and 80 below.
+      {FilterEmbossFaintRightToLeft, {{158, 158}, {208, 208}}},
+  };
+  for (const C& c : cases) {
+    const Bitmap out = Apply(c.f, sq, {0, 128, 128, 128});
+    for (int32_t y = 0; y < 2; ++y)
+      for (int32_t x = 0; x < 2; ++x) EXPECT_EQ(V(out, x, y), c.want[y][x]) << x << "," << y;
+  }
+  // The opposite faint diagonal: −170 at every corner, clamped to 0.
+  const Bitmap opp = Apply(FilterEmbossFaintTopLeftToBottomRight, sq, {0, 128, 128, 128});
+  for (int32_t y = 0; y < 2; ++y)
+    for (int32_t x = 0; x < 2; ++x) EXPECT_EQ(V(opp, x, y), 0);
+}
+
+TEST(Curve, TwoByTwoPicture) {
+  // Smoothed 10 25 / 55 82; every pixel is a corner whose diagonal difference is 82 - 10 = 72
+  // (DR - C, D - L, R - U, C - UL). With the threshold 80 the three smoothed pixels below it lose
+  // the base colour again.
+  const Bitmap sq = Grey({{10, 40}, {100, 180}});
+  const Bitmap plain = Apply(FilterCurve, sq, {0, 128, 128, 128});
+  const Bitmap dark = Apply(FilterCurve, sq, {80, 128, 128, 128});
+  const int wantDark[2][2] = {{72, 72}, {72, 200}};
+  for (int32_t y = 0; y < 2; ++y)
+    for (int32_t x = 0; x < 2; ++x) {
+      EXPECT_EQ(V(plain, x, y), 200) << x << "," << y;
+      EXPECT_EQ(V(dark, x, y), wantDark[y][x]) << x << "," << y;
+    }
+}
+
+TEST(Relief, BothDirectionsAddTheSignedResponses) {
+  // One pixel of 50 at (2, 2) on black: the pixel (2 - dx, 2 - dy) sees it at the offset (dx, dy),
+  // so its response is 50 times the weight of that offset in the combined window, rows from the
+  // top: 2 2 0 / 2 0 -2 / 0 -2 -2 for Sobel, 2 1 0 / 1 0 -1 / 0 -1 -2 for Prewitt.
+  Bitmap dot = Flat(5, 5, 0, 0, 0);
+  FillRect(dot, 2, 3, 2, 3, 50);
+  struct C {
+    Filter f;
+    int32_t base;
+    int want[3][3];  // pixels (1..3, 1..3), [y][x]
+  } cases[] = {
+      {FilterSobel1, 128, {{28, 28, 128}, {28, 128, 228}, {128, 228, 228}}},
+      {FilterPrewitt1, 128, {{28, 78, 128}, {78, 128, 178}, {128, 178, 228}}},
+      // Folded with base 0: the magnitudes.
+      {FilterSobel2, 0, {{100, 100, 0}, {100, 0, 100}, {0, 100, 100}}},
+      {FilterPrewitt2, 0, {{100, 50, 0}, {50, 0, 50}, {0, 50, 100}}},
+  };
+  for (const C& c : cases) {
+    const Bitmap out = Apply(c.f, dot, {0, c.base, c.base, c.base});
+    for (int32_t y = 1; y <= 3; ++y)
+      for (int32_t x = 1; x <= 3; ++x) EXPECT_EQ(V(out, x, y), c.want[y - 1][x - 1]) << x << "," << y;
+  }
+}

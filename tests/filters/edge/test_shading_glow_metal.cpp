@@ -1,4 +1,8 @@
 // Shading, diffusion glow and metallize.
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/pixel.h"
 #include "app/random.h"
 #include "edge_test_util.h"
 
@@ -159,4 +163,47 @@ TEST(Metallize, ColourMembersKeepGreyAndFoldCountZeroKeepsThePicture) {
   }
   const Bitmap noise = Noise(4, 3);
   EXPECT_EQ(Apply(FilterMetallizeChromeColor2, noise, {0, 20, 200}), noise);
+}
+
+TEST(DiffusionGlow, CrossMatchesItsDefinition) {
+  // P2 = 0 adds no dot noise, so every pixel is the glow of its cross followed by the 70 %
+  // desaturation. Pictures lower and narrower than the arms, arms of different reach, and a
+  // picture whose corners hold crosses of 40 + 40 − 1 = 79 pixels.
+  struct C {
+    int32_t w, h, armX, armY, gain, threshold;
+  } cases[] = {{9, 7, 40, 40, 120, 0}, {60, 50, 40, 40, 120, 0}, {12, 10, 3, 5, 200, 30}, {5, 6, 2, 2, 1, 0}};
+  for (const C& c : cases) {
+    const Bitmap in = Noise(c.w, c.h, static_cast<uint32_t>(c.w));
+    const Bitmap out = Apply(FilterDiffusionGlow, in, {100, 0, c.armX, c.armY, c.gain, c.threshold});
+    for (int32_t y = 0; y < c.h; ++y)
+      for (int32_t x = 0; x < c.w; ++x) {
+        const int32_t a0 = std::min(x, c.armX - 1), a1 = std::min(c.armX - 1, c.w - 1 - x);
+        const int32_t b0 = std::min(y, c.armY - 1), b1 = std::min(c.armY - 1, c.h - 1 - y);
+        const int32_t n = (a0 + a1 + 1) + (b0 + b1 + 1) - 1;
+        int32_t ch[3];
+        for (int k = 0; k < 3; ++k) {
+          int32_t s = 0;
+          for (int32_t i = x - a0; i <= x + a1; ++i) s += 255 - in.Pixel(i, y)[k];
+          for (int32_t j = y - b0; j <= y + b1; ++j)
+            if (j != y) s += 255 - in.Pixel(x, j)[k];
+          const int32_t p = in.Pixel(x, y)[k];
+          const int32_t t = (s / n + p) / 2;
+          const int32_t e = std::abs((t - 127) * c.gain / 100);
+          ch[k] = std::min(255, e > c.threshold ? p + e : p);
+        }
+        double hue, light, sat;
+        RgbToHls(ch[2], ch[1], ch[0], hue, light, sat);
+        int32_t r, g, b;
+        HlsToRgb(hue, light, sat - sat * 3 * 0.1, r, g, b);
+        ASSERT_EQ(Rgb(out, x, y), (RGB{r, g, b})) << c.w << "x" << c.h << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST(Shading, DegreeOneMovesOnlyDifferencesOfAHundred) {
+  // P1 = 1: D × 1 / 100 is 0 wherever |D| < 100, and ±1 from 100 on.
+  const Bitmap in = Grey({{150, 50, 100, 0, 199, 255}});
+  const Bitmap out = Apply(FilterShadingFaintRightToLeft, in, {1});
+  const int want[] = {149, 50, 100, 0, 201, 255};  // D = -100, -50, -50, 99, 255, 56
+  for (int32_t x = 0; x < 6; ++x) EXPECT_EQ(V(out, x, 0), want[x]) << x;
 }
