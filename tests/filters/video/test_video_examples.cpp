@@ -247,3 +247,21 @@ TEST(ScanLineExamples, BandsAlongEveryDirection) {
   EXPECT_EQ(dark.Pixel(0, 4)[0], 8);
   EXPECT_EQ(dark.Pixel(0, 5)[0], 0);
 }
+
+TEST(RainTraceExamples, AllWhiteSeedAndTwoTexturePasses) {
+  // 8 × 4 pixels and a droplet threshold of 100: every draw (0..31) makes a droplet, so the seed is
+  // all white and every interior pixel gets 240 more in every pass, whatever the clock. Pass 1:
+  // (240 + 8 × 255) / 4 = 570, |570 − 255| = 315 → 59 everywhere inside. Pass 2: the interior
+  // corners see five border pixels, |423 − 59| = 364 → 108, the others three, |325 − 59| = 266 → 10.
+  // Slopes are divided by 3 and then by 98: ±147 and ±98 move one pixel.
+  SetRandomClock([] { return int64_t{99}; });
+  const Bitmap out = ApplyFilter(FilterRainTrace1, Coords(8, 4), {100, 98, 2});
+  const int want[4][8][2] = {
+      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}},
+      {{0, 1}, {0, 1}, {2, 1}, {3, 1}, {4, 1}, {6, 1}, {7, 1}, {7, 1}},
+      {{0, 2}, {0, 3}, {2, 3}, {3, 3}, {4, 3}, {6, 3}, {7, 3}, {7, 2}},
+      {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(From(out, x, y), (std::vector<int>{want[y][x][0], want[y][x][1]})) << x << "," << y;
+  SetRandomClock({});
+}
