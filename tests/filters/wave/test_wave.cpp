@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -279,4 +280,139 @@ TEST(WaveSmoke, EveryFilterOnTinyPicturesAndZeroSlots) {
       }
   }
   EXPECT_EQ(count, 137u);
+}
+
+namespace {
+
+// Blue = k × column + 10, green = k × row + 10 (clamped to 255): a high-quality sample at the real
+// position (u, v) reads trunc(k × u + 10 + 0.5) and trunc(k × v + 10 + 0.5), so the position shows to
+// a tenth of a pixel for k = 10, and positions below 0 show the extrapolating weight.
+Bitmap Ramp(int32_t w, int32_t h, int k) {
+  Bitmap b(w, h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      uint8_t* p = b.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(std::min(255, k * x + 10));
+      p[1] = static_cast<uint8_t>(std::min(255, k * y + 10));
+      p[2] = 7;
+    }
+  return b;
+}
+
+int At(int k, double pos) { return static_cast<int>(k * pos + 10 + 0.5); }
+
+}  // namespace
+
+TEST(WaveHighQuality, SamplePositionsOfTheExamples) {
+  struct Case {
+    const char* what;
+    void (*fn)(EffectState&);
+    int w, h, k;
+    std::vector<int32_t> params;
+    int x, y;
+    int channel;  // 0: column ramp, 1: row ramp
+    int want;
+  };
+  const Case cases[] = {
+      // Wave 1, 逆S字, defaults: column 0 at y + 9.2, column 5 at y − 1.4; rows 0 and 1 of column 5
+      // extrapolate below row 0 (10 − 0.4 × 4).
+      {"wave1 col0", FilterWave1ReverseSHorzOnlyHQ, 30, 60, 4, {20, 30}, 0, 20, 1, At(4, 29.2)},
+      {"wave1 col5", FilterWave1ReverseSHorzOnlyHQ, 30, 60, 4, {20, 30}, 5, 20, 1, At(4, 18.6)},
+      {"wave1 col5 y0", FilterWave1ReverseSHorzOnlyHQ, 30, 60, 4, {20, 30}, 5, 0, 1, 8},
+      {"wave1 col5 y1", FilterWave1ReverseSHorzOnlyHQ, 30, 60, 4, {20, 30}, 5, 1, 1, 8},
+      {"wave1 vert row5", FilterWave1ReverseSVertOnlyHQ, 60, 30, 4, {20, 30}, 20, 5, 0, At(4, 18.6)},
+      {"wave1 forward", FilterWave1ForwardSHorzOnlyHQ, 30, 60, 4, {20, 30}, 0, 20, 1, At(4, 10.8)},
+      // Wave 2 (400, 100): row 5 moves 3.9991 to the right, row 10 by −0.166.
+      {"wave2 row5", FilterWave2HQ, 25, 25, 10, {400, 100}, 10, 5, 0, At(10, 13.9991)},
+      {"wave2 row10", FilterWave2HQ, 25, 25, 10, {400, 100}, 10, 10, 0, At(10, 9.834)},
+      // Wave 3 (100, 500): row 0 moves 0.3821, row 2 moves 3.9962.
+      {"wave3 row0", FilterWave3HQ, 25, 25, 10, {100, 500}, 10, 0, 0, At(10, 10.3821)},
+      {"wave3 row2", FilterWave3HQ, 25, 25, 10, {100, 500}, 10, 2, 0, At(10, 13.9962)},
+      // Dithering wave, P1 = 10: (5, 5) at 14.9957 and (1, 1) at 1.9795 on both axes.
+      {"dither 5,5 u", FilterDitheringWaveHQ, 24, 24, 10, {10}, 5, 5, 0, At(10, 14.9957)},
+      {"dither 5,5 v", FilterDitheringWaveHQ, 24, 24, 10, {10}, 5, 5, 1, At(10, 14.9957)},
+      {"dither 1,1", FilterDitheringWaveHQ, 24, 24, 10, {10}, 1, 1, 0, At(10, 1.9795)},
+      // Wave tile, W = 9, P1 = 7, real centre 4.5.
+      {"tile sin col0", FilterWaveTileSinHorzOnlyHQ, 9, 3, 10, {7}, 0, 1, 0, At(10, 4.5)},
+      {"tile sin row0", FilterWaveTileSinVertOnlyHQ, 3, 9, 10, {7}, 1, 0, 1, At(10, 4.5)},
+      {"tile cos both", FilterWaveTileCosBothHQ, 9, 9, 10, {7}, 3, 4, 1, At(10, 4.6113)},
+      // Mirror wave, W = 8, P1 = 8, tan: (3, 0) at 1.58579, (0, 1) at 5.65685.
+      {"mirror tan 3,0", FilterMirrorWaveTopLeftToBottomRightTanHorzOnlyHQ, 8, 2, 10, {8}, 3, 0, 0, At(10, 1.58579)},
+      {"mirror tan 0,1", FilterMirrorWaveTopLeftToBottomRightTanHorzOnlyHQ, 8, 2, 10, {8}, 0, 1, 0, At(10, 5.65685)},
+      // Line shift, defaults A = 20, L = 50, read at column 20.
+      {"shift row1", FilterLineShiftTriangleHorzOnlyHQ, 40, 50, 5, {20, 50}, 20, 1, 0, At(5, 29.2)},
+      {"shift row12", FilterLineShiftTriangleHorzOnlyHQ, 40, 50, 5, {20, 50}, 20, 12, 0, At(5, 20.4)},
+      {"shift row24", FilterLineShiftTriangleHorzOnlyHQ, 40, 50, 5, {20, 50}, 20, 24, 0, At(5, 10.8)},
+      {"shift row25", FilterLineShiftTriangleHorzOnlyHQ, 40, 50, 5, {20, 50}, 20, 25, 0, At(5, 10)},
+      {"shift row37", FilterLineShiftTriangleHorzOnlyHQ, 40, 50, 5, {20, 50}, 20, 37, 0, At(5, 19.6)},
+      {"shift odd A t0", FilterLineShiftTriangleHorzOnlyHQ, 40, 50, 5, {21, 50}, 20, 0, 0, At(5, 30.5)},
+      {"shift odd A t25", FilterLineShiftTriangleHorzOnlyHQ, 40, 50, 5, {21, 50}, 20, 25, 0, At(5, 9.5)},
+      // Fractal deformation, straight, P2 = 5, P3 = 100: 2.5 at m = 0 and −2.5 at m = 50.
+      {"straight m0", FilterFractalDeform1StraightWholeHQ, 100, 120, 2, {0, 5, 100, 2, 1}, 0, 60, 1, At(2, 62.5)},
+      {"straight m50", FilterFractalDeform1StraightWholeHQ, 100, 120, 2, {0, 5, 100, 2, 1}, 50, 60, 1, At(2, 57.5)},
+  };
+  for (const auto& c : cases) {
+    const Bitmap out = ApplyFilter(c.fn, Ramp(c.w, c.h, c.k), c.params);
+    EXPECT_EQ(out.Pixel(c.x, c.y)[c.channel], c.want) << c.what;
+  }
+  // Wave tile cos, W = 9, P1 = 7: the positions 0, 1.3466, 2.9413, 4.1662, 4.6113, 4.1883, 3.1485, 2, 1.3466.
+  const Bitmap tile = ApplyFilter(FilterWaveTileCosHorzOnlyHQ, Ramp(9, 2, 10), {7});
+  const double pos[] = {0, 1.3466, 2.9413, 4.1662, 4.6113, 4.1883, 3.1485, 2, 1.3466};
+  for (int x = 0; x < 9; ++x) EXPECT_EQ(tile.Pixel(x, 1)[0], At(10, pos[x])) << x;
+}
+
+TEST(WaveHighQuality, PlainStraightAndBlindsBelowTheFirstRow) {
+  // Straight fractal wave, P2 = 5: dy is 3 at m = 0 and −2 at m = 50 in the plain variant.
+  const Bitmap s = ApplyFilter(FilterFractalDeform1StraightWhole, Coords(100, 120), {0, 5, 100, 2, 1});
+  EXPECT_EQ(Row(s, 0, 60), 63);
+  EXPECT_EQ(Row(s, 50, 60), 58);
+  // Blinds, height 99, P2 = 3, P1 = 10: row 3 samples −0.375, blending rows 0 and 1 with that weight.
+  Bitmap in = Coords(3, 99);
+  for (int x = 0; x < 3; ++x) {
+    in.Pixel(x, 0)[2] = 100;
+    in.Pixel(x, 1)[2] = 200;
+  }
+  EXPECT_EQ(ApplyFilter(FilterBlindsHorzOnlyHQ, in, {10, 3, 0, 0, 0}).Pixel(1, 3)[2], 63);
+  // Mirror wave tan, W = 8, P1 = 3, pixel (1, 0) at −1.19615: 200 and 0 give 239.
+  Bitmap m = Coords(8, 2);
+  m.Pixel(0, 0)[2] = 200;
+  m.Pixel(1, 0)[2] = 0;
+  EXPECT_EQ(ApplyFilter(FilterMirrorWaveTopLeftToBottomRightTanHorzOnlyHQ, m, {3}).Pixel(1, 0)[2], 239);
+}
+
+TEST(WaveCircle, HighQualityCentreOfAnOddSizeAndTheWideRing) {
+  // Columns 101 onwards are 200: the pixel (100, 100) of a 201 × 201 picture is sampled at
+  // 100.00015 (cos) and 100.48766 (sin) on both axes.
+  Bitmap step(201, 201);
+  for (int y = 0; y < 201; ++y)
+    for (int x = 0; x < 201; ++x) step.Pixel(x, y)[0] = x >= 101 ? 200 : 0;
+  EXPECT_EQ(ApplyFilter(FilterWaveCircleCosBothHQ, step, {90}).Pixel(100, 100)[0], 0);
+  EXPECT_EQ(ApplyFilter(FilterWaveCircleSinBothHQ, step, {90}).Pixel(100, 100)[0], 98);
+  EXPECT_EQ(ApplyFilter(FilterWaveCircleSinHorzOnlyHQ, step, {90}).Pixel(100, 100)[0], 98);
+  // P1 = 720: the plain corner (0, 0) reads 18.44 (centre 100); the high-quality one measures from
+  // the real centre 100.5 (r = 142.128, k = 0.81379) and samples 18.714. 100 per column from 18.
+  Bitmap ramp(201, 201);
+  for (int y = 0; y < 201; ++y)
+    for (int x = 0; x < 201; ++x) ramp.Pixel(x, y)[0] = static_cast<uint8_t>(std::clamp(100 * (x - 18), 0, 255));
+  EXPECT_EQ(ApplyFilter(FilterWaveCircleCosBothHQ, ramp, {720}).Pixel(0, 0)[0], 71);
+}
+
+TEST(CornerWave, WideAngleAtTheCorner) {
+  // 100 × 100, P1 = 720: the corner's angle is about 0.01515; cos keeps it, sin and tan show (49, 49).
+  struct { void (*fn)(EffectState&); int want; } cases[] = {
+      {FilterCornerWaveCosBoth, 0}, {FilterCornerWaveSinBoth, 49}, {FilterCornerWaveTanBoth, 49}};
+  for (auto c : cases) {
+    const Bitmap out = ApplyFilter(c.fn, Coords(100, 100), {720});
+    EXPECT_EQ(Col(out, 0, 0), c.want);
+    EXPECT_EQ(Row(out, 0, 0), c.want);
+  }
+  // sin, 10 × 10, P1 = 2: (6, 7) has k = 1 and stays; (7, 7) shows the centre (5, 5).
+  for (auto fn : {FilterCornerWaveSinBoth, FilterCornerWaveSinBothHQ, FilterCornerWaveSinHorzOnlyHQ, FilterCornerWaveSinVertOnly}) {
+    const Bitmap out = ApplyFilter(fn, Coords(10, 10), {2});
+    EXPECT_EQ(Col(out, 6, 7), 6);
+    EXPECT_EQ(Row(out, 6, 7), 7);
+  }
+  const Bitmap sinBoth = ApplyFilter(FilterCornerWaveSinBoth, Coords(10, 10), {2});
+  EXPECT_EQ(Col(sinBoth, 7, 7), 5);
+  EXPECT_EQ(Row(sinBoth, 7, 7), 5);
 }
