@@ -161,6 +161,11 @@ TEST(LetterShapes, StrengthAndHighQuality) {
   // Strength 1 moves nothing on lines of at most 100 positions; M < 3 has no bands.
   EXPECT_EQ(Apply(FilterILetterVert, Coords(60, 90), {1}), Coords(60, 90));
   EXPECT_EQ(Apply(FilterILetterHorz, Coords(60, 2), {100}), Coords(60, 2));
+  // M = 3 has only the upper band (row 0); the lower band needs four lines.
+  const Bitmap three = Apply(FilterILetterHorz, Coords(60, 3), {100});
+  EXPECT_EQ(Src(three, 0, 0), std::make_pair(30, 0));
+  for (int y : {1, 2})
+    for (int x : {0, 31, 59}) EXPECT_EQ(Src(three, x, y), std::make_pair(x, y)) << x << "," << y;
   // High quality: the middle band stays (f = 0 blends the pixel with weight 1) ...
   const Bitmap hq = Apply(FilterILetterHorzHQ, Coords(200, 99), {100});
   for (int x : {0, 57, 199}) EXPECT_EQ(Src(hq, x, 50), std::make_pair(x, 50));
