@@ -416,3 +416,66 @@ TEST(CornerWave, WideAngleAtTheCorner) {
   EXPECT_EQ(Col(sinBoth, 7, 7), 5);
   EXPECT_EQ(Row(sinBoth, 7, 7), 5);
 }
+
+TEST(WaveBorders, ClampedPositionsPartialPeriodsAndProgressTotals) {
+  // Cube wave, P1 = 10000, P2 = 1: row 0 column 1 is displaced to about 41.3 and column 4 to 103.6.
+  const Bitmap cube = ApplyFilter(FilterCubeWave, Coords(200, 3), {10000, 1, 1});
+  EXPECT_EQ(Col(cube, 1, 0), 41);
+  EXPECT_EQ(Col(cube, 4, 0), 103);
+  // Mirror wave "両方向", cos, P1 = 1, odd size: f = −1 at (1, 0) copies (W − 1 − x, H − 1 − y).
+  const Bitmap mirror = ApplyFilter(FilterMirrorWaveTopLeftToBottomRightCosBoth, Coords(7, 5), {1});
+  EXPECT_EQ(Col(mirror, 1, 0), 5);
+  EXPECT_EQ(Row(mirror, 1, 0), 4);
+  // Line shift A = 10, L = 8: row 0 shifts by 5 (the last six columns show the last one), row 4
+  // by −5 (the first six show column 0).
+  const Bitmap shift = ApplyFilter(FilterLineShiftTriangleHorzOnly, Coords(40, 8), {10, 8});
+  for (int x = 34; x < 40; ++x) EXPECT_EQ(Col(shift, x, 0), 39) << x;
+  for (int x = 0; x < 6; ++x) EXPECT_EQ(Col(shift, x, 4), 0) << x;
+  // The plain vertical line shift runs over columns, its high-quality twin over rows.
+  using Fn = void (*)(EffectState&);
+  for (auto [fn, total] : {std::pair<Fn, int>{FilterLineShiftTriangleVertOnly, 7}, {FilterLineShiftTriangleVertOnlyHQ, 5}}) {
+    EffectState st;
+    st.EffectImage = Coords(7, 5);
+    RecordingSink sink;
+    st.Progress = &sink;
+    st.EffectParams[0] = 10;
+    st.EffectParams[1] = 8;
+    fn(st);
+    ASSERT_FALSE(sink.reports.empty());
+    EXPECT_EQ(sink.reports.front().first, total);
+  }
+  // Tile map, W = 2, P1 = 5: one-pixel tiles at the origins 0, 0, 0, 1, 1, each the source column 0.
+  EXPECT_EQ(RowCols(ApplyFilter(FilterTileMapNearest, Coords(2, 2), {5, 1}), 0), (std::vector<int>{0, 0}));
+  // Blinds, height 103, P2 = 5, P1 = 10: the last full period's last slat row (98) shows row 100;
+  // rows 100 and 101 are gaps of the partial period, row 102 its slat row showing row 100.
+  const Bitmap blinds = ApplyFilter(FilterBlindsHorzOnly, Coords(3, 103), {10, 5, 255, 0, 1});
+  auto isBg = [&](int y) {
+    const uint8_t* p = blinds.Pixel(1, y);
+    return p[2] == 255 && p[1] == 0 && p[0] == 1;
+  };
+  EXPECT_EQ(Row(blinds, 1, 98), 100);
+  EXPECT_TRUE(isBg(99));
+  EXPECT_TRUE(isBg(100));
+  EXPECT_TRUE(isBg(101));
+  EXPECT_EQ(Row(blinds, 1, 102), 100);
+  // A period of one row: everything takes the background colour.
+  EXPECT_EQ(ApplyFilter(FilterBlindsHorzOnly, Coords(3, 50), {10, 50, 1, 2, 3}), kavrin::test::FlatBgr(3, 50, 3, 2, 1));
+}
+
+TEST(CubeWave, CancelInTheSecondPassKeepsTheFirstPassBelow) {
+  EffectState st;
+  st.EffectImage = Coords(25, 10);
+  RecordingSink sink(&st, 20 + 3);  // reported after row 2 of the second pass; row 3 still runs
+  st.Progress = &sink;
+  st.EffectParams = {300, 100, 5};
+  FilterCubeWave(st);
+  const Bitmap one = ApplyFilter(FilterCubeWave, Coords(25, 10), {300, 100, 1});
+  const Bitmap two = ApplyFilter(FilterCubeWave, Coords(25, 10), {300, 100, 2});
+  ASSERT_NE(one, two);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 25; ++x) {
+      const Bitmap& want = y <= 3 ? two : one;
+      EXPECT_EQ(Col(st.EffectImage, x, y), Col(want, x, y)) << x << "," << y;
+      EXPECT_EQ(Row(st.EffectImage, x, y), Row(want, x, y)) << x << "," << y;
+    }
+}
