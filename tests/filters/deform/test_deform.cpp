@@ -152,6 +152,13 @@ TEST(LetterShapes, StretchesOfTheExamples) {
     EXPECT_EQ(Col(yd, 200, c.line), c.last) << c.line;
   }
   EXPECT_EQ(Col(yd, 100, 0), 99);
+  // Y (左向き), 200 × 101: the widest line is the last column, e = (100 × 199) div 200 = 99, so it
+  // shows input rows 0..99 only.
+  const Bitmap yl = Apply(FilterYLetterLeft, Coords(200, 101), {500, 100});
+  EXPECT_EQ(Row(yl, 199, 0), 0);
+  EXPECT_EQ(Row(yl, 199, 100), 99);
+  EXPECT_EQ(Row(yl, 0, 0), 50);  // e = 0: the apex row
+  EXPECT_EQ(Row(yl, 0, 100), 50);
   // The apex position: a line with e = 0 repeats position last × P1 div 1000.
   EXPECT_EQ(Col(Apply(FilterYLetterUp, Coords(201, 100), {0, 100}), 150, 0), 0);
   EXPECT_EQ(Col(Apply(FilterYLetterUp, Coords(201, 100), {1000, 100}), 150, 0), 200);
@@ -215,6 +222,13 @@ TEST(Hexagon, SqueezedRowsOfTheExample) {
   EXPECT_EQ(Covered(h, true, 80), Span(43, 156));
   EXPECT_EQ(Covered(h, true, 98), Span(97, 102));
   EXPECT_EQ(Apply(FilterHexagonVert, Coords(2, 40), {100}), Coords(2, 40));  // no bands
+  // High quality: the middle band shows the next pixel along the row, the last pixel its own.
+  const Bitmap hq = Apply(FilterHexagonHorzHQ, Coords(200, 99), {100});
+  for (int y : {33, 50, 65}) {
+    EXPECT_EQ(Src(hq, 0, y), std::make_pair(1, y)) << y;
+    EXPECT_EQ(Src(hq, 198, y), std::make_pair(199, y)) << y;
+    EXPECT_EQ(Src(hq, 199, y), std::make_pair(199, y)) << y;
+  }
   EXPECT_EQ(Apply(FilterHexagonHorz, Coords(90, 30), {1}), Coords(90, 30));  // strength 1
 }
 
@@ -255,6 +269,11 @@ TEST(Triangle, ApexOfTheExamples) {
   EXPECT_EQ(Covered(u, true, 99), Span(1, 199));
   // Strength 1 on lines of at most 100 positions: every pixel back on its own place.
   EXPECT_EQ(Apply(FilterTriangleUp, Coords(100, 40), {500, 1}), Coords(100, 40));
+  // High quality, the unchanged first line of "右向き": each position shows its next neighbour,
+  // the last its own.
+  const Bitmap rhq = Apply(FilterTriangleRightHQ, Coords(200, 101), {500, 100});
+  for (int y : {0, 37, 99}) EXPECT_EQ(Src(rhq, 0, y), std::make_pair(0, y + 1)) << y;
+  EXPECT_EQ(Src(rhq, 0, 100), std::make_pair(0, 100));
 }
 
 TEST(Trapezoid, ShortenedLinesOfTheExample) {

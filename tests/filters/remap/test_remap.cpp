@@ -134,6 +134,12 @@ TEST(Tunnel, AnglesAndDistancesOfTheExamples) {
   // Kind 2 swaps the roles: the centre takes row T = cy + cx / 2 = 5 and column D = 10, wrapped
   // once to 1.
   EXPECT_EQ(Src(Apply(FilterTunnel2, Coords(9, 7), {10}), 4, 3), std::make_pair(1, 5));
+  // Kind 2 on 40 × 10 (cx = 20, cy = 5): left of the centre the row term is 35, wrapped to 25 and
+  // clamped to row 9; just above it, at (0, 4), the term is −4.68, truncated to −4 and wrapped to 6.
+  const Bitmap t2 = Apply(FilterTunnel2, Coords(40, 10), {10});
+  EXPECT_EQ(Row(t2, 0, 5), 9);
+  EXPECT_EQ(Row(t2, 0, 4), 6);
+  EXPECT_EQ(Row(t2, 5, 3), 6);
   // A single pixel keeps its colour (D = P1 wraps to P1 − 1 and clamps to 0).
   for (auto fn : {FilterTunnel1, FilterTunnel1HQ, FilterTunnel2, FilterTunnel2HQ})
     EXPECT_EQ(Apply(fn, Coords(1, 1), {10}), Coords(1, 1));
