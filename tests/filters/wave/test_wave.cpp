@@ -479,3 +479,47 @@ TEST(CubeWave, CancelInTheSecondPassKeepsTheFirstPassBelow) {
       EXPECT_EQ(Row(st.EffectImage, x, y), Row(want, x, y)) << x << "," << y;
     }
 }
+
+TEST(Blinds, NarrowPeriodsAndTwoDirections) {
+  // Height 99, 33 periods of 3 rows, gap 49 %: the only slat position is 1; the plain variant shows
+  // the period's first row, the high-quality one samples 23.5 rows above it (row 31: 30 − 23.5).
+  const Bitmap plain = ApplyFilter(FilterBlindsHorzOnly, Coords(3, 99), {49, 33, 0, 0, 0});
+  EXPECT_EQ(Row(plain, 1, 31), 30);
+  const Bitmap hq = ApplyFilter(FilterBlindsHorzOnlyHQ, Coords(3, 99), {49, 33, 0, 0, 0});
+  EXPECT_EQ(Row(hq, 1, 31), 7);  // 6.5 rounds up
+  // Two directions, 20 × 20, column gap 10 % and row gap 1 % over two periods each (loy = 0): row
+  // position 0 belongs to the slat, column position 0 is background.
+  const Bitmap both = ApplyFilter(FilterBlindsBoth, Coords(20, 20), {10, 1, 2, 2, 9, 8, 7});
+  EXPECT_EQ(Col(both, 5, 0), 4);  // (12 × (5 − 1)) / 10
+  EXPECT_EQ(Row(both, 5, 0), 0);
+  for (auto [x, y] : {std::pair{0, 5}, {10, 5}, {10, 0}}) {
+    const uint8_t* p = both.Pixel(x, y);
+    EXPECT_EQ(p[0], 7);
+    EXPECT_EQ(p[1], 8);
+    EXPECT_EQ(p[2], 9);
+  }
+}
+
+TEST(TileMap, CancelDuringTheFirstTileLeavesTheWhiteFill) {
+  // 10 × 10 in 2 × 2 tiles of 5 × 5: five fill rows, then the first tile; the cancel raised at its
+  // second row is seen after its third.
+  EffectState st;
+  st.EffectImage = Coords(10, 10);
+  RecordingSink sink(&st, 5 + 2);
+  st.Progress = &sink;
+  st.EffectParams[0] = 2;
+  st.EffectParams[1] = 2;
+  FilterTileMapNearest(st);
+  const Bitmap& out = st.EffectImage;
+  EXPECT_EQ(Col(out, 1, 1), 2);  // tile pixel (1, 1) is source (2, 2)
+  EXPECT_EQ(Row(out, 1, 1), 2);
+  EXPECT_EQ(Col(out, 4, 2), 8);
+  for (int y : {3, 4})
+    for (int x = 0; x < 5; ++x) {
+      const uint8_t* p = out.Pixel(x, y);
+      EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255) << x << "," << y;
+    }
+  EXPECT_EQ(Col(out, 7, 2), 7);  // the other tiles are not drawn
+  EXPECT_EQ(Row(out, 2, 7), 7);
+  EXPECT_EQ(sink.reports.back(), std::make_pair(5, 5));
+}
