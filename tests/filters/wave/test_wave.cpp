@@ -179,6 +179,13 @@ TEST(LineShift, TriangleAndSquareShifts) {
   const auto sq = shifts(FilterLineShiftSquareHorzOnly, 19, 50, 50);
   EXPECT_EQ(sq[0], 19); EXPECT_EQ(sq[24], 19); EXPECT_EQ(sq[25], -19); EXPECT_EQ(sq[49], -19);
   EXPECT_EQ(shifts(FilterLineShiftTriangleHorzOnly, 10, 51, 52), shifts(FilterLineShiftTriangleHorzOnly, 10, 52, 52));
+  // "両方向" with the column amplitude 1 over a period of 2 (likewise the rows): even columns
+  // read the row below (q = 1, A / 2 = 0), odd columns stay (q = 0); even rows the next column.
+  const Bitmap both = ApplyFilter(FilterLineShiftTriangleBoth, Coords(6, 6), {1, 1, 2, 2});
+  EXPECT_EQ(Row(both, 0, 2), 3);
+  EXPECT_EQ(Row(both, 1, 2), 2);
+  EXPECT_EQ(Col(both, 2, 0), 3);
+  EXPECT_EQ(Col(both, 2, 1), 2);
   // High quality, A = 10, L = 8, row 3 (shift -2.5): 100 and 200 at columns 0 and 1.
   Bitmap in = Coords(8, 8);
   in.Pixel(0, 3)[2] = 100;
