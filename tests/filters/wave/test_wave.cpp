@@ -160,6 +160,13 @@ TEST(MirrorWave, AlternatingColumnsAndPoles) {
   in.Pixel(0, 0)[2] = 100;
   in.Pixel(1, 0)[2] = 200;
   EXPECT_EQ(ApplyFilter(FilterMirrorWaveTopLeftToBottomRightTanHorzOnlyHQ, in, {3}).Pixel(1, 0)[2], 80);
+  // Next to a pole the sign of the tangent follows the last bit of the angle (d × π) / P1, π being
+  // the double 3.141592653589793: P1 = 2 and d = 11, 15, 19 give +3 to +4 × 10^14, so the position lies
+  // far past the last column (with π to 64 bits the tangent would be negative and read column 0).
+  for (auto fn : {FilterMirrorWaveTopLeftToBottomRightTanHorzOnly, FilterMirrorWaveTopLeftToBottomRightTanHorzOnlyHQ}) {
+    const Bitmap pole = ApplyFilter(fn, Coords(20, 2), {2});
+    for (int x : {11, 15, 19}) EXPECT_EQ(Col(pole, x, 0), 19) << x;
+  }
 }
 
 TEST(LineShift, TriangleAndSquareShifts) {
