@@ -537,3 +537,31 @@ TEST(TileMap, CancelDuringTheFirstTileLeavesTheWhiteFill) {
   EXPECT_EQ(Row(out, 2, 7), 7);
   EXPECT_EQ(sink.reports.back(), std::make_pair(5, 5));
 }
+
+TEST(TileMap, LarOnOneTileIsTheFourSampleMeanSharpened) {
+  // P1 = P2 = 1: a 1 × 1 box (no blur), the four-sample mean, then the whole picture sharpened with
+  // f = trunc(sqrt(10 + 1)) + 1 = 4 (edges and corners with their three or two neighbours).
+  Bitmap in(5, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) in.Pixel(x, y)[1] = static_cast<uint8_t>((37 * x + 53 * y * y + 11 * x * y) % 256);
+  const int want[4][5] = {{19, 61, 101, 141, 165}, {89, 93, 146, 197, 225}, {172, 24, 95, 157, 208}, {191, 67, 109, 180, 231}};
+  const Bitmap out = ApplyFilter(FilterTileMapLar, in, {1, 1});
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(out.Pixel(x, y)[1], want[y][x]) << x << "," << y;
+}
+
+TEST(TileMap, LarBlursTilesAndSharpensOnlyTheFirstTile) {
+  // 10 × 8 in 2 × 2 tiles of 5 × 4: a 3 × 3 box (bx = by = 2.5, rx = ry = 2), the four-sample mean
+  // of the blurred picture in every tile, and f = trunc(sqrt(21)) + 1 = 5 on the top-left tile.
+  Bitmap in(10, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 10; ++x) in.Pixel(x, y)[2] = static_cast<uint8_t>((37 * x + 53 * y * y + 11 * x * y) % 256);
+  const int want[8][10] = {
+      {61, 128, 160, 109, 131, 66, 127, 157, 112, 131}, {115, 135, 160, 120, 143, 115, 135, 157, 122, 140},
+      {130, 145, 145, 134, 93, 130, 143, 145, 133, 96}, {113, 116, 142, 141, 91, 114, 118, 141, 139, 93},
+      {66, 127, 157, 112, 131, 66, 127, 157, 112, 131}, {115, 135, 157, 122, 140, 115, 135, 157, 122, 140},
+      {130, 143, 145, 133, 96, 130, 143, 145, 133, 96}, {114, 118, 141, 139, 93, 114, 118, 141, 139, 93}};
+  const Bitmap out = ApplyFilter(FilterTileMapLar, in, {2, 2});
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(out.Pixel(x, y)[2], want[y][x]) << x << "," << y;
+}
