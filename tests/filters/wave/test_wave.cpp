@@ -565,3 +565,28 @@ TEST(TileMap, LarBlursTilesAndSharpensOnlyTheFirstTile) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 10; ++x) EXPECT_EQ(out.Pixel(x, y)[2], want[y][x]) << x << "," << y;
 }
+
+TEST(WaveProgress, PassesRestartTheBar) {
+  auto reports = [](void (*fn)(EffectState&), Bitmap in, std::vector<int32_t> params) {
+    EffectState st;
+    st.EffectImage = std::move(in);
+    RecordingSink sink;
+    st.Progress = &sink;
+    for (size_t i = 0; i < params.size(); ++i) st.EffectParams[i] = params[i];
+    fn(st);
+    return sink.reports;
+  };
+  using Reports = std::vector<std::pair<int32_t, int32_t>>;
+  auto runs = [](std::initializer_list<std::pair<int, int>> spans) {  // (total, count of runs)
+    Reports r;
+    for (auto [total, count] : spans)
+      for (int c = 0; c < count; ++c)
+        for (int i = 0; i < total; ++i) r.emplace_back(total, i);
+    return r;
+  };
+  // Cube wave: a displacement and a copy stage per pass, each 0 .. H − 1.
+  EXPECT_EQ(reports(FilterCubeWave, Coords(4, 3), {300, 100, 2}), runs({{3, 4}}));
+  // LAR tile map, 10 × 8 in 2 × 2 tiles of 5 × 4: blur and copy over H, then the white fill, the
+  // four tiles and the sharpening over th.
+  EXPECT_EQ(reports(FilterTileMapLar, Coords(10, 8), {2, 2}), runs({{8, 2}, {4, 6}}));
+}
