@@ -152,6 +152,13 @@ TEST(LetterShapes, StretchesOfTheExamples) {
     EXPECT_EQ(Col(yd, 200, c.line), c.last) << c.line;
   }
   EXPECT_EQ(Col(yd, 100, 0), 99);
+  // Y (左向き), 200 × 101: the widest line is the last column, e = (100 × 199) div 200 = 99, so it
+  // shows input rows 0..99 only.
+  const Bitmap yl = Apply(FilterYLetterLeft, Coords(200, 101), {500, 100});
+  EXPECT_EQ(Row(yl, 199, 0), 0);
+  EXPECT_EQ(Row(yl, 199, 100), 99);
+  EXPECT_EQ(Row(yl, 0, 0), 50);  // e = 0: the apex row
+  EXPECT_EQ(Row(yl, 0, 100), 50);
   // The apex position: a line with e = 0 repeats position last × P1 div 1000.
   EXPECT_EQ(Col(Apply(FilterYLetterUp, Coords(201, 100), {0, 100}), 150, 0), 0);
   EXPECT_EQ(Col(Apply(FilterYLetterUp, Coords(201, 100), {1000, 100}), 150, 0), 200);
@@ -161,6 +168,11 @@ TEST(LetterShapes, StrengthAndHighQuality) {
   // Strength 1 moves nothing on lines of at most 100 positions; M < 3 has no bands.
   EXPECT_EQ(Apply(FilterILetterVert, Coords(60, 90), {1}), Coords(60, 90));
   EXPECT_EQ(Apply(FilterILetterHorz, Coords(60, 2), {100}), Coords(60, 2));
+  // M = 3 has only the upper band (row 0); the lower band needs four lines.
+  const Bitmap three = Apply(FilterILetterHorz, Coords(60, 3), {100});
+  EXPECT_EQ(Src(three, 0, 0), std::make_pair(30, 0));
+  for (int y : {1, 2})
+    for (int x : {0, 31, 59}) EXPECT_EQ(Src(three, x, y), std::make_pair(x, y)) << x << "," << y;
   // High quality: the middle band stays (f = 0 blends the pixel with weight 1) ...
   const Bitmap hq = Apply(FilterILetterHorzHQ, Coords(200, 99), {100});
   for (int x : {0, 57, 199}) EXPECT_EQ(Src(hq, x, 50), std::make_pair(x, 50));
@@ -210,6 +222,13 @@ TEST(Hexagon, SqueezedRowsOfTheExample) {
   EXPECT_EQ(Covered(h, true, 80), Span(43, 156));
   EXPECT_EQ(Covered(h, true, 98), Span(97, 102));
   EXPECT_EQ(Apply(FilterHexagonVert, Coords(2, 40), {100}), Coords(2, 40));  // no bands
+  // High quality: the middle band shows the next pixel along the row, the last pixel its own.
+  const Bitmap hq = Apply(FilterHexagonHorzHQ, Coords(200, 99), {100});
+  for (int y : {33, 50, 65}) {
+    EXPECT_EQ(Src(hq, 0, y), std::make_pair(1, y)) << y;
+    EXPECT_EQ(Src(hq, 198, y), std::make_pair(199, y)) << y;
+    EXPECT_EQ(Src(hq, 199, y), std::make_pair(199, y)) << y;
+  }
   EXPECT_EQ(Apply(FilterHexagonHorz, Coords(90, 30), {1}), Coords(90, 30));  // strength 1
 }
 
@@ -250,6 +269,11 @@ TEST(Triangle, ApexOfTheExamples) {
   EXPECT_EQ(Covered(u, true, 99), Span(1, 199));
   // Strength 1 on lines of at most 100 positions: every pixel back on its own place.
   EXPECT_EQ(Apply(FilterTriangleUp, Coords(100, 40), {500, 1}), Coords(100, 40));
+  // High quality, the unchanged first line of "右向き": each position shows its next neighbour,
+  // the last its own.
+  const Bitmap rhq = Apply(FilterTriangleRightHQ, Coords(200, 101), {500, 100});
+  for (int y : {0, 37, 99}) EXPECT_EQ(Src(rhq, 0, y), std::make_pair(0, y + 1)) << y;
+  EXPECT_EQ(Src(rhq, 0, 100), std::make_pair(0, 100));
 }
 
 TEST(Trapezoid, ShortenedLinesOfTheExample) {

@@ -134,6 +134,12 @@ TEST(Tunnel, AnglesAndDistancesOfTheExamples) {
   // Kind 2 swaps the roles: the centre takes row T = cy + cx / 2 = 5 and column D = 10, wrapped
   // once to 1.
   EXPECT_EQ(Src(Apply(FilterTunnel2, Coords(9, 7), {10}), 4, 3), std::make_pair(1, 5));
+  // Kind 2 on 40 × 10 (cx = 20, cy = 5): left of the centre the row term is 35, wrapped to 25 and
+  // clamped to row 9; just above it, at (0, 4), the term is −4.68, truncated to −4 and wrapped to 6.
+  const Bitmap t2 = Apply(FilterTunnel2, Coords(40, 10), {10});
+  EXPECT_EQ(Row(t2, 0, 5), 9);
+  EXPECT_EQ(Row(t2, 0, 4), 6);
+  EXPECT_EQ(Row(t2, 5, 3), 6);
   // A single pixel keeps its colour (D = P1 wraps to P1 − 1 and clamps to 0).
   for (auto fn : {FilterTunnel1, FilterTunnel1HQ, FilterTunnel2, FilterTunnel2HQ})
     EXPECT_EQ(Apply(fn, Coords(1, 1), {10}), Coords(1, 1));
@@ -429,4 +435,38 @@ TEST(RemapSmoke, EveryFilterOnTinyPicturesAndZeroSlots) {
     }
   }
   EXPECT_EQ(count, 133u);
+}
+
+// ---- Worked examples of the high-quality twins and the sample angles ----------------------------
+
+TEST(RemapExamples, HighQualityPositionsAndSampleAngles) {
+  // Lens 1, P1 = 0 (J = 1): an odd width centres the high-quality source half a pixel to the right
+  // of every pixel but the centre; an even size gives the picture back.
+  const Bitmap lens = Apply(FilterLens1IgnoreOutsideHQ, Coords(21, 20), {0, 100});
+  EXPECT_EQ(Src(lens, 5, 3), std::make_pair(6, 3));
+  EXPECT_EQ(Src(lens, 10, 10), std::make_pair(10, 10));
+  EXPECT_EQ(Src(lens, 20, 3), std::make_pair(20, 3));
+  EXPECT_EQ(Apply(FilterLens1IgnoreOutsideHQ, Coords(20, 20), {0, 100}), Coords(20, 20));
+  // Swirl sources (55.358, 41.556), (146.193, 59.567) and (67.849, 50.373), blended.
+  EXPECT_EQ(Src(Apply(FilterSwirlHQ, Coords(101, 101), {-9000, 0, 100}), 60, 50), std::make_pair(55, 42));
+  EXPECT_EQ(Src(Apply(FilterSwirlHQ, Coords(201, 101), {9000, 0, 100}), 150, 50), std::make_pair(146, 60));
+  EXPECT_EQ(Src(Apply(FilterSwirlHQ, Coords(100, 100), {0, 50, 100}), 60, 50), std::make_pair(68, 50));
+  // Miracle circle on 9 × 7 (q = 2, hy = 4.5 / 3.5), P1 = 100 (A = 3): the grid centre (4, 3)
+  // samples (4 + 3, 3 + 3 / hy) = (7, 5.33); phase 3.14 nearly reverses the shift to (1.0, 0.67).
+  EXPECT_EQ(Src(Apply(FilterMiracleCircleCos, Coords(9, 7), {100, 1000, 0}), 4, 3), std::make_pair(7, 5));
+  EXPECT_EQ(Src(Apply(FilterMiracleCircleSin, Coords(9, 7), {100, 1000, 0}), 4, 3), std::make_pair(4, 3));
+  EXPECT_EQ(Src(Apply(FilterMiracleCircleCos, Coords(9, 7), {100, 1000, 314}), 4, 3), std::make_pair(1, 0));
+  EXPECT_EQ(Src(Apply(FilterMiracleCircleCosHQ, Coords(9, 7), {100, 1000, 314}), 4, 3), std::make_pair(1, 1));
+  // Rotation about the centre (20, 20) of a dark 41 × 41 picture, output pixel (30, 20):
+  // one way, n = 10, A = 3000: the last sample lies at −27 degrees, (28, 16); at −30 it would be
+  // (28, 15). Symmetric, n = 2: three samples at −15, 0 and +15 degrees, (29, 18), (30, 20), (29, 22).
+  auto spot = [](int x, int y) {
+    Bitmap b(41, 41);
+    b.Pixel(x, y)[0] = 250;
+    return b;
+  };
+  EXPECT_EQ(Apply(FilterMotionBlurRotateAtCenterOneWay, spot(28, 16), {10, 3000, 0, 0, 0}).Pixel(30, 20)[0], 25);
+  EXPECT_EQ(Apply(FilterMotionBlurRotateAtCenterOneWay, spot(28, 15), {10, 3000, 0, 0, 0}).Pixel(30, 20)[0], 0);
+  EXPECT_EQ(Apply(FilterMotionBlurRotateAtCenterSymmetric, spot(29, 22), {2, 3000, 0, 0, 0}).Pixel(30, 20)[0], 83);
+  EXPECT_EQ(Apply(FilterMotionBlurRotateAtCenterSymmetric, spot(29, 18), {2, 3000, 0, 0, 0}).Pixel(30, 20)[0], 83);
 }
