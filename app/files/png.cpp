@@ -98,15 +98,26 @@ void ConvertRow(const PngLayout& L, const uint8_t* s, uint8_t* img, uint8_t* msk
       }
       return;
     case PNG_COLOR_TYPE_PALETTE:
+      if (L.trans == Transparency::Alpha) {
+        // A palette with several see-through entries has no alpha rows to copy the colours back
+        // from: each pixel is its entry's colour laid over black (c × alpha / 255), and the mask
+        // is 255 minus the entry's alpha.
+        for (int32_t x = 0; x < w; ++x) {
+          const uint8_t* c = L.pal[s[x]];
+          const int32_t a = L.pal_alpha[s[x]];
+          img[3 * x] = static_cast<uint8_t>(c[2] * a / 255);
+          img[3 * x + 1] = static_cast<uint8_t>(c[1] * a / 255);
+          img[3 * x + 2] = static_cast<uint8_t>(c[0] * a / 255);
+          msk[3 * x] = msk[3 * x + 1] = msk[3 * x + 2] = static_cast<uint8_t>(255 - a);
+        }
+        return;
+      }
       for (int32_t x = 0; x < w; ++x) {
         const uint8_t* c = L.pal[s[x]];
         img[3 * x] = c[2];
         img[3 * x + 1] = c[1];
         img[3 * x + 2] = c[0];
-        if (L.trans == Transparency::Alpha)
-          msk[3 * x] = msk[3 * x + 1] = msk[3 * x + 2] = static_cast<uint8_t>(255 - L.pal_alpha[s[x]]);
       }
-      if (L.trans == Transparency::Alpha) return;
       break;
   }
   if (L.trans == Transparency::OneColour) {

@@ -99,9 +99,11 @@ TEST(PngReader, TransparencyClassesGiveTheMask) {
       {"palette, one transparent entry: every pixel of its colour",
        MakePng(4, 1, 8, 3, {0, 0, 1, 2, 3}, {plte, Chunk("tRNS", {0})}),
        {0x0A141E, 0x28323C, 0x0A141E, 0x070707}, {255, 0, 255, 0}},
-      {"palette, partial alpha: palette colours kept, 255 - entry alpha",
+      // No alpha rows to copy the colours back from: each entry's colour over black
+      // (10 × 128 / 255 = 5, 20 → 10, 30 → 15), 255 - entry alpha as the mask.
+      {"palette, partial alpha: colours laid over black, 255 - entry alpha",
        MakePng(4, 1, 8, 3, {0, 0, 1, 2, 3}, {plte, Chunk("tRNS", {128, 0, 255})}),
-       {0x0A141E, 0x28323C, 0x0A141E, 0x070707}, {127, 255, 0, 0}},
+       {0x050A0F, 0, 0x0A141E, 0x070707}, {127, 255, 0, 0}},
       {"grey 1-bit + tRNS 1: samples scaled before comparing",
        MakePng(3, 1, 1, 0, {0, 0b10100000}, {Chunk("tRNS", {0, 1})}), {0xFFFFFF, 0, 0xFFFFFF}, {255, 0, 255}},
       {"16-bit RGB keeps the high byte", MakePng(1, 1, 16, 2, {0, 0x12, 0x34, 0xAB, 0xCD, 0xFF, 0xFF}), {0x12ABFF},
