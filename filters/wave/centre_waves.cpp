@@ -53,7 +53,6 @@ void CornerWave(EffectState& st, Trig trig, Axis axis, bool hq) {
 // 3.141592653589793 (the product and quotient in extended precision). Next to a pole of the tangent
 // the last bit of the angle decides the sign of the factor, and so the border a pixel reads.
 void MirrorWave(EffectState& st, bool topRight, Trig trig, Axis axis, bool hq) {
-  constexpr long double kPiDouble = static_cast<long double>(3.141592653589793);
   const int32_t p1 = AtLeast1(st.P(1));
   const int32_t W = st.EffectImage.Width(), H = st.EffectImage.Height();
   // d runs over dMin .. dMax; the factors are tabulated once.
@@ -63,7 +62,7 @@ void MirrorWave(EffectState& st, bool topRight, Trig trig, Axis axis, bool hq) {
   if (W > 0 && H > 0) {
     table.resize(static_cast<size_t>(dMax - dMin + 1));
     for (int64_t d = dMin; d <= dMax; ++d)
-      table[static_cast<size_t>(d - dMin)] = TrigOf(trig, static_cast<double>((d * kPiDouble) / p1));
+      table[static_cast<size_t>(d - dMin)] = TrigOf(trig, static_cast<double>((d * kPi) / p1));
   }
   wave::CentreScale(st, axis, hq,
                     [&](int32_t x, int32_t y, long double, long double, long double& kx, long double& ky) {

@@ -13,7 +13,10 @@
 
 namespace kavrin::wave {
 
-inline constexpr long double kPi = 3.14159265358979323846264338327950288L;
+// π as these filters take it: the double 3.141592653589793, carried in extended precision (so 1/π
+// is 0.31830988618379068395…). Next to a pole of the tangent the sign of the factor follows the
+// last bit of the angle, so the constant matters there.
+inline constexpr long double kPi = static_cast<long double>(3.141592653589793);
 
 enum class Axis { Horz, Vert, Both };
 enum class Trig { Cos, Sin, Tan };

@@ -90,26 +90,10 @@ struct CountingSink : ProgressSink {
   void Pump() override { ++pumps; }
 };
 
-// SANE's test backend leaves a few strings allocated when sane_exit unloads it; under the leak
-// checker the SANE tests ignore allocations (errors of memory use are still caught).
-extern "C" {
-void __lsan_disable() __attribute__((weak));
-void __lsan_enable() __attribute__((weak));
-}
-struct LeaksIgnored {
-  LeaksIgnored() {
-    if (__lsan_disable) __lsan_disable();
-  }
-  ~LeaksIgnored() {
-    if (__lsan_enable) __lsan_enable();
-  }
-};
-
 // SANE configured to know only its "test" backend, with the given test.conf lines. SANE reads
 // SANE_CONFIG_DIR once per process, so every test of the process uses the same folder.
 class SaneTestBackend : public ::testing::Test {
  protected:
-  LeaksIgnored ignored_;
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("kavrin_sane_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
