@@ -283,17 +283,18 @@ class ProgramHarness : public ::testing::Test {
     }
     return {x, y};
   }
-  // Focuses the window and presses the keys one after another (xdotool key names). The program
-  // takes the events in order, so a short pause between them is only a courtesy to a menu that
-  // is opening.
+  // Focuses the window and presses the keys one after another (xdotool key names), in one call.
+  // The program takes the events in order, so the short pause between them is only a courtesy
+  // to a menu that is opening.
   void Keys(const std::string& window, std::initializer_list<const char*> keys) {
-    Xdo("windowfocus --sync " + window);
+    std::string args = "windowfocus --sync " + window;
     bool first = true;
     for (const char* k : keys) {
-      if (!first) std::this_thread::sleep_for(100ms);
+      if (!first) args += " sleep 0.1";
       first = false;
-      Xdo(std::string("key ") + k);
+      args += std::string(" key ") + k;
     }
+    Xdo(args);
   }
   // A left click at (x, y) of a window.
   void Click(const std::string& window, int x, int y) {
