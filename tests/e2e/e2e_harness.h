@@ -283,18 +283,23 @@ class ProgramHarness : public ::testing::Test {
     }
     return {x, y};
   }
-  // Focuses the window and presses the keys one after another (xdotool key names).
+  // Focuses the window and presses the keys one after another (xdotool key names), in one call.
+  // The program takes the events in order, so the short pause between them is only a courtesy
+  // to a menu that is opening.
   void Keys(const std::string& window, std::initializer_list<const char*> keys) {
-    Xdo("windowfocus --sync " + window);
+    std::string args = "windowfocus --sync " + window;
+    bool first = true;
     for (const char* k : keys) {
-      Xdo(std::string("key ") + k);
-      std::this_thread::sleep_for(250ms);
+      if (!first) args += " sleep 0.1";
+      first = false;
+      args += std::string(" key ") + k;
     }
+    Xdo(args);
   }
   // A left click at (x, y) of a window.
   void Click(const std::string& window, int x, int y) {
     Xdo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(100ms);
   }
   // A command of the main window's menu bar by its mnemonics (alt+`menu`, then `item`).
   void Menu(const char* menu, const char* item) {

@@ -151,7 +151,7 @@ TEST_F(EndToEnd, PhotoThroughTheCatalogueUndoRedoSavedAsPng) {
   Click(dlg, kSortX, PartRowY(0));
   std::string downs;
   for (int i = 0; i < 41; ++i) downs += " Down";
-  Xdo("key --delay 20" + downs);
+  Xdo("key --delay 10" + downs);
   Click(dlg, kPartX, OneRowY(0));
 
   // Preview at the preview point (0, 0): the after view shows the photograph's top-left
