@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "app/unit_main.h"
-#include "support/ui_fixture.h"
+#include "ui/support/ui_fixture.h"
 
 class DialogTest : public KavrinUiTest {
  protected:

@@ -25,7 +25,7 @@
 #include "app/document.h"
 #include "app/unit_main.h"
 #include "catalogue/unit_effLook.h"
-#include "support/ui_fixture.h"
+#include "ui/support/ui_fixture.h"
 
 class EffLookTest : public KavrinUiTest {
  protected:

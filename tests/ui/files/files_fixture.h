@@ -24,7 +24,7 @@
 #include "app/files/image_files.h"
 #include "app/ini_file.h"
 #include "app/unit_main.h"
-#include "support/ui_fixture.h"
+#include "ui/support/ui_fixture.h"
 
 class FileCommandsTest : public KavrinUiTest {
  protected:

@@ -17,7 +17,7 @@
 
 #include "app/ini_file.h"
 #include "app/unit_main.h"
-#include "support/ui_fixture.h"
+#include "ui/support/ui_fixture.h"
 
 class MainWindowTest : public KavrinUiTest {
  protected:
