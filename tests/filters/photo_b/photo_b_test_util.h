@@ -1,6 +1,8 @@
 // Shared helpers of the colour and tone filter tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <ostream>
@@ -74,6 +76,27 @@ bool AllPixels(const Bitmap& b, Pred pred) {
 template <class Fn>
 Bgr RunPixel(Fn fn, Bgr in, std::initializer_list<int32_t> params = {}) {
   return At(RunFilter(fn, Flat(1, 1, static_cast<uint8_t>(in.b), static_cast<uint8_t>(in.g), static_cast<uint8_t>(in.r)), params), 0, 0);
+}
+
+// A grey colour.
+inline Bgr G(int v) { return {v, v, v}; }
+
+// One pixel through a filter with the given slots, and the colour it must come out as.
+struct PixelCase {
+  void (*fn)(EffectState&);
+  std::vector<int32_t> params;
+  Bgr in, out;
+};
+
+inline void CheckPixels(const std::vector<PixelCase>& cases) {
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const PixelCase& c = cases[i];
+    EffectState st;
+    st.EffectImage = Flat(1, 1, static_cast<uint8_t>(c.in.b), static_cast<uint8_t>(c.in.g), static_cast<uint8_t>(c.in.r));
+    for (size_t k = 0; k < c.params.size(); ++k) st.EffectParams[k] = c.params[k];
+    c.fn(st);
+    EXPECT_EQ(At(st.EffectImage, 0, 0), c.out) << "case " << i << " in " << c.in;
+  }
 }
 
 }  // namespace kavrin::photob_test

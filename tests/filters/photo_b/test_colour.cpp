@@ -13,25 +13,6 @@ namespace {
 
 using Fn = void (*)(EffectState&);
 
-struct PixelCase {
-  Fn fn;
-  std::vector<int32_t> params;
-  Bgr in, out;
-};
-
-void CheckPixels(const std::vector<PixelCase>& cases) {
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const PixelCase& c = cases[i];
-    EffectState st;
-    st.EffectImage = Flat(1, 1, static_cast<uint8_t>(c.in.b), static_cast<uint8_t>(c.in.g), static_cast<uint8_t>(c.in.r));
-    for (size_t k = 0; k < c.params.size(); ++k) st.EffectParams[k] = c.params[k];
-    c.fn(st);
-    EXPECT_EQ(At(st.EffectImage, 0, 0), c.out) << "case " << i << " in " << c.in;
-  }
-}
-
-Bgr G(int v) { return {v, v, v}; }
-
 // Channel value v → result under a filter applied to grey pixels.
 int Level(Fn fn, int v, std::vector<int32_t> params) {
   EffectState st;

@@ -14,8 +14,6 @@ namespace {
 
 using Fn = void (*)(EffectState&);
 
-Bgr G(int v) { return {v, v, v}; }
-
 int Level(Fn fn, int v, int32_t p1, const ToneRangeWeights* weights = nullptr) {
   EffectState st;
   st.EffectImage = Grey(1, 1, static_cast<uint8_t>(v));
