@@ -37,9 +37,19 @@ inline void Sort5(int32_t* v) {
   Exchange(v[2], v[3]);
 }
 
-// The middle of nine values (a selection network of nineteen exchanges; the order of the
-// other values is left partial).
-inline int32_t Median9(int32_t* p) {
+#if defined(__SSE2__)
+// The same exchange on 16 byte lanes at once.
+inline void Exchange(__m128i& a, __m128i& b) {
+  const __m128i lo = _mm_min_epu8(a, b);
+  b = _mm_max_epu8(a, b);
+  a = lo;
+}
+#endif
+
+// Selection network of nineteen exchanges: afterwards p[4] is the middle of the nine values (the
+// order of the others is left partial). Runs on integers and, lane by lane, on byte vectors.
+template <class T>
+inline void Median9Network(T* p) {
   Exchange(p[1], p[2]);
   Exchange(p[4], p[5]);
   Exchange(p[7], p[8]);
@@ -59,6 +69,11 @@ inline int32_t Median9(int32_t* p) {
   Exchange(p[4], p[2]);
   Exchange(p[6], p[4]);
   Exchange(p[4], p[2]);
+}
+
+// The middle of nine values.
+inline int32_t Median9(int32_t* p) {
+  Median9Network(p);
   return p[4];
 }
 
@@ -104,12 +119,6 @@ class RowDraws {
 };
 
 #if defined(__SSE2__)
-inline void Exchange(__m128i& a, __m128i& b) {
-  const __m128i lo = _mm_min_epu8(a, b);
-  b = _mm_max_epu8(a, b);
-  a = lo;
-}
-
 // Five inside pixels x .. x + 4 of a row at once: every byte lane is one channel of one pixel,
 // ranked over its cross window by the sorting network of Sort5. Writes 16 bytes at dst + 3x
 // (the 16th is the first byte of pixel x + 5, which its own step writes again).
@@ -158,25 +167,7 @@ inline void SquareFive(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, 
   auto at = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
   __m128i p[9] = {at(r0 + o - 3), at(r0 + o), at(r0 + o + 3), at(r1 + o - 3), at(r1 + o),
                   at(r1 + o + 3), at(r2 + o - 3), at(r2 + o), at(r2 + o + 3)};
-  Exchange(p[1], p[2]);
-  Exchange(p[4], p[5]);
-  Exchange(p[7], p[8]);
-  Exchange(p[0], p[1]);
-  Exchange(p[3], p[4]);
-  Exchange(p[6], p[7]);
-  Exchange(p[1], p[2]);
-  Exchange(p[4], p[5]);
-  Exchange(p[7], p[8]);
-  Exchange(p[0], p[3]);
-  Exchange(p[5], p[8]);
-  Exchange(p[4], p[7]);
-  Exchange(p[3], p[6]);
-  Exchange(p[1], p[4]);
-  Exchange(p[2], p[5]);
-  Exchange(p[4], p[7]);
-  Exchange(p[4], p[2]);
-  Exchange(p[6], p[4]);
-  Exchange(p[4], p[2]);
+  Median9Network(p);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o), p[4]);
 }
 #endif
