@@ -13,6 +13,8 @@
 #include "app/unit_option.h"
 #include "app/unit_version.h"
 #include "catalogue/unit_effLook.h"
+#include "effects/unit_effArt.h"
+#include "effects/unit_effEdgePr.h"
 
 namespace kavrin::ui {
 
@@ -54,6 +56,8 @@ void InstallMainCommands() {
   if (done) return;
   done = true;
   RegisterMainCommand("menu_effectLook_Click", [](Tfrm_main& m) { Tfrm_effLook dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectArt_Click", [](Tfrm_main& m) { Tfrm_effArt dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectEdgePr_Click", [](Tfrm_main& m) { Tfrm_effEdgePr dlg(&m); dlg.exec(); });
   // One line per window that takes over a command, e.g.
   //   RegisterMainCommand("menu_fileOption_Click", [](Tfrm_main& m) { Tfrm_option d(&m); d.exec(); });
   // Commands still waiting for their window:
