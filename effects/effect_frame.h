@@ -20,6 +20,8 @@
 //   FinishPixel(...)             the tail of a dialog's pixel: BlendPixel with the mask's
 //                                transparency, ChannelTransparency per channel, ApplyToneRange,
 //                                ClampChannels; writes B, G, R.
+//   RowControl::EndRow(y, h)     the row loop's end of row: cancel test, progress, pump.
+//   MaskUsable(mask, src, f)     whether a run reads the mask (f.use_mask and the same size).
 //   EffectEstimateMs(ms, w, h, aw, ah)   the whole-image estimate ((ms × w / aw) × h / ah) × 108 /
 //                                100 + 100 in 64 bits; nothing when the after view has no size
 //                                (a cancelled first preview).
@@ -28,12 +30,15 @@
 //                                toward zero), clamped to 0..max. One notch (±120) moves 6.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "app/bitmap.h"
+#include "app/effect_state.h"
+#include "app/progress.h"
 #include "app/numeric.h"
 #include "app/pixel.h"
 #include "app/tone_range.h"
@@ -65,10 +70,33 @@ inline int32_t ChannelTransparency(int32_t blended, int32_t unprocessed, int32_t
 // What the tail of a dialog's pixel needs; a null transparency or tone table skips that step.
 struct PixelFinish {
   int32_t mode = bmNormal;                    // cmb_mixup's item index (-1: typed text)
+  bool use_mask = false;                      // mask box ticked and the document has a mask
   const int32_t* channel_alpha = nullptr;     // R, G, B transparency sliders (0..100), or null
   const ToneRangeWeights* tone = nullptr;     // weights, or null for no tone range
   int32_t tone_range = trAll;
+  // The dialog's live tone-range choice: when set, an engine re-reads it before every row, so a
+  // change during a run acts from the next row on.
+  const std::atomic<int32_t>* live_tone_range = nullptr;
+
+  void RefreshToneRange() {
+    if (live_tone_range) tone_range = live_tone_range->load(std::memory_order_relaxed);
+  }
 };
+
+// The row loop of the engines: after row y of h rows, a cancel ends the loop (the counter jumps
+// to h), ReportProgress(h, counter), then Pump(). Returns false when the loop is to stop.
+struct RowControl {
+  const std::atomic<uint8_t>& cancel;
+  ProgressSink& sink;
+
+  bool EndRow(int32_t y, int32_t h) const {
+    const bool stop = cancel.load(std::memory_order_relaxed) == 1;
+    sink.ReportProgress(h, stop ? h : y);
+    sink.Pump();
+    return !stop;
+  }
+};
+inline RowControl ControlOf(EffectState& st) { return {st.EffectCancel, st.Sink()}; }
 
 // processed: the effect's colour; unprocessed: the picture's own; mask_level: the mask's blue
 // byte, or -1 when the mask is not honoured. Writes B, G, R into out.
@@ -91,6 +119,10 @@ inline void FinishPixel(const PixelFinish& f, const uint8_t* processed, const ui
   out[0] = static_cast<uint8_t>(b);
   out[1] = static_cast<uint8_t>(g);
   out[2] = static_cast<uint8_t>(r);
+}
+
+inline bool MaskUsable(const Bitmap& mask, const Bitmap& src, const PixelFinish& f) {
+  return f.use_mask && mask.Width() == src.Width() && mask.Height() == src.Height();
 }
 
 std::optional<int64_t> EffectEstimateMs(int64_t elapsed_ms, int32_t image_width, int32_t image_height,
