@@ -22,6 +22,9 @@
 //                                ClampChannels; writes B, G, R.
 //   RowControl::EndRow(y, h)     the row loop's end of row: cancel test, progress, pump.
 //   MaskUsable(mask, src, f)     whether a run reads the mask (f.use_mask and the same size).
+//   InvertLine(pic, x0, y0, x1, y1)   a line drawn with an inverting pen (Bresenham), the end
+//                                point left out; pixels outside the picture are skipped. The
+//                                marks of the point dialogs (crosses, the line between points).
 //   EffectEstimateMs(ms, w, h, aw, ah)   the whole-image estimate ((ms × w / aw) × h / ah) × 108 /
 //                                100 + 100 in 64 bits; nothing when the after view has no size
 //                                (a cancelled first preview).
@@ -124,6 +127,8 @@ inline void FinishPixel(const PixelFinish& f, const uint8_t* processed, const ui
 inline bool MaskUsable(const Bitmap& mask, const Bitmap& src, const PixelFinish& f) {
   return f.use_mask && mask.Width() == src.Width() && mask.Height() == src.Height();
 }
+
+void InvertLine(Bitmap& picture, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 std::optional<int64_t> EffectEstimateMs(int64_t elapsed_ms, int32_t image_width, int32_t image_height,
                                         int32_t after_width, int32_t after_height);

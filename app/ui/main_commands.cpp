@@ -14,7 +14,11 @@
 #include "app/unit_version.h"
 #include "catalogue/unit_effLook.h"
 #include "effects/unit_effArt.h"
+#include "effects/unit_effCircle.h"
 #include "effects/unit_effEdgePr.h"
+#include "effects/unit_effMotion.h"
+#include "effects/unit_effNoise.h"
+#include "effects/unit_effRadial.h"
 
 namespace kavrin::ui {
 
@@ -58,6 +62,10 @@ void InstallMainCommands() {
   RegisterMainCommand("menu_effectLook_Click", [](Tfrm_main& m) { Tfrm_effLook dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectArt_Click", [](Tfrm_main& m) { Tfrm_effArt dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectEdgePr_Click", [](Tfrm_main& m) { Tfrm_effEdgePr dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectRadial_Click", [](Tfrm_main& m) { Tfrm_effRadial dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectMotion_Click", [](Tfrm_main& m) { Tfrm_effMotion dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectCircle_Click", [](Tfrm_main& m) { Tfrm_effCircle dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectNoise_Click", [](Tfrm_main& m) { Tfrm_effNoise dlg(&m); dlg.exec(); });
   // One line per window that takes over a command, e.g.
   //   RegisterMainCommand("menu_fileOption_Click", [](Tfrm_main& m) { Tfrm_option d(&m); d.exec(); });
   // Commands still waiting for their window:

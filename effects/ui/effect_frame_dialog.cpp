@@ -165,11 +165,12 @@ void TEffectFrameDialog::BuildSliderRows() {
     val->setObjectName(QStringLiteral("lbl_set2_") + nn);
     val->setGeometry(kavrin::SliderValueLeft, kavrin::SliderSpareTop, kavrin::SliderLabelWidth, kSliderLabelHeight);
     val->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    val->setText(QStringLiteral("0"));
     auto* bar = new QScrollBar(Qt::Horizontal, pnl_set1);
     bar->setObjectName(QStringLiteral("scr_set") + nn);
     bar->setGeometry(kavrin::SliderCaptionLeft, kavrin::SliderSpareTop + kavrin::SliderBarOffset,
                      kavrin::SliderBarWidth, kavrin::SliderControlHeight);
-    bar->setRange(0, 100);
+    bar->setRange(0, 0);
     bar->setSingleStep(1);
     bar->setPageStep(1);
     bar->setFocusPolicy(Qt::NoFocus);
@@ -332,7 +333,35 @@ void TEffectFrameDialog::SetRow(int k, const QString& caption, int min, int max,
     scr_set[i]->setMinimum(min);
   }
   scr_set[i]->setValue(position);
-  scr_set_Change(k);
+}
+
+void TEffectFrameDialog::AddToneRange(int top) {
+  lbl_range = MakeLabel(pnl_set1, "lbl_range", U("色調範囲 :"), 4, top, 120);
+  cmb_range = new QComboBox(pnl_set1);
+  cmb_range->setObjectName(QStringLiteral("cmb_range"));
+  cmb_range->setGeometry(4, top + 16, 156, 20);
+  for (const char* item : {"全体", "ハイライト", "中間色", "陰影"}) cmb_range->addItem(QString::fromUtf8(item));
+  cmb_range->setCurrentIndex(0);
+  ToneRange = 0;
+  connect(cmb_range, &QComboBox::currentIndexChanged, this, [this] { cmb_range_Change(); });
+  lbl_range->installEventFilter(this);
+  cmb_range->installEventFilter(this);
+}
+
+void TEffectFrameDialog::cmb_range_Change() {
+  if (cmb_range) ToneRange = cmb_range->currentIndex();
+}
+
+kavrin::PixelFinish TEffectFrameDialog::FinishFromControls() {
+  kavrin::PixelFinish f;
+  f.mode = MixMode();
+  f.use_mask = UseMask();
+  if (cmb_range) {
+    f.tone = &frm_main->ToneRangeWeights;
+    f.tone_range = ToneRange.load();
+    f.live_tone_range = &ToneRange;
+  }
+  return f;
 }
 
 void TEffectFrameDialog::SetPanelHeight(int height) {
@@ -352,6 +381,7 @@ void TEffectFrameDialog::ApplySliderLayout(const kavrin::SliderPanelLayout& pane
   for (size_t i = 0; i < scr_set.size(); ++i) {
     const kavrin::SliderRowLayout row = i < panel.rows.size() ? panel.rows[i] : kavrin::SliderRowLayout{};
     SetRow(static_cast<int>(i + 1), U(row.caption), row.min, row.max, row.position, row.top);
+    scr_set_Change(static_cast<int>(i + 1));
   }
   SetPanelHeight(panel.panel_height);
 }

@@ -57,6 +57,7 @@
 
 #include <QDialog>
 #include <QRect>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -65,6 +66,7 @@
 #include "app/bitmap.h"
 #include "app/effect_state.h"
 #include "catalogue/slider_layout.h"
+#include "effects/effect_frame.h"
 
 class QCheckBox;
 class QComboBox;
@@ -144,6 +146,13 @@ class TEffectFrameDialog : public QDialog {
   int32_t PreviewPointX = 0;  // crop style: centre of the preview window, thumbnail pixels
   int32_t PreviewPointY = 0;
   int32_t ElapsedMs = 0;      // preview time, then the whole-image estimate
+  QLabel* lbl_range = nullptr;     // dialogs with a tone range (AddToneRange)
+  QComboBox* cmb_range = nullptr;
+  std::atomic<int32_t> ToneRange{0};
+  void cmb_range_Change();
+  // The tail of a pixel as the controls stand: mix mode, mask, tone range; `alpha` (R, G, B
+  // shares) is set by the job from its own copy.
+  kavrin::PixelFinish FinishFromControls();
 
  protected:
   // The dialog's own part of frm_Show (sliders, lists, points); ThumbImage is ready.
@@ -156,8 +165,13 @@ class TEffectFrameDialog : public QDialog {
   // from their sliders here).
   virtual void AfterRun() {}
 
-  // Slider rows: row k's caption, range, position and top (labels at top, bar at top + 16).
+  // Slider rows: row k's caption, range, position and top (labels at top, bar at top + 16). The
+  // change handler runs when the position changes (as a scroll bar does); the value label keeps
+  // its text ("0") otherwise.
   void SetRow(int k, const QString& caption, int min, int max, int position, int top);
+  // lbl_range "色調範囲 :" and cmb_range ("全体", "ハイライト", "中間色", "陰影") in the panel at
+  // `top`; cmb_range_Change keeps ToneRange, which a running job re-reads before every row.
+  void AddToneRange(int top);
   // The panel's height; the bar scrolls it when it is taller than pnl_set0.
   void SetPanelHeight(int height);
   // Lays out every row from a table entry (rows it does not name go to top -200, range 0..1,
