@@ -143,4 +143,56 @@ TEST_F(EffectsEndToEnd, ArtEffectPreviewApplyUndoSavedAsPng) {
   EXPECT_EQ(Differences(undone, original, 0, 0, w, h), 0) << "the undo left changes";
 }
 
+TEST_F(EffectsEndToEnd, RadialBlurCancelledAtMostSamplesThenAppliedAndUndone) {
+  // A picture large enough that the blur at 501 samples per pixel runs for seconds.
+  const int32_t w = 2400, h = 1800;
+  kavrin::WritePngFile(Pic("big.png"), kavrin::e2e::TestPicture(w, h), nullptr, kavrin::PngWriteOptions{});
+  const Bitmap original = kavrin::ReadImageFile(Pic("big.png")).image;
+  ASSERT_EQ(original.Width(), w);
+  StartProgram();
+  const std::string main = WaitWindow("^Kavrin 3$");
+  ASSERT_FALSE(main.empty()) << "the main window did not appear";
+  FileMenu("o");
+  ASSERT_TRUE(ChooseInFileDialog("Open", Pic("big.png")));
+  ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("big.png") + "]"; })) << Caption(main);
+
+  // Effect → 放射ぼかし; the sample count (third slider) to its maximum with a middle click at
+  // the right end of its bar, which puts the thumb there.
+  std::this_thread::sleep_for(500ms);  // the opened document settles
+  Menu("c", "r");
+  std::string dlg = WaitWindow("^放射ぼかし$");
+  ASSERT_FALSE(dlg.empty()) << "the radial blur dialog did not open";
+  const int barY = 26 + 76 + 16 + 6;  // pnl_set0 top + row top + 16 + half the bar
+  Xdo("mousemove --window " + dlg + " " + std::to_string(214 + 4 + 372 - 16) + " " + std::to_string(barY) + " click 2");
+  std::this_thread::sleep_for(300ms);
+  Shot(dlg, "radial_dialog.png");
+  // 実行, then キャンセル while it runs: the dialog closes and the document is unchanged.
+  Click(dlg, kOkX, kOkY);
+  std::this_thread::sleep_for(700ms);
+  ASSERT_FALSE(Window("^放射ぼかし$").empty()) << "the run ended before it could be cancelled";
+  Click(dlg, kCancelX, kCancelY);
+  ASSERT_TRUE(WindowGone("^放射ぼかし$")) << "the dialog did not close after the cancel";
+  SaveAsPng("cancelled.png");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Differences(kavrin::ReadImageFile(Pic("cancelled.png")).image, original, 0, 0, w, h), 0)
+      << "the cancelled run changed the document";
+
+  // Again at the opening values: the document changes; Undo restores it.
+  Menu("c", "r");
+  dlg = WaitWindow("^放射ぼかし$");
+  ASSERT_FALSE(dlg.empty());
+  Click(dlg, kOkX, kOkY);
+  ASSERT_TRUE(WindowGone("^放射ぼかし$")) << "the apply did not end";
+  SaveAsPng("blurred.png");
+  if (HasFatalFailure()) return;
+  const Bitmap blurred = kavrin::ReadImageFile(Pic("blurred.png")).image;
+  ASSERT_EQ(blurred.Width(), w);
+  EXPECT_GT(Differences(blurred, original, 0, 0, w, h), int64_t{w} * h / 4) << "the blur changed too little";
+  Menu("e", "u");
+  SaveAsPng("undone.png");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Differences(kavrin::ReadImageFile(Pic("undone.png")).image, original, 0, 0, w, h), 0)
+      << "the undo did not restore the picture";
+}
+
 }  // namespace
