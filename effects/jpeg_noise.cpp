@@ -1,5 +1,6 @@
 #include "effects/jpeg_noise.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -85,32 +86,54 @@ Bitmap RemoveJpegNoise(const Bitmap& picture, const Bitmap& mask, const NoisePar
   const int32_t thresholds[3] = {p.BlueThreshold, p.GreenThreshold, p.RedThreshold};
   const std::vector<const uint8_t*> wr = RowTable(static_cast<const Bitmap&>(work));
 
-  // 1. Selective average, Passes times.
+  // 1. Selective average, Passes times. Inside pixels take a straight path over their eight
+  // neighbours; the border ones look up which neighbours exist.
+  auto accept = [](int32_t nv, int32_t v, int32_t t, int32_t& sum, int32_t& n) {
+    const int32_t d = nv - v;
+    if ((d < 0 ? -d : d) < t) {
+      sum += nv;
+      ++n;
+    }
+  };
+  auto border = [&](const uint8_t* up, const uint8_t* mid, const uint8_t* down, int32_t x, size_t c) {
+    const int32_t v = mid[static_cast<size_t>(x) * 3 + c];
+    const int32_t t = thresholds[c];
+    int32_t sum = v, n = 1;
+    for (const uint8_t* row : {up, mid, down}) {
+      if (!row) continue;
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        const int32_t nx = x + dx;
+        if (nx < 0 || nx >= w || (row == mid && dx == 0)) continue;
+        accept(row[static_cast<size_t>(nx) * 3 + c], v, t, sum, n);
+      }
+    }
+    return static_cast<uint8_t>(sum / n);
+  };
   for (int32_t pass = 0; pass < p.Passes; ++pass) {
     loops.Rows(h, [&](int32_t y) {
       const uint8_t* up = y > 0 ? wr[static_cast<size_t>(y - 1)] : nullptr;
       const uint8_t* mid = wr[static_cast<size_t>(y)];
       const uint8_t* down = y < h - 1 ? wr[static_cast<size_t>(y + 1)] : nullptr;
       uint8_t* o = scratch.ScanLine(y);
+      const bool inside_rows = up && down;
       for (int32_t x = 0; x < w; ++x) {
+        const size_t i = static_cast<size_t>(x) * 3;
+        if (!inside_rows || x == 0 || x == w - 1) {
+          for (size_t c = 0; c < 3; ++c) o[i + c] = border(up, mid, down, x, c);
+          continue;
+        }
         for (size_t c = 0; c < 3; ++c) {
-          const int32_t v = mid[static_cast<size_t>(x) * 3 + c];
-          const int32_t t = thresholds[c];
+          const int32_t v = mid[i + c], t = thresholds[c];
           int32_t sum = v, n = 1;
-          for (const uint8_t* row : {up, mid, down}) {
-            if (!row) continue;
-            for (int32_t dx = -1; dx <= 1; ++dx) {
-              const int32_t nx = x + dx;
-              if (nx < 0 || nx >= w || (row == mid && dx == 0)) continue;
-              const int32_t nv = row[static_cast<size_t>(nx) * 3 + c];
-              const int32_t d = nv - v;
-              if ((d < 0 ? -d : d) < t) {
-                sum += nv;
-                ++n;
-              }
-            }
-          }
-          o[static_cast<size_t>(x) * 3 + c] = static_cast<uint8_t>(sum / n);
+          accept(up[i - 3 + c], v, t, sum, n);
+          accept(up[i + c], v, t, sum, n);
+          accept(up[i + 3 + c], v, t, sum, n);
+          accept(mid[i - 3 + c], v, t, sum, n);
+          accept(mid[i + 3 + c], v, t, sum, n);
+          accept(down[i - 3 + c], v, t, sum, n);
+          accept(down[i + c], v, t, sum, n);
+          accept(down[i + 3 + c], v, t, sum, n);
+          o[i + c] = static_cast<uint8_t>(sum / n);
         }
       }
     });
@@ -125,6 +148,18 @@ Bitmap RemoveJpegNoise(const Bitmap& picture, const Bitmap& mask, const NoisePar
     uint8_t* o = scratch.ScanLine(y);
     for (int32_t x = 0; x < w; ++x) {
       const size_t i = static_cast<size_t>(x) * 3;
+      if (up && down && x > 0 && x < w - 1) {
+        // Inside: v, v, v and four neighbours: the 4th smallest is v unless all four lie on one
+        // side of it, and then the nearest of them.
+        for (size_t c = 0; c < 3; ++c) {
+          const int32_t v = mid[i + c];
+          const int32_t a = mid[i - 3 + c], b = up[i + c], d = mid[i + 3 + c], e = down[i + c];
+          const int32_t lo = std::min(std::min(a, b), std::min(d, e));
+          const int32_t hi = std::max(std::max(a, b), std::max(d, e));
+          o[i + c] = static_cast<uint8_t>(lo > v ? lo : (hi < v ? hi : v));
+        }
+        continue;
+      }
       for (size_t c = 0; c < 3; ++c) {
         int32_t nb[4];
         int32_t n = 0;

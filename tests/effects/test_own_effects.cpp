@@ -325,6 +325,50 @@ TEST(JpegNoise, PicturesWholeFlatThinAndMasked) {
   EXPECT_GE(run.sink.Count(), 8 * 9);
 }
 
+// The whole run against the rules applied one value at a time (the engine's inside pixels take a
+// faster path of their own).
+TEST(JpegNoise, WholeRunFollowsTheValueRules) {
+  Bitmap src(23, 17);
+  uint32_t r = 7;
+  for (int32_t y = 0; y < 17; ++y)
+    for (size_t i = 0; i < src.Stride(); ++i) src.ScanLine(y)[i] = static_cast<uint8_t>(100 + ((r = r * 1103515245u + 12345u) >> 27));
+  NoiseParameters p;
+  p.RedThreshold = 12;
+  p.BlueThreshold = 5;
+  p.Passes = 3;
+  const NoiseLimits l = DeriveNoiseLimits(p);
+  const int32_t t[3] = {p.BlueThreshold, p.GreenThreshold, p.RedThreshold};
+  auto at = [](const Bitmap& b, int32_t x, int32_t y, int c) { return static_cast<int32_t>(b.Pixel(x, y)[c]); };
+  Bitmap work = src;
+  for (int pass = 0; pass <= p.Passes; ++pass) {
+    Bitmap next = work;
+    for (int32_t y = 0; y < 17; ++y)
+      for (int32_t x = 0; x < 23; ++x)
+        for (int c = 0; c < 3; ++c) {
+          int32_t nb[8], n = 0;
+          if (pass < p.Passes) {
+            for (int32_t dy = -1; dy <= 1; ++dy)
+              for (int32_t dx = -1; dx <= 1; ++dx)
+                if ((dx || dy) && x + dx >= 0 && x + dx < 23 && y + dy >= 0 && y + dy < 17)
+                  nb[n++] = at(work, x + dx, y + dy, c);
+            next.Pixel(x, y)[c] = static_cast<uint8_t>(SelectiveAverageValue(at(work, x, y, c), nb, n, t[c]));
+          } else {
+            if (x > 0) nb[n++] = at(work, x - 1, y, c);
+            if (y > 0) nb[n++] = at(work, x, y - 1, c);
+            if (x < 22) nb[n++] = at(work, x + 1, y, c);
+            if (y < 16) nb[n++] = at(work, x, y + 1, c);
+            next.Pixel(x, y)[c] = static_cast<uint8_t>(CenterWeightedMedianValue(at(work, x, y, c), nb, n));
+          }
+        }
+    work = next;
+  }
+  for (int32_t y = 0; y < 17; ++y)
+    for (size_t i = 0; i < work.Stride(); ++i)
+      work.ScanLine(y)[i] = static_cast<uint8_t>(EdgeRestoreValue(work.ScanLine(y)[i], src.ScanLine(y)[i], l));
+  Loop run;
+  EXPECT_TRUE(RemoveJpegNoise(src, Bitmap(), p, run.ctl) == work);
+}
+
 TEST(JpegNoise, CancelLetsEveryLaterLoopRunOneRow) {
   struct CancelAt : ProgressSink {
     std::atomic<uint8_t>* flag;
