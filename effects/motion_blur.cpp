@@ -1,6 +1,7 @@
 #include "effects/motion_blur.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "app/numeric.h"
 
@@ -51,6 +52,10 @@ Bitmap MotionBlur(const Bitmap& src, const Bitmap& mask, const MotionParams& p, 
   const std::vector<const uint8_t*> rows = RowTable(src);
   const bool useMask = MaskUsable(mask, src, finish);
   const int32_t bb = p.background[0], bg = p.background[1], br = p.background[2];
+  const auto span = [](int64_t a, int64_t b) { return a > b ? a : b; };
+  const int64_t maxDx = span(std::llabs(int64_t{p.x1}), std::llabs(int64_t{w} - 1 - p.x1));
+  const int64_t maxDy = span(std::llabs(int64_t{p.y1}), std::llabs(int64_t{h} - 1 - p.y1));
+  const bool direct = maxDx + maxDy < (int64_t{1} << 30);
 
   for (int32_t y = 0; y < h; ++y) {
     finish.RefreshToneRange();
@@ -62,8 +67,11 @@ Bitmap MotionBlur(const Bitmap& src, const Bitmap& mask, const MotionParams& p, 
       const double dx = static_cast<double>(x) - p.x1;
       int32_t sb = 0, sg = 0, sr = 0;
       for (size_t j = 0; j < count; ++j) {
-        const int64_t sx = int64_t{ToInt(cs[j] * dx - sn[j] * dy)} + p.x2;
-        const int64_t sy = int64_t{ToInt(sn[j] * dx + cs[j] * dy)} + p.y2;
+        // |cos θ dx ∓ sin θ dy| ≤ |dx| + |dy|, which `direct` keeps inside int32: a plain
+        // truncation then equals the saturating one.
+        const double fx = cs[j] * dx - sn[j] * dy, fy = sn[j] * dx + cs[j] * dy;
+        const int64_t sx = int64_t{direct ? static_cast<int32_t>(fx) : ToInt(fx)} + p.x2;
+        const int64_t sy = int64_t{direct ? static_cast<int32_t>(fy) : ToInt(fy)} + p.y2;
         if (sx < 0 || sx > w - 1 || sy < 0 || sy > h - 1) {
           sb += bb;
           sg += bg;

@@ -57,11 +57,13 @@ Bitmap RadialBlur(const Bitmap& src, const Bitmap& mask, const RadialParams& p, 
     const uint8_t* mrow = useMask ? mask.ScanLine(y) : nullptr;
     uint8_t* o = out.ScanLine(y);
     for (int32_t x = 0; x < w; ++x) {
-      const int32_t* c = &cols[static_cast<size_t>(x) * static_cast<size_t>(n)];
+      const int32_t* c = cols.data() + static_cast<size_t>(x) * static_cast<size_t>(n);
+      const uint8_t* const* rp = rowPtr.data();
+      const int32_t* wp = weights.data();
       int32_t sb = 0, sg = 0, sr = 0;
       for (int32_t i = 0; i < n; ++i) {
-        const uint8_t* q = rowPtr[static_cast<size_t>(i)] + c[i];
-        const int32_t wt = weights[static_cast<size_t>(i)];
+        const uint8_t* q = rp[i] + c[i];
+        const int32_t wt = wp[i];
         sb += wt * q[0];
         sg += wt * q[1];
         sr += wt * q[2];
