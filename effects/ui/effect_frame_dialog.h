@@ -27,26 +27,34 @@
 // control in Prepare and capture the values; the job may read DocImage / DocMask by reference
 // (the document does not change while a run holds the runner).
 //
-// How a dialog derives from it:
+// How a dialog derives from it (effects/unit_effRadial.cpp is a complete one):
 //
 //   class Tfrm_effRadial : public TEffectFrameDialog {
 //    public:
 //     explicit Tfrm_effRadial(QWidget* owner)
 //         : TEffectFrameDialog(owner, "放射ぼかし", EffectFrameLayout{PreviewStyle::Thumbnail,
-//                              QRect(212, 24, 400, 456), 9, "scr_set"}) {
-//       SetRow(1, "サンプル数 :", 1, 500, 20, 30);    // caption, min, max, position, row top
-//       ...
-//       SetPanelHeight(320);                       // pnl_set1; scr_setH scrolls when taller
+//                              QRect(212, 24, 400, 404), 9, "scr_set"}) {
+//       AddToneRange(332);                          // lbl_range / cmb_range, if the dialog has one
+//       SetPanelHeight(400);                        // pnl_set1; the bar scrolls when it is taller
 //     }
 //    protected:
-//     void OnShow() override { ... }               // own set-up, after the common part of frm_Show
-//     EffectJob PreparePreview(kavrin::EffectState& work) override {
-//       work.EffectImage = ThumbImage;  work.EffectSource = ThumbImage;  work.EffectMask = ThumbMask;
-//       Params p = ReadControls();  const int mode = MixMode();  const bool mask = UseMask();
-//       return [p, mode, mask](kavrin::EffectState& st) { RadialBlur(st, p, ...); };
+//     void OnShow() override {                      // after the common part of frm_Show
+//       SetRow(3, "放射線の精度 :", 1, 500, 100, 76); // caption, min, max, position, row top
+//       ...
 //     }
-//     EffectJob PrepareApply(kavrin::EffectState& work) override { ... on DocImage ... }
+//     EffectJob PreparePreview(kavrin::EffectState& work) override {
+//       RadialParams p = ...read the sliders...;
+//       kavrin::PixelFinish f = FinishFromControls();   // mix mode, mask, tone range
+//       const kavrin::Bitmap* src = &ThumbImage;  const kavrin::Bitmap* mask = &ThumbMask;
+//       return [p, f, src, mask](kavrin::EffectState& st) {
+//         st.EffectImage = RadialBlur(*src, *mask, p, f, kavrin::ControlOf(st));
+//       };
+//     }
+//     EffectJob PrepareApply(kavrin::EffectState& work) override { ...the same on DocImage... }
 //   };
+//
+// A dialog that runs catalogue filters puts its input into `work` (CropInput, or copies) and
+// lets the job work on st.EffectImage in place (effects/ui/art_edge_dialog.cpp).
 //
 // Crop-style dialogs (PreviewStyle::Crop) get PreviewPointX/Y, the inverted frame on the before
 // view (DrawPreviewFrame) and CropInput(work) (the 180 × 180 window of the document); point

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +75,10 @@ class EffectDialogTest : public KavrinUiTest {
     ASSERT_TRUE(item->isSelected()) << text;
   }
   static std::string Text(QLabel* l) { return l->text().toStdString(); }
+  // Keeps a picture of a window for a person to look at, when KAVRIN_UI_SHOTS names a folder.
+  static void Snap(QWidget* w, const char* name) {
+    if (const char* dir = std::getenv("KAVRIN_UI_SHOTS")) w->grab().save(QString::fromUtf8(dir) + "/" + name);
+  }
   static std::vector<int32_t> Params(const Tfrm_main& m, int n) {
     return std::vector<int32_t>(m.EffectParams.begin(), m.EffectParams.begin() + n);
   }

@@ -119,6 +119,9 @@ TEST_F(EffectDialogTest, MotionOpeningValuesAClickAndTheAngleLabel) {
   ClickAt(d.img_viewBefore, 90, 60);
   EXPECT_EQ(Positions(d)[0], 900);
   EXPECT_EQ(Positions(d)[3], 600);
+  d.btn_view_Click();
+  EXPECT_FALSE(d.img_viewAfter->pixmap().isNull());
+  Snap(&d, "motion.png");
 }
 
 TEST_F(EffectDialogTest, MotionApplyMovesThePictureWithAngleZero) {
@@ -167,6 +170,7 @@ TEST_F(EffectDialogTest, RippleOpeningLabelsDragAndPreview) {
   d.btn_view_Click();
   EXPECT_FALSE(d.img_viewAfter->pixmap().isNull());
   EXPECT_EQ(d.img_viewAfter->width(), 180);
+  Snap(&d, "ripple.png");
 }
 
 TEST_F(EffectDialogTest, NoiseOpeningLabelsPreviewAndFlatApply) {
@@ -188,10 +192,28 @@ TEST_F(EffectDialogTest, NoiseOpeningLabelsPreviewAndFlatApply) {
   ClickAt(d.img_viewBefore, 170, 110);
   d.btn_view_Click();
   EXPECT_EQ(d.img_viewAfter->geometry(), QRect(12, 244, 180, 180));
+  Snap(&d, "noise.png");
   m.DocImage.Fill(10, 20, 30);
   const kavrin::Bitmap flat = m.DocImage;
   d.btn_ok_Click();
   EXPECT_EQ(m.DocImage, flat);
+}
+
+TEST_F(EffectDialogTest, AThinDocumentHasAnEmptyThumbnailAndStillPreviews) {
+  // 2000 × 10: the thumbnail is 180 × 0, so the before view is empty.
+  Main(2000, 10);
+  {
+    Tfrm_effRadial& d = Dialog<Tfrm_effRadial>();
+    EXPECT_TRUE(d.ThumbImage.Empty());
+    EXPECT_TRUE(d.img_viewBefore->pixmap().isNull());
+    d.btn_view_Click();
+    EXPECT_TRUE(d.img_viewAfter->pixmap().isNull());
+    EXPECT_EQ(Text(d.lbl_viewGet2), "");
+    ClickAt(d.img_viewBefore, 0, 0);
+  }
+  Tfrm_effNoise& n = Dialog<Tfrm_effNoise>();
+  n.btn_view_Click();  // the crop: 180 × 10 of the document
+  EXPECT_EQ(n.img_viewAfter->geometry(), QRect(12, 244 + 85, 180, 10));
 }
 
 }  // namespace
