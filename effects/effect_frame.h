@@ -77,13 +77,9 @@ struct PixelFinish {
   const int32_t* channel_alpha = nullptr;     // R, G, B transparency sliders (0..100), or null
   const ToneRangeWeights* tone = nullptr;     // weights, or null for no tone range
   int32_t tone_range = trAll;
-  // The dialog's live tone-range choice: when set, an engine re-reads it before every row, so a
-  // change during a run acts from the next row on.
+  // The dialog's live tone-range choice: when set, it is read for every pixel (instead of
+  // tone_range), so a change during a run acts from the next pixel on.
   const std::atomic<int32_t>* live_tone_range = nullptr;
-
-  void RefreshToneRange() {
-    if (live_tone_range) tone_range = live_tone_range->load(std::memory_order_relaxed);
-  }
 };
 
 // The row loop of the engines: after row y of h rows, a cancel ends the loop (the counter jumps
@@ -114,9 +110,10 @@ inline void FinishPixel(const PixelFinish& f, const uint8_t* processed, const ui
     b = ChannelTransparency(b, unprocessed[0], f.channel_alpha[2]);
   }
   if (f.tone) {
-    r = ApplyToneRange(*f.tone, f.tone_range, unprocessed[2], r);
-    g = ApplyToneRange(*f.tone, f.tone_range, unprocessed[1], g);
-    b = ApplyToneRange(*f.tone, f.tone_range, unprocessed[0], b);
+    const int32_t k = f.live_tone_range ? f.live_tone_range->load(std::memory_order_relaxed) : f.tone_range;
+    r = ApplyToneRange(*f.tone, k, unprocessed[2], r);
+    g = ApplyToneRange(*f.tone, k, unprocessed[1], g);
+    b = ApplyToneRange(*f.tone, k, unprocessed[0], b);
   }
   ClampChannels(r, g, b);
   out[0] = static_cast<uint8_t>(b);

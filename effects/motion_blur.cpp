@@ -35,7 +35,7 @@ std::vector<double> MotionAngles(const MotionParams& p) {
   return a;
 }
 
-Bitmap MotionBlur(const Bitmap& src, const Bitmap& mask, const MotionParams& p, PixelFinish finish,
+Bitmap MotionBlur(const Bitmap& src, const Bitmap& mask, const MotionParams& p, const PixelFinish& finish,
                   const RowControl& ctl) {
   Bitmap out = src;
   const int32_t w = src.Width(), h = src.Height();
@@ -58,7 +58,6 @@ Bitmap MotionBlur(const Bitmap& src, const Bitmap& mask, const MotionParams& p, 
   const bool direct = maxDx + maxDy < (int64_t{1} << 30);
 
   for (int32_t y = 0; y < h; ++y) {
-    finish.RefreshToneRange();
     const double dy = static_cast<double>(y) - p.y1;
     const uint8_t* own = rows[static_cast<size_t>(y)];
     const uint8_t* mrow = useMask ? mask.ScanLine(y) : nullptr;

@@ -30,7 +30,7 @@ struct MotionParams {
 };
 
 std::vector<double> MotionAngles(const MotionParams& p);  // θ of each sample, in degrees
-Bitmap MotionBlur(const Bitmap& src, const Bitmap& mask, const MotionParams& p, PixelFinish finish,
+Bitmap MotionBlur(const Bitmap& src, const Bitmap& mask, const MotionParams& p, const PixelFinish& finish,
                   const RowControl& ctl);
 
 }  // namespace kavrin

@@ -27,7 +27,7 @@ void RadialOffsets(int32_t v, int32_t centre, int32_t size, const RadialParams& 
   }
 }
 
-Bitmap RadialBlur(const Bitmap& src, const Bitmap& mask, const RadialParams& p, PixelFinish finish,
+Bitmap RadialBlur(const Bitmap& src, const Bitmap& mask, const RadialParams& p, const PixelFinish& finish,
                   const RowControl& ctl) {
   Bitmap out = src;
   const int32_t w = src.Width(), h = src.Height();
@@ -50,7 +50,6 @@ Bitmap RadialBlur(const Bitmap& src, const Bitmap& mask, const RadialParams& p, 
   const bool useMask = MaskUsable(mask, src, finish);
 
   for (int32_t y = 0; y < h; ++y) {
-    finish.RefreshToneRange();
     RadialOffsets(y, p.cy, h, p, rowsOf.data());
     for (int32_t i = 0; i < n; ++i) rowPtr[static_cast<size_t>(i)] = srcRows[static_cast<size_t>(rowsOf[static_cast<size_t>(i)])];
     const uint8_t* own = srcRows[static_cast<size_t>(y)];

@@ -37,7 +37,7 @@ std::vector<int32_t> RadialWeights(const RadialParams& p);
 // The clamped sample positions along one axis for position v (N entries).
 void RadialOffsets(int32_t v, int32_t centre, int32_t size, const RadialParams& p, int32_t* out);
 
-Bitmap RadialBlur(const Bitmap& src, const Bitmap& mask, const RadialParams& p, PixelFinish finish,
+Bitmap RadialBlur(const Bitmap& src, const Bitmap& mask, const RadialParams& p, const PixelFinish& finish,
                   const RowControl& ctl);
 
 }  // namespace kavrin

@@ -84,7 +84,7 @@ void RipplePosition(const RippleParams& p, int32_t x, int32_t y, double& sx, dou
   sy = Y;
 }
 
-Bitmap Ripple(const Bitmap& src, const Bitmap& mask, const RippleParams& p, PixelFinish finish,
+Bitmap Ripple(const Bitmap& src, const Bitmap& mask, const RippleParams& p, const PixelFinish& finish,
               const RowControl& ctl) {
   Bitmap out = src;
   const int32_t w = src.Width(), h = src.Height();
@@ -92,7 +92,6 @@ Bitmap Ripple(const Bitmap& src, const Bitmap& mask, const RippleParams& p, Pixe
   const std::vector<const uint8_t*> rows = RowTable(src);
   const bool useMask = MaskUsable(mask, src, finish);
   for (int32_t y = 0; y < h; ++y) {
-    finish.RefreshToneRange();
     const uint8_t* own = rows[static_cast<size_t>(y)];
     const uint8_t* mrow = useMask ? mask.ScanLine(y) : nullptr;
     uint8_t* o = out.ScanLine(y);

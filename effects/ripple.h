@@ -51,7 +51,7 @@ RippleParams RippleRunParams(const RippleSliders& s, int32_t image_width, int32_
 // The position pixel (x, y) samples (before clamping), for tests.
 void RipplePosition(const RippleParams& p, int32_t x, int32_t y, double& sx, double& sy);
 
-Bitmap Ripple(const Bitmap& src, const Bitmap& mask, const RippleParams& p, PixelFinish finish,
+Bitmap Ripple(const Bitmap& src, const Bitmap& mask, const RippleParams& p, const PixelFinish& finish,
               const RowControl& ctl);
 
 }  // namespace kavrin

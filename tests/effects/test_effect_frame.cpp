@@ -129,6 +129,14 @@ TEST(EffectFrame, PixelTail) {
   FinishPixel(f, processed, unprocessed, -1, out);
   EXPECT_EQ(out[2], ApplyToneRange(w, 1, 250, 50));
   EXPECT_EQ(out[0], ApplyToneRange(w, 1, 0, 200));
+  // The dialog's live choice wins over the value read at the start of the run.
+  std::atomic<int32_t> live{trAll};
+  f.live_tone_range = &live;
+  FinishPixel(f, processed, unprocessed, -1, out);
+  EXPECT_EQ(out[2], 50);
+  live = trShadow;
+  FinishPixel(f, processed, unprocessed, -1, out);
+  EXPECT_EQ(out[2], ApplyToneRange(w, 3, 250, 50));
 }
 
 TEST(EffectFrame, Estimate) {
