@@ -389,7 +389,11 @@ void TEffectFrameDialog::ApplySliderLayout(const kavrin::SliderPanelLayout& pane
 // =============================================================================================
 // Runs
 
-int TEffectFrameDialog::MixMode() const { return cmb_mixup->currentIndex(); }
+int TEffectFrameDialog::MixMode() const {
+  // The list is editable: the mode is the item whose text the box shows, -1 for typed text
+  // that names none.
+  return cmb_mixup->findText(cmb_mixup->currentText(), Qt::MatchExactly);
+}
 
 bool TEffectFrameDialog::UseMask() const {
   return chk_mask->isChecked() && frm_main->MaskState != kavrin::mdNoMask;

@@ -188,7 +188,7 @@ class TEffectFrameDialog : public QDialog {
 
   // The crop of the document the preview runs on (crop style), with EffectSource a copy.
   void CropInput(kavrin::EffectState& work);
-  int MixMode() const;   // cmb_mixup's item index (-1 for typed text)
+  int MixMode() const;   // the index of the item cmb_mixup shows (-1 for typed text)
   bool UseMask() const;  // chk_mask ticked and the document has a mask
   void ShowBeforePicture(const kavrin::Bitmap& picture);
   void ClearAfterView();

@@ -172,7 +172,6 @@ TEST_F(EffectDialogTest, TypedMixTextChangesNothing) {
   ScopedFilterOverride glitter("キラキラエッジ (距離を考慮 1)", Recorder::Run);
   Tfrm_effEdgePr& d = Dialog<Tfrm_effEdgePr>();
   d.cmb_mixup->setEditText(QStringLiteral("xyz"));
-  d.cmb_mixup->setCurrentIndex(-1);
   d.btn_ok_Click();
   EXPECT_EQ(m.DocImage, original);
 }
