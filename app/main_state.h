@@ -17,6 +17,7 @@
 #include "app/progress.h"
 #include "app/tone_range.h"
 #include "app/undo.h"
+#include "tools/tool_settings.h"
 
 namespace kavrin {
 
@@ -185,7 +186,8 @@ struct MainState : DocumentState,
                    ProgressModel,
                    TabletState,
                    PathState,
-                   ToneState {
+                   ToneState,
+                   ToolSettings {
   MainState();
   MainState(const MainState&) = delete;
   MainState& operator=(const MainState&) = delete;
