@@ -13,6 +13,7 @@
 #include "app/unit_option.h"
 #include "app/unit_version.h"
 #include "catalogue/unit_effLook.h"
+#include "tools/ui/tool_buttons.h"
 
 namespace kavrin::ui {
 
@@ -75,6 +76,8 @@ void InstallMainCommands() {
   //            styles after a paint-target change), ApplicationDeactivate (closes an open navigator)
   //   Start-up: ResetToolSettings (every tool's defaults), ShowToolOptions, frm_Show (plug-ins, open filter)
   //   Canvas:  RegisterCanvasHandler("main_paint_MouseDown" / "MouseMove" / "MouseUp" / "MouseLeave")
+
+  InstallToolCommands();  // tool buttons, option bar, tool settings, zoom box
 
   // Colour swatches, colour strip, navigator, options and version dialogs.
   RegisterMainCommand("set_colorPaintF_MouseDown", set_colorPaintF_MouseDown);

@@ -73,7 +73,9 @@ TEST_F(ToolFiles, SaveLoadRoundTripForEveryCode) {
         EXPECT_EQ(FieldValue(t_, *f), FieldValue(saved, *f)) << row.code << f->suffix;
       }
     }
-    if (row.code == tcFontBrush) EXPECT_EQ(t_.ToolFontBrush.Text, "一行目\r\n二行目\r\n");
+    if (row.code == tcFontBrush) {
+      EXPECT_EQ(t_.ToolFontBrush.Text, "一行目\r\n二行目\r\n");
+    }
   }
 }
 

@@ -79,7 +79,9 @@ void WrapUpDown::resizeEvent(QResizeEvent*) {
 
 OptionBar::OptionBar(Tfrm_main& m, QWidget* parent) : QWidget(parent), m_(m) {
   setObjectName(QStringLiteral("bar_info1"));
-  setFixedSize(824, 38);
+  setFixedHeight(38);
+  setMinimumWidth(120);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto name = [](QWidget* w, const char* n) {
     w->setObjectName(QString::fromLatin1(n));
     return w;

@@ -61,6 +61,8 @@ class OptionBar : public QWidget {
   Q_OBJECT
  public:
   explicit OptionBar(Tfrm_main& m, QWidget* parent = nullptr);
+  // 824 × 38; a narrow window cuts the bar off at the right instead of growing.
+  QSize sizeHint() const override { return QSize(824, 38); }
 
   // Rebuilds the bar for the current ToolCode from its record; redraws the canvas without an
   // undo step.

@@ -84,7 +84,10 @@ void BuildToolControls(Tfrm_main& m) {
     button->setObjectName(QString::fromLatin1(info.button));
     button->setToolTip(U(info.hint));
     button->setIcon(QIcon(Glyph(U(info.glyph), b, 16)));
-    button->setFixedSize(28, 24);
+    // 28 × 24, squeezed rather than holding the window's height up.
+    button->setFixedWidth(28);
+    button->setMinimumHeight(1);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     button->setFocusPolicy(Qt::NoFocus);
     auto* menu = new QMenu(button);
     menu->setObjectName(QString::fromLatin1(info.menu));
