@@ -91,17 +91,12 @@ OptionBar::OptionBar(Tfrm_main& m, QWidget* parent) : QWidget(parent), m_(m) {
   auto* frame = new QFrame(this);
   frame->setObjectName(QStringLiteral("bvl_infoText"));
   frame->setGeometry(0, 0, 120, 18);
-  frame->setAutoFillBackground(true);
-  QPalette pal = frame->palette();
-  pal.setColor(QPalette::Window, QColor(128, 128, 128));
-  pal.setColor(QPalette::WindowText, Qt::white);
-  frame->setPalette(pal);
+  frame->setStyleSheet(QStringLiteral("QFrame#bvl_infoText { background: rgb(128, 128, 128); } QLabel { color: white; }"));
   img_infoIcon = static_cast<QLabel*>(name(new QLabel(frame), "img_infoIcon"));
   img_infoIcon->setGeometry(1, 1, 16, 16);
   lbl_infoText = static_cast<QLabel*>(name(new QLabel(frame), "lbl_infoText"));
   lbl_infoText->setGeometry(18, 0, 100, 18);
   lbl_infoText->setAlignment(Qt::AlignCenter);
-  lbl_infoText->setPalette(pal);
 
   auto* panel = new QFrame(this);
   panel->setObjectName(QStringLiteral("pnl_infoSetup"));
