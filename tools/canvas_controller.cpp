@@ -456,7 +456,10 @@ void CanvasController::Leave() {
 
 void CanvasController::RepeatTick(uint32_t now) {
   const int32_t c = m_.ToolCode;
-  if (!IsMarker(c) || m_.MouseHeld != 1 || m_.TimerStop != 0) return;
+  if (!IsMarker(c) || m_.MouseHeld != 1 || m_.TimerStop != 0) {
+    host_.StopRepeat();
+    return;
+  }
   const int32_t timer = c == 1402 ? m_.ToolPaintMaker.Timer : m_.ToolPaintBlow.Timer;
   const uint32_t t = static_cast<uint32_t>(timer < 1 ? 0 : timer - 1);
   if (!(uint64_t{m_.TimerTick} + t < now)) return;  // less than Timer ms since the last timed call

@@ -17,7 +17,9 @@
 #include "tools/tool_codes.h"
 #include "tools/tool_hooks.h"
 #include "tools/tool_settings.h"
+#include "tools/ui/canvas_input.h"
 #include "tools/ui/option_bar.h"
+#include "tools/ui/tablet.h"
 
 namespace kavrin::ui {
 
@@ -62,6 +64,8 @@ QPixmap ToolItemPicture(int16_t code) {
 void BuildToolControls(Tfrm_main& m) {
   if (m.main_barLeft->findChild<QToolButton*>(QStringLiteral("btn_mainChoice"))) return;
   OptionBarOf(m);
+  CanvasInputOf(m);
+  InstallTablet(m);
   // Enter in the zoom box applies it (the box adds no items of its own).
   m.cmb_viewZoom->setInsertPolicy(QComboBox::NoInsert);
   QObject::connect(m.cmb_viewZoom->lineEdit(), &QLineEdit::returnPressed, &m, [&m] { cmb_viewZoom_Click(m); });
@@ -153,6 +157,7 @@ void cmb_viewZoom_Click(Tfrm_main& m) {
 }
 
 void InstallToolCommands() {
+  InstallCanvasInput();
   RegisterMainCommand("ResetToolSettings", [](Tfrm_main& m) {
     BuildToolControls(m);
     for (int16_t code : StartupResetCodes()) {

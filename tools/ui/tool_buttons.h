@@ -5,6 +5,8 @@
 //   "ShowToolOptions"             the option bar for the current code (tools/ui/option_bar.h)
 //   "pop_mainChoiceNormal_Click"  back to the plain pointer (code 0)
 //   "cmb_viewZoom_Click"          the zoom box's text applied; Enter in the box does the same
+//   "main_paint_Mouse…"           the canvas gestures (tools/ui/canvas_input.h); the controls
+//                                 also install the pen tablet's filter (tools/ui/tablet.h)
 //
 // Choosing a tool: the item's picture and the row's title go into the option bar's title, ToolCode
 // becomes the code, the row's preparations run (pen tip, clone source, texture, text tip) and the
