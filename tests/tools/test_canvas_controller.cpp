@@ -221,6 +221,25 @@ TEST_F(CanvasTest, GesturesCallTheirEnginesWithTheirPoints) {
   }
 }
 
+// The fixed trim frame is shifted into the image; at the press it ends one pixel further in.
+TEST_F(CanvasTest, FixedTrimFrameStaysInsideTheImage) {
+  m_.ToolCode = 1302;
+  m_.ToolTrimSettle.Width = 20;
+  m_.ToolTrimSettle.Height = 10;
+  Run("P 98 40");
+  EXPECT_EQ(host_.figures.back(), "quad(79,35)(99,35)(99,45)(79,45)");
+  Run("M 98 40");
+  EXPECT_EQ(host_.figures.back(), "quad(80,35)(100,35)(100,45)(80,45)");
+  Run("M 3 40");  // near the left edge: starts on the first column, keeps its width
+  EXPECT_EQ(host_.figures.back(), "quad(0,35)(20,35)(20,45)(0,45)");
+  Run("R 3 40");
+  // Wider than the image, left of it: from the left edge to the right edge.
+  m_.ToolTrimSettle.Width = 300;
+  Run("P -50 40 M -40 40");
+  EXPECT_EQ(host_.figures.back(), "quad(0,35)(100,35)(100,45)(0,45)");
+  Run("R 0 0");
+}
+
 TEST_F(CanvasTest, PressTakesBackupsReusingTheirBuffers) {
   m_.ToolCode = 0;
   Run("P 1 1");
