@@ -13,6 +13,7 @@
 #include "app/unit_option.h"
 #include "app/unit_version.h"
 #include "catalogue/unit_effLook.h"
+#include "effects/unit_effMix.h"
 
 namespace kavrin::ui {
 
@@ -54,6 +55,7 @@ void InstallMainCommands() {
   if (done) return;
   done = true;
   RegisterMainCommand("menu_effectLook_Click", [](Tfrm_main& m) { Tfrm_effLook dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectMix_Click", [](Tfrm_main& m) { Tfrm_effMix dlg(&m); dlg.exec(); });
   // One line per window that takes over a command, e.g.
   //   RegisterMainCommand("menu_fileOption_Click", [](Tfrm_main& m) { Tfrm_option d(&m); d.exec(); });
   // Commands still waiting for their window:
