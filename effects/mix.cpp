@@ -28,6 +28,59 @@ const Bitmap& AtDocSize(const Bitmap& pic, const Bitmap& doc, Bitmap& holder) {
   return holder;
 }
 
+// One row's pictures.
+struct Row {
+  const uint8_t* b;  // base
+  const uint8_t* t;  // top
+  const uint8_t* d;  // document
+  const uint8_t* p;  // pattern (nullptr: percentage)
+  const uint8_t* k;  // mask (nullptr: none on this row)
+  uint8_t* o;
+};
+
+// Pixels x0 .. x1 − 1 of a row: Normal = the bmNormal formula written out (else BlendPixel),
+// Texture = the proportion from the pattern, Masked = the mask blend over the document.
+template <bool Normal, bool Texture, bool Masked>
+void MixRow(const Row& r, int32_t x0, int32_t x1, int32_t percent, const MixSettings& s) {
+  for (int32_t x = x0; x < x1; ++x) {
+    const size_t i = static_cast<size_t>(x) * 3;
+    const int32_t T = Texture ? TextureProportion(r.p + i, s.gray, s.channel, s.turn) : percent;
+    int32_t cr, cg, cb;
+    if constexpr (Normal) {
+      const int32_t U = 100 - T;
+      cb = (r.t[i] * T + r.b[i] * U) / 100;
+      cg = (r.t[i + 1] * T + r.b[i + 1] * U) / 100;
+      cr = (r.t[i + 2] * T + r.b[i + 2] * U) / 100;
+    } else {
+      cr = r.t[i + 2];
+      cg = r.t[i + 1];
+      cb = r.t[i];
+      BlendPixel(s.mode, T, r.b[i + 2], r.b[i + 1], r.b[i], cr, cg, cb);
+    }
+    if constexpr (Masked) {
+      const int32_t K = r.k[i] * 100 / 255, V = 100 - K;
+      cb = (r.d[i] * K + cb * V) / 100;
+      cg = (r.d[i + 1] * K + cg * V) / 100;
+      cr = (r.d[i + 2] * K + cr * V) / 100;
+    }
+    r.o[i] = static_cast<uint8_t>(cb);
+    r.o[i + 1] = static_cast<uint8_t>(cg);
+    r.o[i + 2] = static_cast<uint8_t>(cr);
+  }
+}
+
+// The masked part of a row (x < kw), then the rest; each loop with its choices fixed.
+template <bool Normal>
+void MixRowParts(const Row& r, int32_t kw, int32_t w, int32_t percent, const MixSettings& s) {
+  if (r.p) {
+    MixRow<Normal, true, true>(r, 0, kw, percent, s);
+    MixRow<Normal, true, false>(r, kw, w, percent, s);
+  } else {
+    MixRow<Normal, false, true>(r, 0, kw, percent, s);
+    MixRow<Normal, false, false>(r, kw, w, percent, s);
+  }
+}
+
 }  // namespace
 
 Bitmap MixPictures(const Bitmap& base_in, const Bitmap& top_in, const Bitmap* pattern_in, const Bitmap& doc,
@@ -53,38 +106,13 @@ Bitmap MixPictures(const Bitmap& base_in, const Bitmap& top_in, const Bitmap* pa
 
   Bitmap out(w, h);
   for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* br = base.ScanLine(y);
-    const uint8_t* tr = top.ScanLine(y);
-    const uint8_t* dr = doc.ScanLine(y);
-    const uint8_t* pr = pattern ? pattern->ScanLine(y) : nullptr;
-    const uint8_t* kr = use_mask && y < mh ? mask.ScanLine(y) : nullptr;
-    const int32_t kw = kr ? mw : 0;
-    uint8_t* o = out.ScanLine(y);
-    for (int32_t x = 0; x < w; ++x) {
-      const size_t i = static_cast<size_t>(x) * 3;
-      const int32_t T = pr ? TextureProportion(pr + i, s.gray, s.channel, s.turn) : percent;
-      int32_t r, g, b;
-      if (normal) {
-        const int32_t U = 100 - T;
-        b = (tr[i] * T + br[i] * U) / 100;
-        g = (tr[i + 1] * T + br[i + 1] * U) / 100;
-        r = (tr[i + 2] * T + br[i + 2] * U) / 100;
-      } else {
-        r = tr[i + 2];
-        g = tr[i + 1];
-        b = tr[i];
-        BlendPixel(s.mode, T, br[i + 2], br[i + 1], br[i], r, g, b);
-      }
-      if (x < kw) {
-        const int32_t K = kr[i] * 100 / 255, V = 100 - K;
-        b = (dr[i] * K + b * V) / 100;
-        g = (dr[i + 1] * K + g * V) / 100;
-        r = (dr[i + 2] * K + r * V) / 100;
-      }
-      o[i] = static_cast<uint8_t>(b);
-      o[i + 1] = static_cast<uint8_t>(g);
-      o[i + 2] = static_cast<uint8_t>(r);
-    }
+    Row row{base.ScanLine(y), top.ScanLine(y), doc.ScanLine(y), pattern ? pattern->ScanLine(y) : nullptr,
+            use_mask && y < mh ? mask.ScanLine(y) : nullptr, out.ScanLine(y)};
+    const int32_t kw = row.k ? std::min(mw, w) : 0;
+    if (normal)
+      MixRowParts<true>(row, kw, w, percent, s);
+    else
+      MixRowParts<false>(row, kw, w, percent, s);
     sink.ReportProgress(h, y);
     sink.Pump();
   }
