@@ -16,7 +16,7 @@ std::vector<std::string> NumberedPictureList(const std::string& folder, const st
     return std::filesystem::is_regular_file(JoinPath(folder, name), ec);
   };
   for (int32_t n = 0; n < 2000;) {
-    char digits[8];
+    char digits[16];
     std::snprintf(digits, sizeof digits, "%04d", n);
     const std::string name = prefix + digits;
     for (const char* ext : {".jpg", ".bmp"}) {

@@ -62,7 +62,7 @@ TEST(NumberedPictureList, ListsBlocksUpToTheirFirstGap) {
   }
   // A folder of 0000 .. 0999 and 1000 .. 1001: everything, then the list stops at 1002.
   TempFolder full;
-  char name[16];
+  char name[32];
   for (int n = 0; n < 1002; ++n) {
     std::snprintf(name, sizeof name, "tex%04d.bmp", n);
     full.Touch(name);
