@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/files/image_files.h"
+#include "app/ini_file.h"
 #include "app/numbered_pictures.h"
 #include "resources/generator.h"
 
@@ -240,6 +241,17 @@ TEST(GeneratedPictures, PenMarkFrameAndShapeBackgrounds) {
     ForBorder(b, [&](int32_t x, int32_t y) { ASSERT_EQ(b.Pixel(x, y)[0], 255) << p->name; });
     EXPECT_GT(black, b.Width() * b.Height() / 5) << p->name;
   }
+}
+
+TEST(GeneratedPictures, TheBuildFillsTheProgramsDataFolder) {
+  // Without KAVRIN_HOME the program reads the build tree's data folder, which the build filled.
+  const char* home = std::getenv("KAVRIN_HOME");
+  const std::string saved = home ? home : "";
+  ::unsetenv("KAVRIN_HOME");
+  const std::string data = DataDir();
+  if (!saved.empty()) ::setenv("KAVRIN_HOME", saved.c_str(), 1);
+  for (const ResourcePicture& p : Set())
+    EXPECT_EQ(ReadFileBytes(data + "/" + p.folder + "/" + p.name), EncodeResourcePicture(p)) << p.name;
 }
 
 }  // namespace
