@@ -152,15 +152,23 @@ TextureLoadResult TextureLoader::Load(Bitmap& target, const PatternSettings* set
   sink.ReportProgress(100, 40);
 
   if (r.read) {
+    try {
+      r.thumbnail = PatternThumbnail(texture);
+      sink.ReportProgress(100, 60);
+      Bitmap turned = TurnAndFlip(texture, settings->spin, settings->flipH, settings->flipV);
+      sink.ReportProgress(100, 80);
+      Bitmap tile = PatternTile(turned, settings->rate, 0, false, false);
+      sink.ReportProgress(100, 99);
+      Bitmap built = TilePicture(tile, width, height);
+      target = std::move(built);
+    } catch (const std::exception&) {
+      // A pattern too large to hold (a huge rate): the same as a picture that cannot be read.
+      r.read = false;
+      r.failed = true;
+    }
+  }
+  if (r.read) {
     r.label = PatternLabel(settings->file);
-    r.thumbnail = PatternThumbnail(texture);
-    sink.ReportProgress(100, 60);
-    Bitmap turned = TurnAndFlip(texture, settings->spin, settings->flipH, settings->flipV);
-    sink.ReportProgress(100, 80);
-    Bitmap tile = PatternTile(turned, settings->rate, 0, false, false);
-    sink.ReportProgress(100, 99);
-    Bitmap built = TilePicture(tile, width, height);
-    target = std::move(built);
     r.rebuilt = true;
     key.bits = target.Bits();
     key.sample = Sample(target);

@@ -23,7 +23,8 @@
 // ReportProgress(100, 20 / 40 / 60 / 80 / 99) and (0, 0) at the end. Outcomes:
 //   - the file reads: target := BuildPattern(read picture, ...); thumbnail and label describe it;
 //   - no settings, an empty name or a missing file: nothing is read and no error;
-//   - the file exists but cannot be read: `failed` is set (the caller warns once);
+//   - the file exists but cannot be read, or the pattern it gives is too large to hold: `failed`
+//     is set (the caller warns once);
 //   in the last two cases target keeps its old pattern (brought to W × H by repeating it when its
 //   size differs; one white pixel repeated when it was empty), so it never holds a part-decoded
 //   picture and always has the document's size.

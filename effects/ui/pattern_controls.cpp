@@ -59,9 +59,18 @@ PatternControls::PatternControls(QWidget* parent, const PatternLayout& l) : pare
   chk_patternFlipH = Named(new QCheckBox(U(l.flipH_caption), parent), "chk_patternFlipH", l.flipH_x, l.flipH_y, 104, 16);
   chk_patternFlipP = Named(new QCheckBox(U(l.flipV_caption), parent), "chk_patternFlipP", l.flipV_x, l.flipV_y, 104, 16);
 
-  QObject::connect(list_pattern, &QListWidget::itemClicked, parent, [this] { list_pattern_Click(); });
+  // A press that makes an item current runs the handler once; a click on the current item again.
   QObject::connect(list_pattern, &QListWidget::currentRowChanged, parent, [this](int row) {
-    if (row >= 0) list_pattern_Click();
+    if (row < 0) return;
+    changedRow_ = row;
+    list_pattern_Click();
+  });
+  QObject::connect(list_pattern, &QListWidget::itemClicked, parent, [this](QListWidgetItem* item) {
+    if (list_pattern->row(item) == changedRow_) {
+      changedRow_ = -1;
+      return;
+    }
+    list_pattern_Click();
   });
   QObject::connect(scr_patternWidth, &QScrollBar::valueChanged, parent, [this] { scr_patternWidth_Change(); });
   QObject::connect(scr_patternHeight, &QScrollBar::valueChanged, parent, [this] { scr_patternHeight_Change(); });

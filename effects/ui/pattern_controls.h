@@ -84,6 +84,7 @@ class PatternControls {
  private:
   QWidget* parent_;
   PatternLayout layout_;
+  int changedRow_ = -1;  // the row a press just made current (its click is not a second one)
 };
 
 }  // namespace kavrin::ui

@@ -143,6 +143,12 @@ TEST_F(TextureLoaderTest, AnUnreadableFileKeepsTheOldPattern) {
   Bitmap white;
   white.SetSize(5, 4, 255, 255, 255);
   EXPECT_EQ(none, white);
+  // A readable texture at a rate whose tile cannot be held (64 × 327.67 per side): the same.
+  WriteBmpFile(Dir() + "/tex0003.bmp", Coords(64, 64));
+  const PatternSettings huge{"tex0003.bmp", 32767, 0, false, false};
+  r = loader.Load(target, &huge, Dir(), 40, 30, sink);
+  EXPECT_TRUE(r.failed);
+  EXPECT_EQ(target, before);
   // A missing file, an empty name and no source at all: no error, the pattern brought to the size.
   s.file = "tex0002.bmp";
   r = loader.Load(target, &s, Dir(), 80, 30, sink);
