@@ -72,8 +72,15 @@ TEST_F(MixEndToEnd, NegativeBaseMixedHalfWithThePhotoIsGrey) {
   Click(look, kPartX, OneRowY(0));
   Click(look, kLookOkX, kLookOkY);
   ASSERT_TRUE(WindowGone("^フィルタ - 一覧$")) << "the catalogue did not close";
-  // The base thumbnail now shows the negative.
-  EXPECT_TRUE(Until([&] { return Grab(mix).At(kThumbX, kThumbY) == (0xFFFFFFu & ~thumbBefore); }))
+  // The base thumbnail now shows the negative (each channel within the thumbnail's rounding).
+  const auto isNegative = [&](uint32_t now) {
+    for (int shift : {0, 8, 16}) {
+      const int was = (thumbBefore >> shift) & 255, is = (now >> shift) & 255;
+      if (std::abs(is - (255 - was)) > 1) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(Until([&] { return isNegative(Grab(mix).At(kThumbX, kThumbY)); }))
       << std::hex << Grab(mix).At(kThumbX, kThumbY) << " instead of the negative of " << thumbBefore;
 
   // 50 % typed into the percentage, then 実行.
