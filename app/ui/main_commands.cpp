@@ -19,6 +19,9 @@
 #include "effects/unit_effMotion.h"
 #include "effects/unit_effNoise.h"
 #include "effects/unit_effRadial.h"
+#include "effects/ui/load_texture.h"
+#include "effects/unit_effMix.h"
+#include "tools/ui/tool_buttons.h"
 
 namespace kavrin::ui {
 
@@ -66,6 +69,7 @@ void InstallMainCommands() {
   RegisterMainCommand("menu_effectMotion_Click", [](Tfrm_main& m) { Tfrm_effMotion dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectCircle_Click", [](Tfrm_main& m) { Tfrm_effCircle dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectNoise_Click", [](Tfrm_main& m) { Tfrm_effNoise dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectMix_Click", [](Tfrm_main& m) { Tfrm_effMix dlg(&m); dlg.exec(); });
   // One line per window that takes over a command, e.g.
   //   RegisterMainCommand("menu_fileOption_Click", [](Tfrm_main& m) { Tfrm_option d(&m); d.exec(); });
   // Commands still waiting for their window:
@@ -87,6 +91,9 @@ void InstallMainCommands() {
   //            styles after a paint-target change), ApplicationDeactivate (closes an open navigator)
   //   Start-up: ResetToolSettings (every tool's defaults), ShowToolOptions, frm_Show (plug-ins, open filter)
   //   Canvas:  RegisterCanvasHandler("main_paint_MouseDown" / "MouseMove" / "MouseUp" / "MouseLeave")
+
+  InstallToolCommands();  // tool buttons, option bar, tool settings, zoom box
+  InstallPatternToolTexture();  // the pattern tools' texture and its preview on the option bar
 
   // Colour swatches, colour strip, navigator, options and version dialogs.
   RegisterMainCommand("set_colorPaintF_MouseDown", set_colorPaintF_MouseDown);
