@@ -168,7 +168,7 @@ TEST_F(EffectsEndToEnd, RadialBlurCancelledAtMostSamplesThenAppliedAndUndone) {
   Shot(dlg, "radial_dialog.png");
   // 実行, then キャンセル while it runs: the dialog closes and the document is unchanged.
   Click(dlg, kOkX, kOkY);
-  std::this_thread::sleep_for(700ms);
+  std::this_thread::sleep_for(400ms);
   ASSERT_FALSE(Window("^放射ぼかし$").empty()) << "the run ended before it could be cancelled";
   Click(dlg, kCancelX, kCancelY);
   ASSERT_TRUE(WindowGone("^放射ぼかし$")) << "the dialog did not close after the cancel";
