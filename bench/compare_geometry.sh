@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Times other tools on the same work as bench_bench_geometry, for comparison: a 6000 × 4000 noise
+# picture resized to 50 % and 150 % and rotated by 25°, by `vips` and by ImageMagick when they are
+# installed, one thread each. Never run by the tests.
+#   bash bench/compare_geometry.sh
+set -euo pipefail
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+python3 - "$tmp/in.ppm" <<'PY'
+import sys, random
+random.seed(1)
+w, h = 6000, 4000
+with open(sys.argv[1], "wb") as f:
+    f.write(b"P6\n%d %d\n255\n" % (w, h))
+    f.write(random.randbytes(w * h * 3))
+PY
+
+timeit() {  # label, command...
+  local label="$1"
+  shift
+  local t0 t1
+  t0=$(date +%s.%N)
+  "$@" >/dev/null 2>&1 || { echo "$label: failed"; return; }
+  t1=$(date +%s.%N)
+  printf '%-34s %8.0f ms\n' "$label" "$(echo "($t1 - $t0) * 1000" | bc)"
+}
+
+if command -v vips >/dev/null 2>&1; then
+  export VIPS_CONCURRENCY=1
+  vips copy "$tmp/in.ppm" "$tmp/in.v"
+  timeit "vips resize 0.5 (lanczos3)" vips resize "$tmp/in.v" "$tmp/o1.v" 0.5
+  timeit "vips resize 0.5 --kernel linear" vips resize "$tmp/in.v" "$tmp/o2.v" 0.5 --kernel linear
+  timeit "vips resize 1.5 --kernel linear" vips resize "$tmp/in.v" "$tmp/o3.v" 1.5 --kernel linear
+  timeit "vips rotate 25 (bilinear)" vips rotate "$tmp/in.v" "$tmp/o4.v" 25 --interpolate bilinear
+else
+  echo "vips: not installed"
+fi
+
+im=""
+if command -v magick >/dev/null 2>&1; then
+  im="magick"
+elif convert -version 2>/dev/null | grep -q '^Version: ImageMagick'; then
+  im="convert"
+fi
+if [ -n "$im" ]; then
+  export MAGICK_THREAD_LIMIT=1
+  "$im" "$tmp/in.ppm" "$tmp/in.mpc"
+  timeit "ImageMagick -resize 50%" "$im" "$tmp/in.mpc" -resize 50% "$tmp/o5.mpc"
+  timeit "ImageMagick -resize 150%" "$im" "$tmp/in.mpc" -resize 150% "$tmp/o6.mpc"
+  timeit "ImageMagick -rotate 25" "$im" "$tmp/in.mpc" -rotate 25 "$tmp/o7.mpc"
+else
+  echo "ImageMagick: not installed"
+fi
