@@ -13,6 +13,11 @@
 #include "app/unit_option.h"
 #include "app/unit_version.h"
 #include "catalogue/unit_effLook.h"
+#include "geometry/unit_imgExpand.h"
+#include "geometry/unit_imgRoll.h"
+#include "geometry/unit_imgScale.h"
+#include "geometry/unit_imgVarietyH.h"
+#include "geometry/unit_imgVarietyW.h"
 
 namespace kavrin::ui {
 
@@ -136,6 +141,12 @@ void InstallMainCommands() {
     Tfrm_new d(&m);
     d.exec();
   });
+  // Image geometry dialogs.
+  RegisterMainCommand("menu_imageScale_Click", [](Tfrm_main& m) { Tfrm_imgScale d(&m); d.exec(); });
+  RegisterMainCommand("menu_imageExpand_Click", [](Tfrm_main& m) { Tfrm_imgExpand d(&m); d.exec(); });
+  RegisterMainCommand("menu_imageRoll4_Click", [](Tfrm_main& m) { Tfrm_imgRoll d(&m); d.exec(); });
+  RegisterMainCommand("menu_imageVariety1_Click", [](Tfrm_main& m) { Tfrm_imgVarietyW d(&m); d.exec(); });
+  RegisterMainCommand("menu_imageVariety2_Click", [](Tfrm_main& m) { Tfrm_imgVarietyH d(&m); d.exec(); });
 }
 
 }  // namespace kavrin::ui
