@@ -66,6 +66,19 @@ PicturePair RotateDocument(const Bitmap& image, const Bitmap* mask, const Rotate
   const Bitmap* srcMask = mask ? (turn ? &turned.mask : mask) : nullptr;
   const int32_t w2 = src.Width(), h2 = src.Height();
   const RotateGeometry g = RotateGeometryFor(w2, h2, q);
+  if (q == 0) {  // the mapping is the identity: the quarter turn is the result
+    PicturePair out;
+    out.image = turn ? std::move(turned.image) : image;
+    if (srcMask)
+      out.mask = turn ? std::move(turned.mask) : *mask;
+    else
+      out.mask.SetSize(w2, h2, 255, 255, 255);
+    for (int32_t i = 0; i < h2; ++i) {
+      sink.ReportProgress(h2, i);
+      sink.Pump();
+    }
+    return out;
+  }
 
   uint8_t bg[3];
   bg[0] = static_cast<uint8_t>(o.colour.B & 0xFF);
