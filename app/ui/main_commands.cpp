@@ -18,6 +18,7 @@
 #include "geometry/unit_imgScale.h"
 #include "geometry/unit_imgVarietyH.h"
 #include "geometry/unit_imgVarietyW.h"
+#include "tools/ui/tool_buttons.h"
 
 namespace kavrin::ui {
 
@@ -80,6 +81,8 @@ void InstallMainCommands() {
   //            styles after a paint-target change), ApplicationDeactivate (closes an open navigator)
   //   Start-up: ResetToolSettings (every tool's defaults), ShowToolOptions, frm_Show (plug-ins, open filter)
   //   Canvas:  RegisterCanvasHandler("main_paint_MouseDown" / "MouseMove" / "MouseUp" / "MouseLeave")
+
+  InstallToolCommands();  // tool buttons, option bar, tool settings, zoom box
 
   // Colour swatches, colour strip, navigator, options and version dialogs.
   RegisterMainCommand("set_colorPaintF_MouseDown", set_colorPaintF_MouseDown);
