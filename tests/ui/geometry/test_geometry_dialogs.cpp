@@ -9,6 +9,9 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <functional>
+#include <memory>
+
 #include "app/ui/dialog_controls.h"
 #include "app/unit_color.h"
 #include "geometry/unit_imgExpand.h"
@@ -304,6 +307,56 @@ TEST_F(GeometryDialogTest, ShearPreviewAndRun) {
   w.scr_w->setValue(7);
   EXPECT_EQ(w.lbl_res->text(), U("右方向に 7 px 変形する"));
   w.btn_cancel->click();
+}
+
+TEST_F(GeometryDialogTest, ColourButtonsAndSwatchesEditTheirOwnSlot) {
+  // Each dialog's colour button (or a release of the mouse on its swatch) opens the chooser for
+  // its own slot; the chooser's OK writes the slot and paints that dialog's swatch. The colour
+  // is kept although the dialog is cancelled, and the shear preview is not redrawn.
+  Tfrm_main& m = Doc(300, 200);
+  struct Case {
+    const char* key;
+    std::function<std::unique_ptr<ui::GeometryDialog>()> make;
+    TColorSlot* slot;
+    bool swatch;  // use the swatch instead of the button
+  } cases[] = {
+      {"imgExpand", [&m] { return std::make_unique<Tfrm_imgExpand>(&m); }, &m.ColorImgExpand, false},
+      {"imgRoll", [&m] { return std::make_unique<Tfrm_imgRoll>(&m); }, &m.ColorImgRoll, true},
+      {"imgVarietyW", [&m] { return std::make_unique<Tfrm_imgVarietyW>(&m); }, &m.ColorImgVarietyW, false},
+      {"imgVarietyH", [&m] { return std::make_unique<Tfrm_imgVarietyH>(&m); }, &m.ColorImgVarietyH, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::unique_ptr<ui::GeometryDialog> d = c.make();
+    d->show();
+    QApplication::processEvents();
+    auto* swatch = d->findChild<ui::ColorSwatch*>(QStringLiteral("shp_color"));
+    auto* button = d->findChild<QAbstractButton*>(QStringLiteral("btn_color"));
+    ASSERT_TRUE(swatch && button) << c.key;
+    EXPECT_EQ(swatch->Color(), QColor(255, 255, 255)) << c.key;  // white at start
+    EXPECT_EQ(button->toolTip(), U("色設定"));
+    auto* view = d->findChild<QLabel*>(QStringLiteral("img_view"));
+    const QImage before = view ? view->pixmap().toImage() : QImage();
+    const int r = 10 + n++;
+    OnNextModal([r](QWidget* w) {
+      auto* chooser = qobject_cast<Tfrm_color*>(w);
+      ASSERT_NE(chooser, nullptr);
+      chooser->Red = r;
+      chooser->Green = 20;
+      chooser->Blue = 30;
+      chooser->btn_ok_Click();
+    });
+    if (c.swatch)
+      Mouse(swatch, QEvent::MouseButtonRelease, 3, 3);
+    else
+      button->click();
+    EXPECT_EQ(m.ColorTargetKey, c.key);
+    EXPECT_EQ(*c.slot, (TColorSlot{static_cast<int16_t>(r), 20, 30})) << c.key;
+    EXPECT_EQ(swatch->Color(), QColor(r, 20, 30)) << c.key;
+    if (view) EXPECT_EQ(view->pixmap().toImage(), before) << c.key;
+    d->reject();
+  }
+  EXPECT_EQ(m.ColorImgExpand, (TColorSlot{10, 20, 30}));
 }
 
 TEST_F(GeometryDialogTest, MenuCommandsOpenTheDialogs) {
