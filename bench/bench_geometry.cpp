@@ -12,8 +12,9 @@ using namespace kavrin;
 
 namespace {
 
-// Freed pictures stay with the process, so that each iteration measures the engine and not the
-// first touch of fresh pages (which costs more than the work itself on some virtual machines).
+// Freed pictures stay with the process and each benchmark runs once before it is timed, so that
+// the iterations measure the engine and not the first touch of fresh pages (which costs more than
+// the work itself on some virtual machines).
 const bool kKeepMemory = [] {
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
@@ -41,6 +42,7 @@ const Bitmap& Photo() {
 
 void Resize(benchmark::State& state, TScaleMethod method, int percent) {
   const Bitmap& img = Big();
+  ResampleDocument(img, nullptr, 6000 * percent / 100, 4000 * percent / 100, method, NullProgressSink::Instance());
   for (auto _ : state) {
     PicturePair out = ResampleDocument(img, nullptr, 6000 * percent / 100, 4000 * percent / 100, method,
                                        NullProgressSink::Instance());
@@ -50,6 +52,7 @@ void Resize(benchmark::State& state, TScaleMethod method, int percent) {
 
 void Rotate(benchmark::State& state, bool quality) {
   const Bitmap& img = Photo();
+  RotateDocument(img, nullptr, {25, 0, quality, {}}, NullProgressSink::Instance());  // warms the memory
   for (auto _ : state) {
     PicturePair out = RotateDocument(img, nullptr, {25, 0, quality, {}}, NullProgressSink::Instance());
     benchmark::DoNotOptimize(out.image.Bits());
@@ -58,6 +61,7 @@ void Rotate(benchmark::State& state, bool quality) {
 
 void Shear(benchmark::State& state, ShearAxis axis, bool quality) {
   const Bitmap& img = Photo();
+  ShearDocument(img, nullptr, {axis, 1000, quality, {}}, NullProgressSink::Instance());
   for (auto _ : state) {
     PicturePair out = ShearDocument(img, nullptr, {axis, 1000, quality, {}}, NullProgressSink::Instance());
     benchmark::DoNotOptimize(out.image.Bits());

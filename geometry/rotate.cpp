@@ -12,7 +12,8 @@ namespace kavrin {
 
 namespace {
 
-// Bilinear with extrapolation for a fraction in (−1, 0) and clamping of the value.
+// Bilinear with extrapolation for a fraction in (−1, 0) and clamping of the value, in double like
+// the shared bilinear rule (geometry/bilinear.h).
 inline void SampleClamped(const uint8_t* p00, const uint8_t* p10, const uint8_t* p01, const uint8_t* p11,
                           double fx, double fy, uint8_t* out) {
   for (int c = 0; c < 3; ++c) {
@@ -29,9 +30,9 @@ inline void SampleClamped(const uint8_t* p00, const uint8_t* p10, const uint8_t*
 
 RotateGeometry RotateGeometryFor(int32_t w2, int32_t h2, double q) {
   RotateGeometry g;
-  const double r = std::numbers::pi * q * (1.0 / 180);
-  g.cosr = std::cos(r);
-  g.sinr = std::sin(r);
+  const double r = static_cast<double>(std::numbers::pi_v<long double> * q * (1.0L / 180));
+  g.cosr = std::cos(static_cast<long double>(r));
+  g.sinr = std::sin(static_cast<long double>(r));
   g.width = AtLeast1(ToInt(g.cosr * w2 + g.sinr * h2));
   g.height = AtLeast1(ToInt(g.sinr * w2 + g.cosr * h2));
   g.shift = ToInt(g.sinr * h2);
@@ -89,9 +90,9 @@ PicturePair RotateDocument(const Bitmap& image, const Bitmap* mask, const Rotate
   out.mask.SetSize(g.width, g.height, 255, 255, 255);
 
   // cos r (j − s) and −sin r (j − s) per column: each product is the one the formula takes.
-  std::vector<double> colX(static_cast<size_t>(g.width)), colY(static_cast<size_t>(g.width));
+  std::vector<long double> colX(static_cast<size_t>(g.width)), colY(static_cast<size_t>(g.width));
   for (int32_t j = 0; j < g.width; ++j) {
-    const double d = static_cast<double>(int64_t{j} - g.shift);
+    const long double d = static_cast<long double>(int64_t{j} - g.shift);
     colX[static_cast<size_t>(j)] = g.cosr * d;
     colY[static_cast<size_t>(j)] = -g.sinr * d;
   }
@@ -100,13 +101,13 @@ PicturePair RotateDocument(const Bitmap& image, const Bitmap* mask, const Rotate
   if (srcMask) maskRows = RowTable(*srcMask);
 
   for (int32_t i = 0; i < g.height; ++i) {
-    const double rowX = g.sinr * i;
-    const double rowY = g.cosr * i;
+    const long double rowX = g.sinr * static_cast<long double>(i);
+    const long double rowY = g.cosr * static_cast<long double>(i);
     uint8_t* dst = out.image.ScanLine(i);
     uint8_t* mdst = out.mask.ScanLine(i);
     for (int32_t j = 0; j < g.width; ++j) {
-      const double sx = colX[static_cast<size_t>(j)] + rowX;
-      const double sy = colY[static_cast<size_t>(j)] + rowY;
+      const double sx = static_cast<double>(colX[static_cast<size_t>(j)] + rowX);  // stored as a real
+      const double sy = static_cast<double>(colY[static_cast<size_t>(j)] + rowY);
       int32_t ix = ToInt(sx), iy = ToInt(sy);
       uint8_t* o3 = dst + static_cast<size_t>(j) * 3;
       if (ix < 0 || ix > w2 - 1 || iy < 0 || iy > h2 - 1) {

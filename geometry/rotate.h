@@ -18,6 +18,9 @@
 //    0..255 before trunc(v + 0.5) (a negative fraction extrapolates); without quality, p00.
 //    Mask: without a mask 255 everywhere; else outside 255, inside sampled like the image.
 //    ReportProgress(new height, i) per new row.
+// Positions: r, sx and sy are stored as doubles, their intermediates (cos r, sin r, the products
+// and sums, the sizes) are extended precision (long double). The blend is double, as in the shared
+// bilinear rule.
 // With q = 0 the result is the exact quarter turn. A picture too large to allocate throws.
 #pragma once
 
@@ -42,8 +45,8 @@ struct RotateGeometry {
   int32_t width = 0;
   int32_t height = 0;
   int32_t shift = 0;
-  double cosr = 1.0;
-  double sinr = 0.0;
+  long double cosr = 1.0L;
+  long double sinr = 0.0L;
 };
 
 // Step 2 for the angle left q (0 <= q < 90) on a W2 × H2 picture.
