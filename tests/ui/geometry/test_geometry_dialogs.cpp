@@ -229,6 +229,8 @@ TEST_F(GeometryDialogTest, RotateFieldsAndRuns) {
     EXPECT_EQ(d.edit_dec->text(), "0");
     Type(d.edit_dec, "5");
     EXPECT_EQ(d.lbl_res->text(), U("時計回りに 359.05°回転する"));
+    d.updw_dec->UpButton()->click();  // one step inside the range
+    EXPECT_EQ(d.lbl_res->text(), U("時計回りに 359.06°回転する"));
     Type(d.edit_int, "720");
     EXPECT_EQ(d.edit_int->text(), "359");
     d.chk_quality->click();  // remembered although the dialog is cancelled
