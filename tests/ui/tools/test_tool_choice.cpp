@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/ui/load_texture.h"
 #include "tools/tool_hooks.h"
 #include "tools/ui/option_bar.h"
 #include "tools/ui/tool_buttons.h"
@@ -282,6 +283,29 @@ TEST_F(ToolChoice, ZoomBoxClampsTyping) {
     EXPECT_EQ(m.cmb_viewZoom->currentText(), QString::number(c.zoom)) << c.typed;
   }
   EXPECT_EQ(m.cmb_viewZoom->count(), 15);  // typing adds no items
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolChoice, PatternToolsLoadTheirTextureAtTheDocumentsSize) {
+  Tfrm_main& m = WithDocument();
+  kavrin::ui::InstallPatternToolTexture();  // the teardown of earlier tests cleared the hooks
+  m.PatternImage.Clear();
+  Choose("pop_mainPaintPattern");
+  ASSERT_EQ(m.ToolCode, 1407);
+  EXPECT_EQ(m.ToolPaintPattern.File, "tex0000.bmp");
+  EXPECT_EQ(m.PatternImage.Width(), 40);
+  EXPECT_EQ(m.PatternImage.Height(), 30);
+  EXPECT_EQ(Bar().lbl_infoPattern->text(), QString::fromLatin1("tex0000"));
+  EXPECT_FALSE(Bar().img_infoPattern->pixmap().isNull());
+  // The fill reads its own record: another texture at half the rate.
+  m.ToolCrushPattern.File = "tex0001.bmp";
+  Choose("pop_mainCrushPattern");
+  ASSERT_EQ(m.ToolCode, 1703);
+  EXPECT_EQ(Bar().lbl_infoPattern->text(), QString::fromLatin1("tex0001"));
+  EXPECT_EQ(m.PatternImage.Width(), 40);
 }
 
 }  // namespace
