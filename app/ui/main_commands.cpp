@@ -21,6 +21,11 @@
 #include "effects/unit_effRadial.h"
 #include "effects/ui/load_texture.h"
 #include "effects/unit_effMix.h"
+#include "geometry/unit_imgExpand.h"
+#include "geometry/unit_imgRoll.h"
+#include "geometry/unit_imgScale.h"
+#include "geometry/unit_imgVarietyH.h"
+#include "geometry/unit_imgVarietyW.h"
 #include "tools/ui/tool_buttons.h"
 
 namespace kavrin::ui {
@@ -155,6 +160,12 @@ void InstallMainCommands() {
     Tfrm_new d(&m);
     d.exec();
   });
+  // Image geometry dialogs.
+  RegisterMainCommand("menu_imageScale_Click", [](Tfrm_main& m) { Tfrm_imgScale d(&m); d.exec(); });
+  RegisterMainCommand("menu_imageExpand_Click", [](Tfrm_main& m) { Tfrm_imgExpand d(&m); d.exec(); });
+  RegisterMainCommand("menu_imageRoll4_Click", [](Tfrm_main& m) { Tfrm_imgRoll d(&m); d.exec(); });
+  RegisterMainCommand("menu_imageVariety1_Click", [](Tfrm_main& m) { Tfrm_imgVarietyW d(&m); d.exec(); });
+  RegisterMainCommand("menu_imageVariety2_Click", [](Tfrm_main& m) { Tfrm_imgVarietyH d(&m); d.exec(); });
 }
 
 }  // namespace kavrin::ui
