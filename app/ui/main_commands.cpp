@@ -13,6 +13,12 @@
 #include "app/unit_option.h"
 #include "app/unit_version.h"
 #include "catalogue/unit_effLook.h"
+#include "correction/unit_revColor.h"
+#include "correction/unit_revHue.h"
+#include "correction/unit_revImage.h"
+#include "correction/unit_revMix.h"
+#include "correction/unit_revPost.h"
+#include "correction/unit_revThresh.h"
 
 namespace kavrin::ui {
 
@@ -54,6 +60,12 @@ void InstallMainCommands() {
   if (done) return;
   done = true;
   RegisterMainCommand("menu_effectLook_Click", [](Tfrm_main& m) { Tfrm_effLook dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_reviseColor_Click", [](Tfrm_main& m) { Tfrm_revColor d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseImage_Click", [](Tfrm_main& m) { Tfrm_revImage d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseMix_Click", [](Tfrm_main& m) { Tfrm_revMix d(&m); d.exec(); });
+  RegisterMainCommand("menu_revisePost_Click", [](Tfrm_main& m) { Tfrm_revPost d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseThresh_Click", [](Tfrm_main& m) { Tfrm_revThresh d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseHue_Click", [](Tfrm_main& m) { Tfrm_revHue d(&m); d.exec(); });
   // One line per window that takes over a command, e.g.
   //   RegisterMainCommand("menu_fileOption_Click", [](Tfrm_main& m) { Tfrm_option d(&m); d.exec(); });
   // Commands still waiting for their window:
