@@ -1,6 +1,8 @@
 #include "correction/correction.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 #include "app/numeric.h"
 #include "app/pixel.h"
@@ -90,6 +92,42 @@ void RunRows(const CorrectionRun& run, const Bitmap& image, const Bitmap& mask, 
       sink->Pump();
     }
   }
+}
+
+// Steps that depend on the whole colour, remembered per colour for the run: a large picture
+// repeats its colours, and every colour's steps then run once. The cache holds 2^24 entries of
+// 0 (not yet) or 0x01RRGGBB; calloc leaves untouched pages unallocated.
+constexpr int64_t kMemoFromPixels = int64_t{1} << 20;
+
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+using ColourCache = std::unique_ptr<uint32_t, FreeDeleter>;
+
+template <typename Steps>
+void RunWholeColour(const CorrectionRun& run, const Bitmap& image, const Bitmap& mask, Bitmap& out,
+                    ProgressSink* sink, Steps steps) {
+  ColourCache cache;
+  if (static_cast<int64_t>(image.Width()) * image.Height() >= kMemoFromPixels)
+    cache.reset(static_cast<uint32_t*>(std::calloc(size_t{1} << 24, sizeof(uint32_t))));
+  if (!cache) {
+    RunRows(run, image, mask, out, sink, steps);
+    return;
+  }
+  uint32_t* c = cache.get();
+  RunRows(run, image, mask, out, sink, [c, &steps](int32_t& r, int32_t& g, int32_t& b) {
+    const uint32_t key = static_cast<uint32_t>(r << 16 | g << 8 | b);
+    uint32_t e = c[key];
+    if (e == 0) {
+      steps(r, g, b);
+      e = 0x01000000u | static_cast<uint32_t>(r << 16 | g << 8 | b);
+      c[key] = e;
+      return;
+    }
+    r = static_cast<int32_t>(e >> 16 & 255);
+    g = static_cast<int32_t>(e >> 8 & 255);
+    b = static_cast<int32_t>(e & 255);
+  });
 }
 
 }  // namespace
@@ -245,9 +283,11 @@ void RunCorrection(TCorrectionDialog dialog, const CorrectionValues& values, con
     });
   } else if (dialog == cdHue) {
     const HueMapTable map = BuildHueMap({v.set[0], v.set[1], v.set[2], v.set[3], v.set[4], v.set[5]});
-    RunRows(run, image, mask, out, sink, [&](int32_t& r, int32_t& g, int32_t& b) { HueSteps(map, v, w, r, g, b); });
+    RunWholeColour(run, image, mask, out, sink,
+                   [&](int32_t& r, int32_t& g, int32_t& b) { HueSteps(map, v, w, r, g, b); });
   } else {
-    RunRows(run, image, mask, out, sink, [&](int32_t& r, int32_t& g, int32_t& b) { ColorBalanceSteps(v, w, r, g, b); });
+    RunWholeColour(run, image, mask, out, sink,
+                   [&](int32_t& r, int32_t& g, int32_t& b) { ColorBalanceSteps(v, w, r, g, b); });
   }
 }
 

@@ -220,6 +220,40 @@ TEST(CorrectionFrame, RunsMatchStepsAndBlend) {
     }
 }
 
+// A picture of a million pixels or more remembers each colour's result: repeated colours
+// (and colours that come out as black) give what the steps give.
+TEST(CorrectionFrame, LargePicturesGiveTheSameColours) {
+  Bitmap img(1024, 1024);
+  for (int32_t y = 0; y < 1024; ++y)
+    for (int32_t x = 0; x < 1024; ++x) {
+      uint8_t* p = img.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(x * 5);
+      p[1] = static_cast<uint8_t>(y + x / 256);
+      p[2] = static_cast<uint8_t>((x ^ y) & 0xF0);
+    }
+  ToneRangeWeights w;
+  BuildToneRangeWeights(85, 170, w);
+  const CorrectionValues color = Values(cdColor, {0, 0, 0, 90, -100, 0}, 2);  // lightness -100: all black
+  const CorrectionValues hue = Values(cdHue, {40, 60, 170, 180, 200, 300}, 1);
+  const HueMapTable map = BuildHueMap({40, 60, 170, 180, 200, 300});
+  for (TCorrectionDialog d : {cdColor, cdHue}) {
+    const CorrectionValues& v = d == cdColor ? color : hue;
+    Bitmap out;
+    RunCorrection(d, v, CorrectionRun{v.tone_range, false, false, &w}, img, Bitmap(), out, nullptr);
+    for (int32_t y = 0; y < 1024; y += 3)
+      for (int32_t x = 0; x < 1024; ++x) {
+        const uint8_t* p = img.Pixel(x, y);
+        int32_t r = p[2], g = p[1], b = p[0];
+        if (d == cdColor)
+          ColorBalanceSteps(v, w, r, g, b);
+        else
+          HueSteps(map, v, w, r, g, b);
+        const uint8_t* q = out.Pixel(x, y);
+        ASSERT_EQ((Rgb{q[2], q[1], q[0]}), (Rgb{r, g, b})) << d << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST(CorrectionFrame, MaskLevels) {
   Bitmap img = Filled(3, 1, 200), mask(3, 1);
   mask.Pixel(0, 0)[0] = 255;
