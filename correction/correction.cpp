@@ -268,6 +268,15 @@ bool CorrectionTables(TCorrectionDialog dialog, const CorrectionValues& v, const
   return false;
 }
 
+void RunChannelTables(const ChannelTables& t, const CorrectionRun& run, const Bitmap& image, const Bitmap& mask,
+                      Bitmap& out, ProgressSink* sink) {
+  RunRows(run, image, mask, out, sink, [&t](int32_t& r, int32_t& g, int32_t& b) {
+    b = t[0][static_cast<size_t>(b)];
+    g = t[1][static_cast<size_t>(g)];
+    r = t[2][static_cast<size_t>(r)];
+  });
+}
+
 void RunCorrection(TCorrectionDialog dialog, const CorrectionValues& values, const CorrectionRun& run,
                    const Bitmap& image, const Bitmap& mask, Bitmap& out, ProgressSink* sink) {
   static const ToneRangeWeights kNoWeights{};
@@ -276,11 +285,7 @@ void RunCorrection(TCorrectionDialog dialog, const CorrectionValues& values, con
   const ToneRangeWeights& w = run.weights ? *run.weights : kNoWeights;
   ChannelTables t;
   if (CorrectionTables(dialog, v, w, t)) {
-    RunRows(run, image, mask, out, sink, [&t](int32_t& r, int32_t& g, int32_t& b) {
-      b = t[0][static_cast<size_t>(b)];
-      g = t[1][static_cast<size_t>(g)];
-      r = t[2][static_cast<size_t>(r)];
-    });
+    RunChannelTables(t, run, image, mask, out, sink);
   } else if (dialog == cdHue) {
     const HueMapTable map = BuildHueMap({v.set[0], v.set[1], v.set[2], v.set[3], v.set[4], v.set[5]});
     RunWholeColour(run, image, mask, out, sink,

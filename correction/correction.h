@@ -85,6 +85,10 @@ using ChannelTables = std::array<std::array<uint8_t, 256>, 3>;
 bool CorrectionTables(TCorrectionDialog dialog, const CorrectionValues& v, const ToneRangeWeights& w,
                       ChannelTables& tables);
 
+// Runs the frame with three maps as the steps (the tone curve and tone balance dialogs).
+void RunChannelTables(const ChannelTables& tables, const CorrectionRun& run, const Bitmap& image, const Bitmap& mask,
+                      Bitmap& out, ProgressSink* sink);
+
 // The blend of step 3 for one channel: T 0 gives n, T 100 gives o.
 inline int32_t MaskBlend(int32_t transparency, int32_t n, int32_t o) {
   return (o * transparency + n * (100 - transparency)) / 100;
