@@ -58,9 +58,13 @@ CorrectionValues NeutralCorrectionValues(TCorrectionDialog id) {
   return v;
 }
 
+std::string SettingsFileFilter(std::string_view caption, std::string_view extension) {
+  return Str(caption) + " - 設定ファイル (*." + Str(extension) + ")|*." + Str(extension);
+}
+
 std::string CorrectionFileFilter(TCorrectionDialog id) {
   const CorrectionDialogDef& d = CorrectionDialog(id);
-  return Str(d.caption) + " - 設定ファイル (*." + Str(d.extension) + ")|*." + Str(d.extension);
+  return SettingsFileFilter(d.caption, d.extension);
 }
 
 std::string CorrectionSettingsFolder() { return JoinPath(ConfigDir(), "set"); }

@@ -59,6 +59,7 @@ CorrectionValues NeutralCorrectionValues(TCorrectionDialog id);
 
 // "<caption> - 設定ファイル (*.<ext>)|*.<ext>".
 std::string CorrectionFileFilter(TCorrectionDialog id);
+std::string SettingsFileFilter(std::string_view caption, std::string_view extension);
 // The folder the file dialogs start in: ConfigDir()/set (created by the first save).
 std::string CorrectionSettingsFolder();
 

@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -65,14 +67,33 @@ QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const char* hint
 
 }  // namespace
 
+namespace {
+const CorrectionDialogDef& NoRows() {
+  static const CorrectionDialogDef d{cdColor, "", "", "", 0, false, {}};
+  return d;
+}
+}  // namespace
+
 CorrectionForm::CorrectionForm(QWidget* owner, TCorrectionDialog dialog)
-    : QDialog(owner), dialog_(dialog), def_(CorrectionDialog(dialog)) {
-  setWindowTitle(U(def_.caption));
-  // A dialog border without a system menu (no close box) that stays on top.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
-  setFixedSize(kFormWidth, def_.client_height);
-  frm_Create();
-  BuildControls();
+    : QDialog(owner),
+      dialog_(dialog),
+      def_(CorrectionDialog(dialog)),
+      caption_(def_.caption),
+      extension_(def_.extension),
+      client_height_(def_.client_height) {
+  BuildFrame();
+  BuildValueControls();
+}
+
+CorrectionForm::CorrectionForm(QWidget* owner, std::string_view caption, std::string_view extension,
+                               int client_height)
+    : QDialog(owner),
+      dialog_(cdColor),
+      def_(NoRows()),
+      caption_(caption),
+      extension_(extension),
+      client_height_(client_height) {
+  BuildFrame();
 }
 
 CorrectionForm::~CorrectionForm() = default;
@@ -83,8 +104,13 @@ void CorrectionForm::frm_Create() {
   setFont(f);
 }
 
-void CorrectionForm::BuildControls() {
-  const int h = def_.client_height;
+void CorrectionForm::BuildFrame() {
+  setWindowTitle(U(caption_));
+  // A dialog border without a system menu (no close box) that stays on top.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+  setFixedSize(kFormWidth, client_height_);
+  frm_Create();
+  const int h = client_height_;
   lbl_viewBefore = MakeLabel(this, "lbl_viewBefore", U("プレビュー : 処理前"), 8, 8, 148);
   lbl_viewAfter = MakeLabel(this, "lbl_viewAfter", U("プレビュー : 処理後"), 176, 8, 148);
   bvl_viewBefore = MakeBevel(this, "bvl_viewBefore", 8, 24, 148, 128, QFrame::Panel);
@@ -101,6 +127,29 @@ void CorrectionForm::BuildControls() {
   btn_save = MakeSpeedButton(this, "btn_save", "保存", QStyle::SP_DialogSaveButton, 196);
   btn_reset = MakeSpeedButton(this, "btn_reset", "リセット", QStyle::SP_BrowserReload, 224);
 
+  chk_mask = new QCheckBox(U("マスクを考慮する"), this);
+  chk_mask->setObjectName(QStringLiteral("chk_mask"));
+  chk_mask->setGeometry(8, h - 26, 120, 16);
+  chk_mask->setChecked(true);
+  btn_ok = new QPushButton(U("実行"), this);
+  btn_ok->setObjectName(QStringLiteral("btn_ok"));
+  btn_ok->setGeometry(160, h - 30, 80, 24);
+  btn_ok->setDefault(true);
+  btn_cancel = new QPushButton(U("キャンセル"), this);
+  btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
+  btn_cancel->setGeometry(244, h - 30, 80, 24);
+  btn_cancel->setAutoDefault(false);
+
+  connect(chk_mask, &QCheckBox::clicked, this, [this] { chk_mask_Click(); });
+  connect(btn_open, &QToolButton::clicked, this, [this] { btn_open_Click(); });
+  connect(btn_save, &QToolButton::clicked, this, [this] { btn_save_Click(); });
+  connect(btn_reset, &QToolButton::clicked, this, [this] { btn_reset_Click(); });
+  connect(btn_ok, &QPushButton::clicked, this, [this] { btn_ok_Click(); });
+  connect(btn_cancel, &QPushButton::clicked, this, [this] { btn_cancel_Click(); });
+}
+
+void CorrectionForm::BuildValueControls() {
+  const int h = client_height_;
   for (size_t i = 0; i < def_.sliders.size(); ++i) {
     const CorrectionSlider& s = def_.sliders[i];
     const QString n = QString::number(i + 1);
@@ -130,27 +179,7 @@ void CorrectionForm::BuildControls() {
   cmb_range->setGeometry(8, sep - 28, 120, 20);
   for (std::string_view item : kRangeItems) cmb_range->addItem(U(item));
   cmb_range->setCurrentIndex(0);
-
-  chk_mask = new QCheckBox(U("マスクを考慮する"), this);
-  chk_mask->setObjectName(QStringLiteral("chk_mask"));
-  chk_mask->setGeometry(8, h - 26, 120, 16);
-  chk_mask->setChecked(true);
-  btn_ok = new QPushButton(U("実行"), this);
-  btn_ok->setObjectName(QStringLiteral("btn_ok"));
-  btn_ok->setGeometry(160, h - 30, 80, 24);
-  btn_ok->setDefault(true);
-  btn_cancel = new QPushButton(U("キャンセル"), this);
-  btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
-  btn_cancel->setGeometry(244, h - 30, 80, 24);
-  btn_cancel->setAutoDefault(false);
-
   connect(cmb_range, &QComboBox::currentIndexChanged, this, [this] { cmb_range_Change(); });
-  connect(chk_mask, &QCheckBox::clicked, this, [this] { chk_mask_Click(); });
-  connect(btn_open, &QToolButton::clicked, this, [this] { btn_open_Click(); });
-  connect(btn_save, &QToolButton::clicked, this, [this] { btn_save_Click(); });
-  connect(btn_reset, &QToolButton::clicked, this, [this] { btn_reset_Click(); });
-  connect(btn_ok, &QPushButton::clicked, this, [this] { btn_ok_Click(); });
-  connect(btn_cancel, &QPushButton::clicked, this, [this] { btn_cancel_Click(); });
 }
 
 // =============================================================================================
@@ -179,6 +208,11 @@ void CorrectionForm::frm_Show() {
   img_viewBefore->setPixmap(picture);
   img_viewAfter->setPixmap(picture);
   AfterImage = ThumbImage;
+  ConsiderMask = 1;
+  ShowValues();
+}
+
+void CorrectionForm::ShowValues() {
   Values = NeutralCorrectionValues(dialog_).set;
   ToneRange = 0;
   ConsiderMask = 1;
@@ -226,12 +260,23 @@ void CorrectionForm::ShowValue(size_t i) {
   lbl_set2[i]->setText(U(FormatCorrectionValue(def_.sliders[i].format, Values[i])));
 }
 
+CorrectionForm::StepsRun CorrectionForm::MakeRun() const {
+  const TCorrectionDialog id = dialog_;
+  const CorrectionValues values = CurrentValues();
+  const Tfrm_main& m = *frm_main;
+  const CorrectionRun run{ToneRange, ConsiderMask != 0, m.MaskState != mdNoMask, &m.ToneRangeWeights};
+  return [id, values, run](const Bitmap& image, const Bitmap& mask, Bitmap& out, ProgressSink* sink) {
+    RunCorrection(id, values, run, image, mask, out, sink);
+  };
+}
+
 void CorrectionForm::SetControls() {
   for (size_t i = 0; i < def_.sliders.size(); ++i) {
     const QSignalBlocker block(scr_set[i]);
     scr_set[i]->setValue(Values[i]);
     ShowValue(i);
   }
+  if (!cmb_range) return;
   const QSignalBlocker block(cmb_range);
   cmb_range->setCurrentIndex(ToneRange);
 }
@@ -263,9 +308,8 @@ void CorrectionForm::chk_mask_Click() {
 
 void CorrectionForm::UpdatePreview() {
   Tfrm_main& m = *frm_main;
-  const CorrectionRun run{ToneRange, ConsiderMask != 0, m.MaskState != mdNoMask, &m.ToneRangeWeights};
   Bitmap work;
-  RunCorrection(dialog_, CurrentValues(), run, ThumbImage, ThumbMask, work, &m.ProgressOut());
+  MakeRun()(ThumbImage, ThumbMask, work, &m.ProgressOut());
   AfterImage = std::move(work);
   img_viewAfter->setPixmap(QPixmap::fromImage(ToQImage(AfterImage)));
 }
@@ -276,13 +320,13 @@ void CorrectionForm::UpdatePreview() {
 std::string CorrectionForm::AskFile(bool save) {
   const QString folder = QString::fromStdString(CorrectionSettingsFolder());
   if (save) QDir().mkpath(folder);  // the configuration folder's "set", made by the first save
-  const std::string filter = CorrectionFileFilter(dialog_);
+  const std::string filter = SettingsFileFilter(caption_, extension_);
   QFileDialog dlg(this, QString(), folder, U(filter.substr(0, filter.find('|'))));
   dlg.setObjectName(save ? QStringLiteral("save_set") : QStringLiteral("open_set"));
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::AnyFile);  // Open takes a name that does not exist
   dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dlg.setDefaultSuffix(U(def_.extension));
+  dlg.setDefaultSuffix(U(extension_));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
   return dlg.selectedFiles().front().toStdString();
 }
@@ -325,10 +369,21 @@ void CorrectionForm::btn_reset_Click() {
 // Apply and cancel
 
 void CorrectionForm::Lock(bool locked) {
-  for (QWidget* w : std::initializer_list<QWidget*>{btn_ok, btn_cancel, btn_open, btn_save, btn_reset, cmb_range,
-                                                    chk_mask})
-    w->setEnabled(!locked);
-  for (size_t i = 0; i < def_.sliders.size(); ++i) scr_set[i]->setEnabled(!locked);
+  // Every input control of the dialog (its own ones included) that is enabled now.
+  if (locked) {
+    locked_.clear();
+    for (QWidget* w : findChildren<QWidget*>()) {
+      const bool input = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                         qobject_cast<QAbstractSlider*>(w) || qobject_cast<QLineEdit*>(w);
+      if (input && w->isEnabled()) {
+        w->setEnabled(false);
+        locked_.push_back(w);
+      }
+    }
+    return;
+  }
+  for (QWidget* w : locked_) w->setEnabled(true);
+  locked_.clear();
 }
 
 void CorrectionForm::btn_ok_Click() {
@@ -337,13 +392,11 @@ void CorrectionForm::btn_ok_Click() {
   Lock(true);
   running_ = true;
   // The values, the tone range and the mask box are taken once, at the start.
-  const CorrectionValues values = CurrentValues();
-  const CorrectionRun run{ToneRange, ConsiderMask != 0, m.MaskState != mdNoMask, &m.ToneRangeWeights};
+  const StepsRun steps = MakeRun();
   Bitmap work;
   bool ok = false;
   try {
-    ok = m.RunLongOperation(
-        [&] { RunCorrection(dialog_, values, run, m.DocImage, m.DocMask, work, &m.ProgressOut()); }, this);
+    ok = m.RunLongOperation([&] { steps(m.DocImage, m.DocMask, work, &m.ProgressOut()); }, this);
   } catch (const std::exception&) {
     ok = false;
     running_ = false;

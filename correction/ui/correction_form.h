@@ -24,7 +24,10 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/bitmap.h"
 #include "correction/correction.h"
@@ -42,6 +45,7 @@ namespace kavrin::ui {
 class CorrectionForm : public QDialog {
   Q_OBJECT
  public:
+  // A value dialog of the table in correction/correction_settings.h.
   CorrectionForm(QWidget* owner, TCorrectionDialog dialog);
   ~CorrectionForm() override;
 
@@ -54,14 +58,14 @@ class CorrectionForm : public QDialog {
   void chk_mask_Click();
   void btn_open_Click();
   void btn_save_Click();
-  void btn_reset_Click();
+  virtual void btn_reset_Click();
   void btn_ok_Click();
   void btn_cancel_Click();
   void UpdatePreview();
 
   // Open and Save without their file dialogs.
-  void OpenSettings(const std::string& path);
-  bool SaveSettings(const std::string& path);
+  virtual void OpenSettings(const std::string& path);
+  virtual bool SaveSettings(const std::string& path);
 
   TCorrectionDialog Dialog() const { return dialog_; }
   const CorrectionDialogDef& Def() const { return def_; }
@@ -95,13 +99,26 @@ class CorrectionForm : public QDialog {
   int32_t ConsiderMask = 1;
 
  protected:
+  // A dialog with controls of its own (tone curve, tone balance): the frame without value
+  // scroll bars and without cmb_range, which the dialog makes itself.
+  CorrectionForm(QWidget* owner, std::string_view caption, std::string_view extension, int client_height);
+
+  // The steps of one run over (image, mask) into out, with the values as they are now.
+  using StepsRun = std::function<void(const Bitmap& image, const Bitmap& mask, Bitmap& out, ProgressSink* sink)>;
+  virtual StepsRun MakeRun() const;
+  // The second half of frm_Show, after the previews are placed: the values at opening.
+  virtual void ShowValues();
+  // Whether the frame's controls or the dialog's own are locked by an apply.
+  bool Running() const { return running_; }
+
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void reject() override;  // Esc
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void BuildControls();
+  void BuildFrame();
+  void BuildValueControls();
   void ShowValue(size_t i);
   void SetControls();  // scroll bars, labels and the list from the members
   void Lock(bool locked);
@@ -109,7 +126,11 @@ class CorrectionForm : public QDialog {
   std::string AskFile(bool save);
 
   TCorrectionDialog dialog_;
-  const CorrectionDialogDef& def_;
+  const CorrectionDialogDef& def_;  // an empty row list for the dialogs with their own controls
+  std::string caption_;
+  std::string extension_;
+  int client_height_;
+  std::vector<QWidget*> locked_;
   std::array<bool, 6> pressed_{};
   bool shown_ = false;
   bool running_ = false;
