@@ -14,11 +14,14 @@
 #include "app/unit_version.h"
 #include "catalogue/unit_effLook.h"
 #include "correction/unit_revColor.h"
+#include "correction/unit_revCurve.h"
 #include "correction/unit_revHue.h"
 #include "correction/unit_revImage.h"
 #include "correction/unit_revMix.h"
 #include "correction/unit_revPost.h"
 #include "correction/unit_revThresh.h"
+#include "correction/unit_revTone.h"
+#include "correction/unit_viewHisto.h"
 
 namespace kavrin::ui {
 
@@ -66,6 +69,9 @@ void InstallMainCommands() {
   RegisterMainCommand("menu_revisePost_Click", [](Tfrm_main& m) { Tfrm_revPost d(&m); d.exec(); });
   RegisterMainCommand("menu_reviseThresh_Click", [](Tfrm_main& m) { Tfrm_revThresh d(&m); d.exec(); });
   RegisterMainCommand("menu_reviseHue_Click", [](Tfrm_main& m) { Tfrm_revHue d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseCurve_Click", [](Tfrm_main& m) { Tfrm_revCurve d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseTone_Click", [](Tfrm_main& m) { Tfrm_revTone d(&m); d.exec(); });
+  RegisterMainCommand("menu_viewHisto_Click", [](Tfrm_main& m) { Tfrm_viewHisto d(&m); d.exec(); });
   // One line per window that takes over a command, e.g.
   //   RegisterMainCommand("menu_fileOption_Click", [](Tfrm_main& m) { Tfrm_option d(&m); d.exec(); });
   // Commands still waiting for their window:
