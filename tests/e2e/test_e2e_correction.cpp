@@ -1,11 +1,15 @@
 // End to end: the colour correction dialogs in the real program under its own X server.
 // - a photograph opened, 補正 → ポスタリゼーション, 実行 at the 5 levels it opens with, saved as PNG:
-//   every channel is one of 0, 64, 128, 192, 255; Undo and save again: the photograph's pixels.
+//   every channel is one of 0, 64, 128, 192, 255; Undo and save again: the photograph's pixels;
+// - a photograph opened, 補正 → トーンカーブ, the middle of the curve dragged upwards with the
+//   mouse, 実行, saved as PNG: no channel darker anywhere and the mean brighter; Undo: the
+//   photograph's bytes again.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "app/bitmap.h"
 #include "app/files/image_files.h"
@@ -14,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using kavrin::Bitmap;
 using kavrin::e2e::Until;
 
@@ -74,6 +79,55 @@ TEST_F(CorrectionEndToEnd, PosterizeAtFiveLevelsThenUndo) {
   EXPECT_EQ(levels, (std::set<int>{0, 64, 128, 192, 255}));
 
   // Edit → Undo: the photograph again, byte for byte.
+  Menu("e", "u");
+  SaveAsPng("undone.png");
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(kavrin::ReadImageFile(Pic("undone.png")).image == original) << "the undo left changes";
+}
+
+TEST_F(CorrectionEndToEnd, ToneCurveDraggedUpwardsThenUndo) {
+  const Bitmap original = Photo();
+  ASSERT_FALSE(original.Empty());
+  StartProgram();
+  const std::string main = WaitWindow("^Kavrin 3$");
+  ASSERT_FALSE(main.empty()) << "the main window did not appear";
+  OpenPhoto(main);
+  if (HasFatalFailure()) return;
+
+  // 補正 → トーンカーブ; the graph's top-left is at 24, 172 of the dialog, so the middle point
+  // (127, 127) is at 151, 300. Press there, move up in steps, release.
+  Menu("r", "t");
+  const std::string dlg = WaitWindow("^トーンカーブ$");
+  ASSERT_FALSE(dlg.empty()) << "the tone curve dialog did not open";
+  std::this_thread::sleep_for(300ms);
+  Xdo("mousemove --window " + dlg + " 151 300");
+  std::this_thread::sleep_for(100ms);
+  Xdo("mousedown 1");
+  for (int y = 290; y >= 230; y -= 10) {
+    Xdo("mousemove --window " + dlg + " 151 " + std::to_string(y));
+    std::this_thread::sleep_for(30ms);
+  }
+  Xdo("mouseup 1");
+  std::this_thread::sleep_for(200ms);
+  Click(dlg, 200, 516);  // 実行
+  ASSERT_TRUE(WindowGone("^トーンカーブ$")) << "the dialog did not close";
+
+  SaveAsPng("curve.png");
+  if (HasFatalFailure()) return;
+  const Bitmap bright = kavrin::ReadImageFile(Pic("curve.png")).image;
+  ASSERT_EQ(bright.Width(), original.Width());
+  ASSERT_EQ(bright.Height(), original.Height());
+  int64_t darker = 0, sum0 = 0, sum1 = 0;
+  for (int32_t y = 0; y < bright.Height(); ++y)
+    for (size_t i = 0; i < bright.Stride(); ++i) {
+      const int a = original.ScanLine(y)[i], b = bright.ScanLine(y)[i];
+      darker += b < a;
+      sum0 += a;
+      sum1 += b;
+    }
+  EXPECT_EQ(darker, 0) << "bytes got darker";
+  EXPECT_GT(sum1, sum0 + static_cast<int64_t>(original.ByteSize()) * 10) << "the mean did not rise by 10 levels";
+
   Menu("e", "u");
   SaveAsPng("undone.png");
   if (HasFatalFailure()) return;
