@@ -1,6 +1,7 @@
 // Tone curve, tone balance and histograms: tables, editor rules, pictures and settings files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,6 +41,24 @@ class TempDir : public ::testing::Test {
   }
   std::filesystem::path dir_;
 };
+
+// The weight tables of the tone ranges are made by the same samplers as the tone curves: their
+// bits over many boundary pairs are pinned (FNV-1a over every double).
+TEST(ToneCurve, ToneRangeTablesStayAsTheyWere) {
+  uint64_t h = 1469598103934665603ull;
+  for (int32_t lo = 4; lo <= 247; lo += 3)
+    for (int32_t hi = lo + 4; hi <= 251; hi += 5) {
+      ToneRangeWeights w;
+      BuildToneRangeWeights(lo, hi, w);
+      for (const auto& t : w)
+        for (double d : t) {
+          uint64_t b;
+          std::memcpy(&b, &d, sizeof b);
+          h = (h ^ b) * 1099511628211ull;
+        }
+    }
+  EXPECT_EQ(h, 0x697c5e2c5c583b37ull);
+}
 
 // ---- Tone curve -----------------------------------------------------------------------------
 
