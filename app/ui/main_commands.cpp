@@ -22,6 +22,9 @@
 #include "correction/unit_revThresh.h"
 #include "correction/unit_revTone.h"
 #include "correction/unit_viewHisto.h"
+#include "effects/ui/load_texture.h"
+#include "effects/unit_effMix.h"
+#include "tools/ui/tool_buttons.h"
 
 namespace kavrin::ui {
 
@@ -72,6 +75,7 @@ void InstallMainCommands() {
   RegisterMainCommand("menu_reviseCurve_Click", [](Tfrm_main& m) { Tfrm_revCurve d(&m); d.exec(); });
   RegisterMainCommand("menu_reviseTone_Click", [](Tfrm_main& m) { Tfrm_revTone d(&m); d.exec(); });
   RegisterMainCommand("menu_viewHisto_Click", [](Tfrm_main& m) { Tfrm_viewHisto d(&m); d.exec(); });
+  RegisterMainCommand("menu_effectMix_Click", [](Tfrm_main& m) { Tfrm_effMix dlg(&m); dlg.exec(); });
   // One line per window that takes over a command, e.g.
   //   RegisterMainCommand("menu_fileOption_Click", [](Tfrm_main& m) { Tfrm_option d(&m); d.exec(); });
   // Commands still waiting for their window:
@@ -93,6 +97,9 @@ void InstallMainCommands() {
   //            styles after a paint-target change), ApplicationDeactivate (closes an open navigator)
   //   Start-up: ResetToolSettings (every tool's defaults), ShowToolOptions, frm_Show (plug-ins, open filter)
   //   Canvas:  RegisterCanvasHandler("main_paint_MouseDown" / "MouseMove" / "MouseUp" / "MouseLeave")
+
+  InstallToolCommands();  // tool buttons, option bar, tool settings, zoom box
+  InstallPatternToolTexture();  // the pattern tools' texture and its preview on the option bar
 
   // Colour swatches, colour strip, navigator, options and version dialogs.
   RegisterMainCommand("set_colorPaintF_MouseDown", set_colorPaintF_MouseDown);
