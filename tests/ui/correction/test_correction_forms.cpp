@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimer>
+#include <QToolButton>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -246,6 +248,33 @@ TEST_F(CorrectionFormTest, ApplyCommitsOneUndoStepAndKeepsTheMask) {
   EXPECT_NE(m.DocImage, doc);
   m.menu_editUndo_Click();
   EXPECT_EQ(m.DocImage, doc);
+}
+
+// The apply runs off the ui thread: meanwhile the event loop runs, and every control that could
+// start or change something is locked (キャンセル too).
+TEST_F(CorrectionFormTest, ApplyLocksTheControlsWhileItRuns) {
+  Tfrm_main& m = Main(3000, 2000);
+  auto& d = Open<Tfrm_revColor>();
+  d.scr_set[3]->setValue(90);
+  bool seen = false, cancel = true, range = true, mask = true, bar = true, open = true;
+  QTimer::singleShot(0, [&] {
+    seen = true;
+    cancel = d.btn_cancel->isEnabled();
+    range = d.cmb_range->isEnabled();
+    mask = d.chk_mask->isEnabled();
+    bar = d.scr_set[0]->isEnabled();
+    open = d.btn_open->isEnabled();
+  });
+  const int steps = m.UndoCount;
+  d.btn_ok_Click();
+  ASSERT_TRUE(seen) << "the event loop did not run during the apply";
+  EXPECT_FALSE(cancel);
+  EXPECT_FALSE(range);
+  EXPECT_FALSE(mask);
+  EXPECT_FALSE(bar);
+  EXPECT_FALSE(open);
+  EXPECT_EQ(m.UndoCount, steps + 1);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
 }  // namespace
