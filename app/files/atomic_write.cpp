@@ -112,6 +112,8 @@ void WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
   const bool exists = ::stat(real.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) fail(EISDIR);
   if (exists && !S_ISREG(old.st_mode)) fail(EINVAL);
+  // A file the user may not write stays as it is, although its folder would let us replace it.
+  if (exists && ::faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) != 0) fail(errno);
 
   const std::string folder = FolderPart(real);
   std::string tmp;

@@ -123,7 +123,8 @@ Bitmap DecodeGif(const uint8_t* data, size_t size, uint32_t window_rgb = 0xFFFFF
 // The one routine through which the program replaces a file (pictures, masks, settings files):
 //  1. A symbolic link at path is followed (link to link, relative or absolute) to the file it names;
 //     that file is replaced and the link stays as it is. A folder there is refused (EISDIR), as is
-//     any other thing that is not a plain file (EINVAL).
+//     any other thing that is not a plain file (EINVAL), and so is a file the process may not write
+//     (EACCES), although its folder would let it be replaced.
 //  2. The bytes go to a new file ".kvXXXXXX" (six random letters and digits) in the real file's folder,
 //     so the temporary name never grows with the target's. A file that replaces an existing one gets
 //     its permission bits, and its owner and group where the process may set them, before any byte

@@ -203,24 +203,28 @@ TEST(SafeSave, NamesUpToTheSystemLimitSaveAndReadBack) {
   }
 }
 
+// A read-only folder, or a read-only file in a folder that would allow replacing it.
 TEST(SafeSave, AFailedSaveNamesTheChosenFileAndLeavesEverythingAsItWas) {
+  if (!ObeyPermissions().Works()) GTEST_SKIP() << "cannot give up root's permission override";
   for (const Writer& w : Writers()) {
-    TempDir dir;
-    fs::create_directory(dir.Path() / "locked");
-    const std::string path = dir.File(std::string("locked/old") + w.ext);
-    w.write(path, 1);
-    const std::vector<uint8_t> before = Slurp(path);
-    ::chmod((dir.Path() / "locked").c_str(), 0555);
-    std::string message;
-    {
-      ObeyPermissions obey;
-      if (!obey.Works()) GTEST_SKIP() << "cannot give up root's permission override";
-      message = FailureOf(w, path, 2);
+    for (const bool lock_folder : {true, false}) {
+      TempDir dir;
+      fs::create_directory(dir.Path() / "locked");
+      const std::string path = dir.File(std::string("locked/old") + w.ext);
+      w.write(path, 1);
+      const std::vector<uint8_t> before = Slurp(path);
+      ::chmod(lock_folder ? (dir.Path() / "locked").c_str() : path.c_str(), lock_folder ? 0555 : 0444);
+      std::string message;
+      {
+        ObeyPermissions obey;
+        message = FailureOf(w, path, 2);
+      }
+      ::chmod((dir.Path() / "locked").c_str(), 0755);
+      const std::string how = std::string(w.name) + (lock_folder ? " in a read-only folder" : " over a read-only file");
+      EXPECT_EQ(message, "「" + path + "」を保存できませんでした。\nアクセスが拒否されました。") << how;
+      EXPECT_EQ(Slurp(path), before) << how;
+      EXPECT_EQ(Names(dir.Path() / "locked"), std::vector<std::string>{std::string("old") + w.ext}) << how;
     }
-    ::chmod((dir.Path() / "locked").c_str(), 0755);
-    EXPECT_EQ(message, "「" + path + "」を保存できませんでした。\nアクセスが拒否されました。") << w.name;
-    EXPECT_EQ(Slurp(path), before) << w.name;
-    EXPECT_EQ(Names(dir.Path() / "locked"), std::vector<std::string>{std::string("old") + w.ext}) << w.name;
   }
 }
 
