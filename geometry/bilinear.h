@@ -1,0 +1,35 @@
+// Bilinear sampling: the one rule by which the program scales pictures smoothly.
+//
+//   uint8_t bgr[3];
+//   BilinearSample(picture, 12.5, 7.25, bgr);          // one position
+//   Bitmap small = ResampleBilinear(picture, 320, 240); // a whole picture, proportions as given
+//
+// BilinearSample(plane, sx, sy, out): for a position with 0 <= sx < W and 0 <= sy < H,
+//   ix = trunc(sx), iy = trunc(sy), fx = sx - ix, fy = sy - iy;
+//   p00 = (ix, iy);
+//   p10 = (ix + 1, iy)      when ix < W - 1, else p00;
+//   p01 = (ix, iy + 1)      when iy < H - 1, else p00;
+//   p11 = (ix + 1, iy + 1)  when both exist, else p00 (never p10 or p01);
+//   per channel: top = p00 (1 - fx) + p10 fx, bottom = p01 (1 - fx) + p11 fx,
+//                v = (1 - fy) top + fy bottom, sample = trunc(v + 0.5)   (all in double).
+//   A position outside the plane is first brought onto it (saturating index helper), so no
+//   pixel outside is ever read.
+//
+// ResampleBilinear(src, dw, dh[, sink]): every target pixel (x, y) is the BilinearSample of the
+//   source at sx = x × sW / dW, sy = y × sH / dH (double, product first). A target side below 1
+//   or an empty source gives an empty picture. With a sink, ReportProgress(dh, y) and Pump()
+//   follow each target row y.
+#pragma once
+
+#include <cstdint>
+
+#include "app/bitmap.h"
+#include "app/progress.h"
+
+namespace kavrin {
+
+void BilinearSample(const Bitmap& plane, double sx, double sy, uint8_t out[3]);
+
+Bitmap ResampleBilinear(const Bitmap& src, int32_t dw, int32_t dh, ProgressSink* sink = nullptr);
+
+}  // namespace kavrin
