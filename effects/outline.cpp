@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/pixel.h"
 #include "effects/effect_frame.h"
@@ -86,32 +87,99 @@ inline int32_t RankOf(Rank r, const int32_t* s, int n) {
   }
 }
 
-// One rank pass src -> dst. Returns false when a cancel ended it.
+// The rank value of one clipped window, by insertion sort (the border pixels).
+inline int32_t WindowRank(Rank r, const Bitmap& src, int32_t x, int32_t y, int c) {
+  const int32_t w = src.Width(), h = src.Height();
+  const int32_t x0 = x > 0 ? x - 1 : 0, x1 = x + 1 < w ? x + 1 : w - 1;
+  const int32_t y0 = y > 0 ? y - 1 : 0, y1 = y + 1 < h ? y + 1 : h - 1;
+  int32_t s[9];
+  int n = 0;
+  for (int32_t yy = y0; yy <= y1; ++yy) {
+    const uint8_t* p = src.ScanLine(yy) + static_cast<size_t>(x0) * 3 + static_cast<size_t>(c);
+    for (int32_t xx = x0; xx <= x1; ++xx, p += 3) s[n++] = *p;
+  }
+  InsertionSort(s, n);
+  return RankOf(r, s, n);
+}
+
+// A sorting network for nine values: Batcher's odd-even merge sort of sixteen with the
+// comparators that touch only the first nine (the other seven would hold maxima that never move).
+struct Network9 {
+  int count = 0;
+  uint8_t a[64] = {}, b[64] = {};
+  constexpr Network9() {
+    constexpr int kN = 16;
+    for (int p = 1; p < kN; p <<= 1)
+      for (int k = p; k >= 1; k >>= 1)
+        for (int j = k % p; j + k < kN; j += 2 * k)
+          for (int i = 0; i < k && i < kN - j - k; ++i)
+            if ((i + j) / (2 * p) == (i + j + k) / (2 * p) && i + j + k < 9) {
+              a[count] = static_cast<uint8_t>(i + j);
+              b[count] = static_cast<uint8_t>(i + j + k);
+              ++count;
+            }
+  }
+};
+constexpr Network9 kNetwork9{};
+
+// Sixteen lanes of bytes; the network runs on sixteen neighbouring windows at once.
+typedef uint8_t Lanes __attribute__((vector_size(16)));
+inline Lanes Load(const uint8_t* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// One rank pass src -> dst. Inside the picture the nine values of sixteen neighbouring windows
+// are sorted at once by the network, one channel at a time; the border pixels (clipped windows)
+// go through WindowRank. Returns false when a cancel ended it.
 bool RankPass(const Bitmap& src, Bitmap& dst, Rank r, const RowControl& rc) {
   const int32_t w = src.Width(), h = src.Height();
-  int32_t s[3][9];
+  const size_t pad = static_cast<size_t>(w) + 32;
+  std::vector<uint8_t> plane(pad * 3), out(pad);
   for (int32_t y = 0; y < h; ++y) {
-    const int32_t y0 = y > 0 ? y - 1 : 0, y1 = y + 1 < h ? y + 1 : h - 1;
-    const uint8_t* rows[3];
-    int nr = 0;
-    for (int32_t yy = y0; yy <= y1; ++yy) rows[nr++] = src.ScanLine(yy);
-    uint8_t* out = dst.ScanLine(y);
-    for (int32_t x = 0; x < w; ++x) {
-      const int32_t x0 = x > 0 ? x - 1 : 0, x1 = x + 1 < w ? x + 1 : w - 1;
-      int n = 0;
-      for (int i = 0; i < nr; ++i) {
-        const uint8_t* p = rows[i] + static_cast<size_t>(x0) * 3;
-        for (int32_t xx = x0; xx <= x1; ++xx, p += 3) {
-          s[0][n] = p[0];
-          s[1][n] = p[1];
-          s[2][n] = p[2];
-          ++n;
-        }
-      }
+    uint8_t* o = dst.ScanLine(y);
+    const bool inner_row = y > 0 && y + 1 < h;
+    if (inner_row && w >= 3) {
       for (int c = 0; c < 3; ++c) {
-        InsertionSort(s[c], n);
-        out[static_cast<size_t>(x) * 3 + static_cast<size_t>(c)] = static_cast<uint8_t>(RankOf(r, s[c], n));
+        // The channel of the three rows as planes of bytes.
+        for (int k = 0; k < 3; ++k) {
+          const uint8_t* row = src.ScanLine(y - 1 + k) + c;
+          uint8_t* pl = plane.data() + pad * static_cast<size_t>(k);
+          for (int32_t x = 0; x < w; ++x) pl[x] = row[static_cast<size_t>(x) * 3];
+        }
+        const int32_t inner = w - 2;  // windows centred on columns 1 .. w - 2
+        for (int32_t i = 0; i < inner; i += 16) {
+          Lanes v[9];
+          for (int k = 0; k < 3; ++k) {
+            const uint8_t* pl = plane.data() + pad * static_cast<size_t>(k) + static_cast<size_t>(i);
+            v[k * 3] = Load(pl);
+            v[k * 3 + 1] = Load(pl + 1);
+            v[k * 3 + 2] = Load(pl + 2);
+          }
+          for (int n = 0; n < kNetwork9.count; ++n) {
+            const Lanes lo = v[kNetwork9.a[n]], hi = v[kNetwork9.b[n]];
+            v[kNetwork9.a[n]] = lo < hi ? lo : hi;
+            v[kNetwork9.b[n]] = lo < hi ? hi : lo;
+          }
+          uint8_t s3[16], s4[16], s5[16];
+          std::memcpy(s3, &v[3], 16);
+          std::memcpy(s4, &v[4], 16);
+          std::memcpy(s5, &v[5], 16);
+          uint8_t* op = out.data() + static_cast<size_t>(i);
+          if (r == Rank::Median)
+            std::memcpy(op, s4, 16);
+          else
+            for (int l = 0; l < 16; ++l) op[l] = static_cast<uint8_t>((s3[l] + 2 * s4[l] + s5[l]) / 4);
+        }
+        for (int32_t x = 1; x + 1 < w; ++x) o[static_cast<size_t>(x) * 3 + static_cast<size_t>(c)] = out[static_cast<size_t>(x - 1)];
+        o[static_cast<size_t>(c)] = static_cast<uint8_t>(WindowRank(r, src, 0, y, c));
+        o[static_cast<size_t>(w - 1) * 3 + static_cast<size_t>(c)] = static_cast<uint8_t>(WindowRank(r, src, w - 1, y, c));
       }
+    } else {
+      for (int32_t x = 0; x < w; ++x)
+        for (int c = 0; c < 3; ++c)
+          o[static_cast<size_t>(x) * 3 + static_cast<size_t>(c)] = static_cast<uint8_t>(WindowRank(r, src, x, y, c));
     }
     if (!rc.EndRow(y, h)) return false;
   }
@@ -122,6 +190,15 @@ bool RankPass(const Bitmap& src, Bitmap& dst, Rank r, const RowControl& rc) {
 
 void ThresholdPass(const Bitmap& src, Bitmap& dst, int32_t e, int32_t t, int32_t hth, const RowControl& rc) {
   const int32_t w = src.Width(), h = src.Height();
+  // v = 255 − d·E/100 − (255 − a)·T/100, each quotient truncated on its own: two tables.
+  int32_t by_diff[256], by_value[256];
+  for (int32_t i = 0; i < 256; ++i) {
+    by_diff[i] = (i * e) / 100;
+    by_value[i] = ((255 - i) * t) / 100;
+  }
+  // k is 255 or 0 per channel: the grey of the eight combinations.
+  uint8_t grey[8];
+  for (int m = 0; m < 8; ++m) grey[m] = static_cast<uint8_t>(GrayLevel(m & 4 ? 255 : 0, m & 2 ? 255 : 0, m & 1 ? 255 : 0));
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* row = src.ScanLine(y);
     const uint8_t* below = src.ScanLine(y + 1 < h ? y + 1 : y);
@@ -135,14 +212,13 @@ void ThresholdPass(const Bitmap& src, Bitmap& dst, int32_t e, int32_t t, int32_t
       else if (!last_row) nb = below + static_cast<size_t>(x) * 3;
       else if (!last_col) nb = row + static_cast<size_t>(x + 1) * 3;
       else nb = p;
-      int32_t k[3];
+      int m = 0;
       for (int c = 0; c < 3; ++c) {
-        const int32_t a = p[c], b = nb[c];
-        const int32_t d = std::abs(a - b);
-        const int32_t v = 255 - (d * e) / 100 - ((255 - a) * t) / 100;
-        k[c] = v > hth ? 255 : 0;
+        const int32_t a = p[c];
+        const int32_t v = 255 - by_diff[std::abs(a - nb[c])] - by_value[a];
+        m |= (v > hth ? 1 : 0) << c;  // bit 0 blue, 1 green, 2 red
       }
-      PutGrey(out + static_cast<size_t>(x) * 3, GrayLevel(k[2], k[1], k[0]));
+      PutGrey(out + static_cast<size_t>(x) * 3, grey[m]);
     }
     if (!rc.EndRow(y, h)) return;
   }
@@ -265,8 +341,8 @@ void LineTrace(Bitmap& picture, const OutlineValues& v, const std::atomic<uint8_
   int32_t t[3] = {v.v1, v.v2, v.v3};
   std::sort(t, t + 3);
   const int32_t lo = t[0], mid = t[1], hi = t[2];
-  Bitmap work = picture;
-  Bitmap result = picture;
+  Bitmap work = std::move(picture);  // the caller's picture is replaced in any case
+  Bitmap result = work;
   const int32_t w = work.Width(), h = work.Height();
   for (int32_t y = 0; y < h; ++y) {
     uint8_t* p = work.ScanLine(y);
@@ -300,16 +376,16 @@ void LineTrace(Bitmap& picture, const OutlineValues& v, const std::atomic<uint8_
 
 void LineSharpSingle(Bitmap& picture, const OutlineValues& v, const std::atomic<uint8_t>& cancel, ProgressSink& sink) {
   const RowControl rc{cancel, sink};
-  Bitmap work = picture;
-  Bitmap result = picture;
+  Bitmap work = std::move(picture);  // the caller's picture is replaced in any case
+  Bitmap result = work;
   SharpCycle(work, result, v, rc);
   Finish(picture, result);
 }
 
 void LineSharpDouble(Bitmap& picture, const OutlineValues& v, const std::atomic<uint8_t>& cancel, ProgressSink& sink) {
   const RowControl rc{cancel, sink};
-  Bitmap work = picture;
-  Bitmap result = picture;
+  Bitmap work = std::move(picture);  // the caller's picture is replaced in any case
+  Bitmap result = work;
   for (int cycle = 0; cycle < 2; ++cycle) {
     SharpCycle(work, result, v, rc);
     CopyPass(result, work, sink);
@@ -320,8 +396,8 @@ void LineSharpDouble(Bitmap& picture, const OutlineValues& v, const std::atomic<
 void LineBlurThin(Bitmap& picture, const OutlineValues& v, const std::atomic<uint8_t>& cancel, ProgressSink& sink) {
   const RowControl rc{cancel, sink};
   const std::array<int32_t, 256> table = LevelTable(v.v1, v.v2);
-  Bitmap work = picture;
-  Bitmap result = picture;
+  Bitmap work = std::move(picture);  // the caller's picture is replaced in any case
+  Bitmap result = work;
   BlurCycle(work, result, table, rc);
   Finish(picture, result);
 }
@@ -329,8 +405,8 @@ void LineBlurThin(Bitmap& picture, const OutlineValues& v, const std::atomic<uin
 void LineBlurThick(Bitmap& picture, const OutlineValues& v, const std::atomic<uint8_t>& cancel, ProgressSink& sink) {
   const RowControl rc{cancel, sink};
   const std::array<int32_t, 256> table = LevelTable(v.v1, v.v2);
-  Bitmap work = picture;
-  Bitmap result = picture;
+  Bitmap work = std::move(picture);  // the caller's picture is replaced in any case
+  Bitmap result = work;
   for (int cycle = 0; cycle < 2; ++cycle) {
     BlurCycle(work, result, table, rc);
     CopyPass(result, work, sink);

@@ -124,24 +124,16 @@ bool PaintingRunFilter(EffectState& st) {
 
 void RunPainting(EffectState& st, const PaintingSettings& s, const Bitmap* pattern) {
   const RowControl rc = ControlOf(st);
-  const Bitmap input = st.EffectImage;
-  Bitmap outline = input;
+  Bitmap outline = st.EffectImage;  // EffectImage keeps the input for the painting
   if (const OutlineKindInfo* kind = FindOutlineKind(s.outline_kind))
     kind->method(outline, s.outline, st.EffectCancel, st.Sink());
-  if (Cancelled(st)) return;  // EffectImage still holds the input
-
+  if (Cancelled(st)) return;
   Preprocess(st, s);
-  if (Cancelled(st)) {
-    st.EffectImage = input;
-    return;
-  }
+  if (Cancelled(st)) return;
   PaintingRunFilter(st);  // the cancel is 0 here, so clearing it loses nothing
-  if (Cancelled(st)) {
-    st.EffectImage = input;
-    return;
-  }
+  if (Cancelled(st)) return;
   MixLoop(outline, st.EffectImage, pattern, s, rc);
-  st.EffectImage = Cancelled(st) ? input : std::move(outline);
+  if (!Cancelled(st)) st.EffectImage = std::move(outline);
 }
 
 }  // namespace kavrin

@@ -17,8 +17,8 @@
 //      values (and a null or empty pattern): W stays. After each row the cancel test, progress, Pump.
 //      EffectImage := the mixed picture.
 // A cancel is never cleared inside the sequence: once EffectCancel is 1 after a step, the later
-// steps are skipped and EffectImage holds I again (the caller discards it). An exception passes to
-// the caller with P1 restored.
+// steps are skipped and EffectImage holds what the last step left (I itself after a cancel in the
+// outline); the caller discards it. An exception passes to the caller with P1 restored.
 //
 // Lists
 //   OutlineMixCaptions()       the 28 items of cmb_mix1 ("加色混合" .. "ライトアップ.2").

@@ -1,6 +1,8 @@
 // The painting effect's six outline methods.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -133,6 +135,54 @@ TEST(LineSharp, ALonePixelLeavesNoTrace) {
     uint8_t* p = in.Pixel(x, y);
     p[0] = p[1] = p[2] = 0;
     EXPECT_TRUE(AllGrey(Outline(LineSharpSingle, in, kSharp), 255)) << x << "," << y;
+  }
+}
+
+// The sharp sequence written out plainly (clipped windows sorted per channel), to hold the fast
+// passes to the definition on pictures with every kind of window.
+Bitmap PlainSharpSingle(const Bitmap& in, OutlineValues v) {
+  const int w = in.Width(), h = in.Height();
+  auto rank = [&](const Bitmap& src, bool median) {
+    Bitmap out = src;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 3; ++c) {
+          std::vector<int> s;
+          for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy)
+            for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1); ++xx) s.push_back(src.Pixel(xx, yy)[c]);
+          std::sort(s.begin(), s.end());
+          int r = 0;
+          if (s.size() == 9) r = median ? s[4] : (s[3] + 2 * s[4] + s[5]) / 4;
+          if (s.size() == 6) r = median ? (s[2] + s[3]) / 2 : (s[1] + 3 * s[2] + 3 * s[3] + s[4]) / 8;
+          if (s.size() == 4) r = median ? (s[1] + s[2]) / 2 : (s[0] + 3 * s[1] + 3 * s[2] + s[3]) / 8;
+          out.Pixel(x, y)[c] = static_cast<uint8_t>(r);
+        }
+    return out;
+  };
+  const Bitmap cleaned = rank(rank(in, true), false);
+  Bitmap out = cleaned;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int nx = x + 1 < w ? x + 1 : x, ny = y + 1 < h ? y + 1 : y;
+      int k[3];
+      for (int c = 0; c < 3; ++c) {
+        const int a = cleaned.Pixel(x, y)[c], b = cleaned.Pixel(nx, ny)[c];
+        const int val = 255 - (std::abs(a - b) * v.v1) / 100 - ((255 - a) * v.v2) / 100;
+        k[c] = val > v.v3 ? 255 : 0;
+      }
+      uint8_t* p = out.Pixel(x, y);
+      p[0] = p[1] = p[2] = static_cast<uint8_t>((k[2] * 2990 + k[1] * 5870 + k[0] * 1140) / 10000);
+    }
+  return out;
+}
+
+TEST(LineSharp, FastPassesMatchThePlainDefinition) {
+  for (auto [w, h] : {std::pair{37, 23}, std::pair{2, 2}, std::pair{3, 3}, std::pair{18, 5}, std::pair{19, 4}}) {
+    for (uint32_t seed : {1u, 2u}) {
+      const Bitmap in = Noise(w, h, seed);
+      for (OutlineValues v : {kSharp, OutlineValues{300, 20, 60}})
+        EXPECT_EQ(Outline(LineSharpSingle, in, v), PlainSharpSingle(in, v)) << w << "x" << h << " seed " << seed;
+    }
   }
 }
 
