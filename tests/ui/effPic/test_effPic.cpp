@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <filesystem>
+#include <new>
 
 #include "app/files/image_files.h"
 #include "catalogue/dispatcher.h"
@@ -260,6 +261,25 @@ TEST_F(EffPicTest, IdleCancelClearsTheKeyAndCommitsNothing) {
   EXPECT_EQ(m.EffectCallerKey, "");
   EXPECT_EQ(m.DocImage, original);
   EXPECT_EQ(m.UndoCount, steps);
+}
+
+void Throws(kavrin::EffectState&) { throw std::bad_alloc(); }
+
+TEST_F(EffPicTest, AnErrorReenablesTheButtonsAndKeepsTheDocument) {
+  Tfrm_main& m = Open(32, 32);
+  const Bitmap original = m.DocImage;
+  const int steps = m.UndoCount;
+  ScopedFilterOverride bad("ガッシュ", Throws);
+  Tfrm_effPic& d = Dialog<Tfrm_effPic>();
+  const std::vector<QString> seen = Answering([&] { d.btn_ok_Click(); });
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].toStdString(), "エラーが発生しました !");
+  EXPECT_EQ(m.DocImage, original);
+  EXPECT_EQ(m.UndoCount, steps);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(d.btn_ok->isEnabled());
+  EXPECT_TRUE(d.btn_view->isEnabled());
+  EXPECT_EQ(m.P(1), 8);
 }
 
 TEST_F(EffPicTest, FewerThanEightTexturesSelectTheLast) {
