@@ -16,6 +16,8 @@
 #include "effects/ui/load_texture.h"
 #include "effects/unit_effMix.h"
 #include "tools/ui/tool_buttons.h"
+#include "tools/unit_clone.h"
+#include "tools/unit_pen.h"
 
 namespace kavrin::ui {
 
@@ -82,6 +84,8 @@ void InstallMainCommands() {
 
   InstallToolCommands();  // tool buttons, option bar, tool settings, zoom box
   InstallPatternToolTexture();  // the pattern tools' texture and its preview on the option bar
+  InstallPenTools();    // painting engines, the pen tip and its dialog
+  InstallCloneTools();  // the clone-offset dialog
 
   // Colour swatches, colour strip, navigator, options and version dialogs.
   RegisterMainCommand("set_colorPaintF_MouseDown", set_colorPaintF_MouseDown);
