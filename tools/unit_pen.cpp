@@ -61,7 +61,8 @@ void TabFlags(kavrin::ToolSettings& t, int32_t code, F f) {
 
 // The 100 × 100 pictures the list shows for the five shapes.
 Bitmap ShapePicture(int shape) {
-  Bitmap b(100, 100, 255, 255, 255);
+  Bitmap b;
+  b.SetSize(100, 100, 255, 255, 255);
   auto black = [&](int x, int y) {
     if (x >= 0 && y >= 0 && x < 100 && y < 100) b.Pixel(x, y)[0] = b.Pixel(x, y)[1] = b.Pixel(x, y)[2] = 0;
   };
