@@ -39,7 +39,9 @@
 //              [&](const Stamp& st) { MyPixels(m, st); });
 //
 // No engine allocates per stamp: the resampled tip lives in one fixed working buffer, and bitmap
-// rows are looked up once per pen row. Engines run on the ui thread. The engines do not redraw:
+// rows are looked up once per pen row. The row-packed copy of the full tip is made at the first
+// call of a stroke (StampDistance 100000) and whenever the tip or its size changes, and kept for
+// the stroke's later calls (a tip is never rebuilt while a button is held). Engines run on the ui thread. The engines do not redraw:
 // InstallStrokeEngines wraps each one so that a call ends in the window's CommitAndRedraw (an
 // exception ends the call silently, without the redraw).
 #pragma once
@@ -93,7 +95,12 @@ struct Stamp {
   int32_t Trans = 0;
   double Pressure = 0.0;  // the stamp's pressure (meaningful with a pen)
   const int16_t* Planes[3] = {nullptr, nullptr, nullptr};
+  // The same cells packed row by row in the pixels' byte order, for stepping along image rows:
+  // cell (j, k) is Packed[(k × W + j) × 3 + b] with b = 0 blue (plane 2), 1 green, 2 red; a cell
+  // with 256 in any plane holds 256 in all three entries.
+  const int16_t* Packed = nullptr;
   int16_t Cell(int c, int32_t j, int32_t k) const { return Planes[c][j * TPenTip::Size + k]; }
+  const int16_t* Row(int32_t k) const { return Packed + static_cast<size_t>(k) * static_cast<size_t>(W) * 3; }
 };
 
 // The pen cells of a stamp that fall inside a width × height picture: columns j0 ≤ j < j1 and

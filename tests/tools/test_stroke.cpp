@@ -374,3 +374,39 @@ TEST(PickUpBrushes, BlurDragsThePickedUpPatch) {
 
 }  // namespace
 }  // namespace kavrin
+
+namespace kavrin {
+namespace {
+
+// The image part is the same whether the mask is painted too (the per-cell path) or not (the
+// row path): random picture, random inks with cells outside the pen, several transparencies.
+TEST(Brush, RowPathAgreesWithTheCellPath) {
+  for (bool marker : {false, true}) {
+    for (int16_t trans : {0, 37, 100}) {
+      Bitmap results[2];
+      for (int target = 0; target < 2; ++target) {
+        Doc d(64, 48);
+        RandomSeed(11);
+        for (int32_t y = 0; y < 48; ++y)
+          for (int32_t x = 0; x < 64 * 3; ++x) d.m.DocImage.ScanLine(y)[x] = static_cast<uint8_t>(RandomBelow(256));
+        TPenHead& head = marker ? static_cast<TPenHead&>(d.m.ToolPaintMaker) : static_cast<TPenHead&>(d.m.ToolPaintBrush);
+        d.Pen(head, 13, 9, marker ? 1402 : 1401);
+        for (int p = 0; p < 3; ++p)
+          for (int32_t x = 0; x < 13; ++x)
+            for (int32_t y = 0; y < 9; ++y) head.Tip->At(p, x, y) = static_cast<int16_t>(RandomBelow(40) == 0 ? 256 : RandomBelow(256));
+        d.m.ToolPaintBrush.Trans = trans;
+        d.m.ToolPaintMaker.Trans = trans;
+        d.m.ColorPaintF = {200, 13, 77};
+        d.m.ProcessTarget = target == 0 ? ptImageOnly : ptImageAndMask;
+        auto stroke = marker ? StrokeMarker : StrokeBrush;
+        d.Press(3, 5);
+        for (TPoint p : {TPoint{3, 5}, TPoint{30, 20}, TPoint{60, 44}, TPoint{10, 40}, TPoint{-4, 47}}) stroke(d.m, p.x, p.y, 0.0);
+        results[target] = d.m.DocImage;
+      }
+      EXPECT_TRUE(results[0] == results[1]) << "marker " << marker << " trans " << trans;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kavrin
