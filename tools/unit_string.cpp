@@ -144,10 +144,8 @@ Tfrm_string::Tfrm_string(Tfrm_main* owner) : QDialog(owner), m_(*owner) {
   for (const Check& c : checks) {
     auto* b = new QCheckBox(U(c.caption), this);
     b->setObjectName(QString::fromLatin1(c.name));
-    const int w = c.caption == std::string("打ち消し線") || c.caption == std::string("スムーズ化") ||
-                          c.caption == std::string("エッジ抽出")
-                      ? 80
-                      : 58;
+    const int chars = QString::fromUtf8(c.caption).size();
+    const int w = 22 + 11 * chars;
     b->setGeometry(cx, 216, w, 18);
     cx += w + 4;
     *c.box = b;
