@@ -67,26 +67,60 @@ struct ShapePen {
   std::vector<int16_t> cells;
 };
 
+// BlendPixel's bmNormal on a run of bytes: v := (v × T + c × (100 − T)) / 100 (fits 16 bits,
+// so the loop vectorises).
+#pragma GCC push_options
+#pragma GCC optimize("tree-vectorize")
+void NormalBytes(uint8_t* p, const uint8_t* c, int32_t n, int32_t T) {
+  const uint16_t t = static_cast<uint16_t>(T), u = static_cast<uint16_t>(100 - T);
+  for (int32_t b = 0; b < n; ++b) p[b] = static_cast<uint8_t>(static_cast<uint16_t>(p[b] * t + c[b] * u) / 100);
+}
+#pragma GCC pop_options
+
 // The fill's work copies and the fill rule of one pixel.
 struct FillFrame {
   FillFrame(MainState& m, const TShapeSettings& r) : m_(m), r_(r) {
-    image = m.BackupImage;
     haveMask = SameSize(m.DocMask, m.DocImage);
     doImage = m.ProcessTarget != ptMaskOnly;
     doMask = m.ProcessTarget != ptImageOnly && haveMask;
     weight = m.ProcessTarget == ptImageOnly && m.MaskState != mdNoMask && haveMask;
-    if (haveMask) {
-      maskRef = m.DocMask;
-      maskCopy = m.DocMask;
-    }
+    if (weight) maskRef = m.DocMask;
+    if (doMask) maskCopy = m.DocMask;
     maskMode = m.ProcessTarget == ptImageAndMask ? static_cast<int32_t>(bmNormal) : r.Mixup;
+    // The plain case (image only, bmNormal, no scatter, no weight) cannot fail once set up: it
+    // works in DocImage itself, after copying the backup into it (the buffer is kept).
+    fast = doImage && !doMask && !weight && r.Mixup == bmNormal && r.State != 1 && r.Trans >= 0 && r.Trans <= 100;
+    const TColorSlot& c = m.ColorPaintB;
+    fast = fast && c.R >= 0 && c.R <= 255 && c.G >= 0 && c.G <= 255 && c.B >= 0 && c.B <= 255;
+    if (fast) {
+      colourRow.resize(static_cast<size_t>(m.BackupImage.Width()) * 3);
+      for (size_t i = 0; i + 2 < colourRow.size(); i += 3) {
+        colourRow[i] = static_cast<uint8_t>(c.B);
+        colourRow[i + 1] = static_cast<uint8_t>(c.G);
+        colourRow[i + 2] = static_cast<uint8_t>(c.R);
+      }
+      m.DocImage = m.BackupImage;
+      out = &m.DocImage;
+    } else {
+      image = m.BackupImage;
+      out = &image;
+    }
   }
-  int32_t Width() const { return image.Width(); }
-  int32_t Height() const { return image.Height(); }
+  // Pixels x0..x1 (inclusive, inside the picture) of row y.
+  void Span(int32_t x0, int32_t x1, int32_t y) {
+    if (!fast) {
+      for (int32_t x = x0; x <= x1; ++x) Pixel(x, y);
+      return;
+    }
+    const size_t at = static_cast<size_t>(x0) * 3;
+    NormalBytes(out->ScanLine(y) + at, colourRow.data() + at, (x1 - x0 + 1) * 3, r_.Trans);
+  }
+  int32_t Width() const { return out->Width(); }
+  int32_t Height() const { return out->Height(); }
   void Pixel(int32_t x, int32_t y) {
     const size_t px = static_cast<size_t>(x) * 3;
     if (doImage) {
-      uint8_t* o = image.ScanLine(y) + px;
+      uint8_t* o = out->ScanLine(y) + px;
       int32_t oR = o[2], oG = o[1], oB = o[0];
       BlendPixel(r_.Mixup, r_.Trans, m_.ColorPaintB.R, m_.ColorPaintB.G, m_.ColorPaintB.B, oR, oG, oB);
       if (r_.State == 1 && RandomNext() % 100 >= r_.Rough) oR = o[2], oG = o[1], oB = o[0];
@@ -113,15 +147,17 @@ struct FillFrame {
     }
   }
   void Finish() {
-    m_.DocImage = std::move(image);
-    if (haveMask) m_.DocMask = std::move(maskCopy);
+    if (out == &image) m_.DocImage = std::move(image);
+    if (doMask) m_.DocMask = std::move(maskCopy);
   }
 
   MainState& m_;
   const TShapeSettings& r_;
   Bitmap image, maskRef, maskCopy;
-  bool haveMask, doImage, doMask, weight;
+  Bitmap* out = nullptr;  // the picture being filled: `image`, or DocImage on the plain path
+  bool haveMask, doImage, doMask, weight, fast = false;
   int32_t maskMode;
+  std::vector<uint8_t> colourRow;  // the fill colour repeated, B, G, R
 };
 
 bool Ready(const MainState& m) { return !m.DocImage.Empty() && SameSize(m.DocImage, m.BackupImage); }
@@ -139,7 +175,7 @@ void SquareFill(MainState& m, ProgressSink& progress) {
   top = ClampInt(top, 0, f.Height() - 1);
   bottom = ClampInt(bottom, 0, f.Height() - 1);
   for (int32_t y = top; y <= bottom; ++y) {
-    for (int32_t x = left; x <= right; ++x) f.Pixel(x, y);
+    f.Span(left, right, y);
     progress.ReportProgress(bottom, y);
   }
   f.Finish();
@@ -166,9 +202,24 @@ void CircleFill(MainState& m, const EllipseParams& e) {
   const int32_t w = f.Width(), h = f.Height();
   auto row = [&](double x, int32_t Y) {
     if (Y < 0 || Y >= h) return;
-    for (int32_t i = ToInt(-x); i <= x; ++i) {
-      const int32_t X = ToInt(i + e.cx);
-      if (X >= 0 && X < w) f.Pixel(X, Y);
+    // i runs from trunc(−x) while i ≤ x; pixel trunc(i + cx).
+    int32_t lo = ToInt(-x), hi = ToInt(std::floor(x));
+    if (hi < lo) return;
+    int32_t first = lo, last = hi;
+    // Columns outside the picture are skipped.
+    while (first <= last && ToInt(first + e.cx) < 0) ++first;
+    while (last >= first && ToInt(last + e.cx) >= w) --last;
+    if (first > last) return;
+    // For i + cx ≥ 0 the columns are consecutive (trunc = floor there, and cx is a multiple of
+    // 0.5); an i with i + cx in (−1, 0) truncates to column 0 as the next one does.
+    int32_t i = first;
+    if (i + e.cx < 0) {
+      f.Span(0, 0, Y);
+      ++i;
+    }
+    if (i <= last) {
+      const int32_t X0 = ToInt(i + e.cx);
+      f.Span(X0, X0 + (last - i), Y);
     }
   };
   EllipseWalk(e, [&](double x, double y) {

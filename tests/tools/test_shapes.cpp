@@ -267,3 +267,28 @@ TEST_F(ShapeFixture, WideTextTipStampsItsFullWidth) {
   EXPECT_EQ(m.DocImage.Pixel(800, 5)[0], 255);
   EXPECT_EQ(m.DocImage.Pixel(450, 6)[0], 255);
 }
+
+TEST_F(ShapeFixture, FillsGiveTheSameImageOnEveryPath) {
+  // The plain image fill and the per-pixel rule (taken with the mask as a target too) must agree,
+  // also for figures cut by the picture's edges and centres on half pixels left of it.
+  const TPoint boxes[][2] = {{{3, 2}, {20, 14}}, {{-3, 2}, {2, 9}}, {{-6, 5}, {1, 12}}, {{30, -4}, {47, 33}}, {{4, 4}, {4, 4}}};
+  for (const auto& box : boxes)
+    for (bool circle : {true, false}) {
+      Bitmap results[2];
+      for (int k = 0; k < 2; ++k) {
+        SetUp();
+        for (int32_t y = 0; y < 30; ++y)
+          for (int32_t x = 0; x < 40; ++x) m.DocImage.Pixel(x, y)[1] = static_cast<uint8_t>(x * 5 + y);
+        Press();
+        m.ColorPaintB = {200, 10, 90};
+        m.ToolSharpCircle.Trans = m.ToolSharpSquare.Trans = 37;
+        m.ProcessTarget = k == 0 ? ptImageOnly : ptImageAndMask;
+        m.StrokeFrom = box[0];
+        m.StrokeTo = box[1];
+        circle ? DrawCircleFill(m, progress) : DrawSquareFill(m, progress);
+        results[k] = m.DocImage;
+      }
+      EXPECT_TRUE(results[0] == results[1]) << box[0].x << "," << box[0].y << " circle " << circle;
+      EXPECT_FALSE(results[0] == m.BackupImage) << box[0].x << "," << box[0].y << " circle " << circle;
+    }
+}
