@@ -307,3 +307,17 @@ TEST(TextTip, HugeRenderIsRefusedBeforeAllocating) {
   EXPECT_EQ(r.TipWidth, 9);
   EXPECT_EQ(raster.drawn, 0);
 }
+
+TEST(TextTip, InversionInksTheBoxAroundTheLetters) {
+  FakeRaster raster;
+  TFontToolSettings r = TextRecord("ab\r\nab");
+  r.FontTurn = 1;
+  ASSERT_EQ(BuildFontTip(tcFontBrush, r, kFonts, raster, NullProgressSink::Instance()), FontTipResult::Built);
+  // Two 20 × 6 bars 13 apart: a 20 × 19 box; the bars are outside (256), the gap between is ink.
+  ASSERT_EQ(r.TipWidth, 20);
+  ASSERT_EQ(r.TipHeight, 19);
+  auto cell = [&](int x, int y) { return r.Tip->Planes[1][static_cast<size_t>(x) * 800 + y]; };
+  EXPECT_EQ(cell(0, 0), 256);
+  EXPECT_EQ(cell(19, 18), 256);
+  EXPECT_EQ(cell(10, 9), 255);
+}
