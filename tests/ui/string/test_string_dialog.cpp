@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/ui/color_controls.h"
 #include "app/ui/dialog_controls.h"
+#include "tools/canvas_controller.h"
 #include "tools/text_tip.h"
 #include "tools/tool_codes.h"
 #include "tools/tool_hooks.h"
@@ -174,4 +176,20 @@ TEST_F(StringDialog, FaceOutsideTheListKeepsTheTipAndWarns) {
   kavrin::RunToolHook(kavrin::ToolHook::BuildFontTip, m);
   EXPECT_EQ(m.ToolFontBrush.TipWidth, tw);
   EXPECT_FALSE(seen.isEmpty());
+}
+
+TEST_F(StringDialog, PickerShowsOnlyTheSwatchesOfTheTarget) {
+  Tfrm_main& m = Window();
+  kavrin::ui::InstallShapeTools();
+  m.BackupImage.SetSize(10, 10, 30, 20, 10);
+  m.BackupMask.SetSize(10, 10, 0, 0, 255);
+  m.StrokeFrom = {2, 2};
+  const QString maskHint = m.set_colorMaskF->toolTip();
+  m.ProcessTarget = kavrin::ptImageOnly;
+  kavrin::CanvasEngines().PickColorPoint(m);
+  EXPECT_EQ(m.set_colorPaintF->toolTip().toStdString(), "ペイント RGB (10, 20, 30)");
+  EXPECT_EQ(m.set_colorMaskF->toolTip(), maskHint);
+  m.ProcessTarget = kavrin::ptMaskOnly;
+  kavrin::CanvasEngines().PickColorPoint(m);
+  EXPECT_EQ(m.set_colorMaskF->toolTip().toStdString(), "マスク (76)");
 }
