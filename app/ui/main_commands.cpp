@@ -18,6 +18,7 @@
 #include "effects/unit_effEdgePr.h"
 #include "effects/unit_effMotion.h"
 #include "effects/unit_effNoise.h"
+#include "effects/unit_effPic.h"
 #include "effects/unit_effRadial.h"
 #include "correction/unit_revColor.h"
 #include "correction/unit_revCurve.h"
@@ -85,6 +86,7 @@ void InstallMainCommands() {
   RegisterMainCommand("menu_effectRadial_Click", [](Tfrm_main& m) { Tfrm_effRadial dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectMotion_Click", [](Tfrm_main& m) { Tfrm_effMotion dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectCircle_Click", [](Tfrm_main& m) { Tfrm_effCircle dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectPic_Click", [](Tfrm_main& m) { Tfrm_effPic dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectNoise_Click", [](Tfrm_main& m) { Tfrm_effNoise dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_reviseColor_Click", [](Tfrm_main& m) { Tfrm_revColor d(&m); d.exec(); });
   RegisterMainCommand("menu_reviseImage_Click", [](Tfrm_main& m) { Tfrm_revImage d(&m); d.exec(); });
