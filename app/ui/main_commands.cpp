@@ -39,6 +39,7 @@
 #include "tools/ui/tool_buttons.h"
 #include "tools/unit_clone.h"
 #include "tools/unit_pen.h"
+#include "tools/unit_string.h"
 
 namespace kavrin::ui {
 
@@ -122,6 +123,7 @@ void InstallMainCommands() {
   InstallToolCommands();  // tool buttons, option bar, tool settings, zoom box
   InstallPatternToolTexture();  // the pattern tools' texture and its preview on the option bar
   InstallPenTools();    // painting engines, the pen tip and its dialog
+  InstallShapeTools();  // shapes, text stamp and tip, pickers
   InstallCloneTools();  // the clone-offset dialog
 
   // Colour swatches, colour strip, navigator, options and version dialogs.
