@@ -48,21 +48,22 @@ std::vector<int32_t> BlurWeights(int32_t sort, int32_t r) {
 namespace {
 
 // The final mix of the mean with the pixel's own byte.
-inline uint8_t Mix(int64_t s, int64_t t, int32_t keep, uint8_t v) {
-  const int64_t mean = s / (t < 1 ? 1 : t);
-  return static_cast<uint8_t>(((100 - keep) * mean + keep * int64_t{v}) / 100);
+// The sums stay below 2^31: at most 39² weights of at most 801 times 255.
+inline uint8_t Mix(int32_t s, int32_t t, int32_t keep, uint8_t v) {
+  const int32_t mean = s / (t < 1 ? 1 : t);
+  return static_cast<uint8_t>(((100 - keep) * mean + keep * int32_t{v}) / 100);
 }
 
 // Plain mean, running sums: column sums over the valid rows, then a prefix sum along the row.
 class BoxRows {
  public:
-  BoxRows(const MaskPlanes& p, int32_t r) : p_(p), r_(r), pre_(static_cast<size_t>(p.width) + 1, 0) {}
+  BoxRows(MaskRows& p, int32_t r) : p_(p), r_(r), pre_(static_cast<size_t>(p.Width()) + 1, 0) {}
 
   void Row(int32_t y, int32_t keep, std::vector<uint8_t*>& out) {
-    const int32_t w = p_.width, h = p_.height;
+    const int32_t w = p_.Width(), h = p_.Height();
     const int32_t y0 = std::max(0, y - r_ + 1), y1 = std::min(h - 1, y + r_ - 1);
-    const int64_t rows = y1 - y0 + 1;
-    for (size_t c = 0; c < p_.planes.size(); ++c) {
+    const int32_t rows = y1 - y0 + 1;
+    for (size_t c = 0; c < p_.Planes(); ++c) {
       auto& sums = cols_[c];
       if (y == 0) {
         sums.assign(static_cast<size_t>(w), 0);
@@ -76,7 +77,7 @@ class BoxRows {
       uint8_t* dst = out[c];
       for (int32_t x = 0; x < w; ++x) {
         const int32_t x0 = std::max(0, x - r_ + 1), x1 = std::min(w - 1, x + r_ - 1);
-        const int64_t s = pre_[static_cast<size_t>(x1) + 1] - pre_[static_cast<size_t>(x0)];
+        const int32_t s = static_cast<int32_t>(pre_[static_cast<size_t>(x1) + 1] - pre_[static_cast<size_t>(x0)]);
         dst[x] = Mix(s, rows * (x1 - x0 + 1), keep, self[x]);
       }
     }
@@ -90,7 +91,7 @@ class BoxRows {
     else
       for (size_t x = 0; x < n; ++x) sums[x] -= row[x];
   }
-  const MaskPlanes& p_;
+  MaskRows& p_;
   int32_t r_;
   std::vector<int64_t> pre_;
   std::vector<int32_t> cols_[3];
@@ -99,12 +100,12 @@ class BoxRows {
 // Weighted mean: for each window row and column offset, one multiply-add pass along the row.
 class WeightedRows {
  public:
-  WeightedRows(const MaskPlanes& p, int32_t r, std::vector<int32_t> weights)
-      : p_(p), r_(r), n_(2 * r - 1), w_(std::move(weights)), acc_(static_cast<size_t>(p.width)), total_(static_cast<size_t>(p.width)),
-        colW_(static_cast<size_t>(n_)) {}
+  WeightedRows(MaskRows& p, int32_t r, std::vector<int32_t> weights)
+      : p_(p), r_(r), n_(2 * r - 1), w_(std::move(weights)), acc_(static_cast<size_t>(p.Width())),
+        total_(static_cast<size_t>(p.Width())), colW_(static_cast<size_t>(n_)) {}
 
   void Row(int32_t y, int32_t keep, std::vector<uint8_t*>& out) {
-    const int32_t w = p_.width, h = p_.height;
+    const int32_t w = p_.Width(), h = p_.Height();
     const int32_t k0 = -std::min(y, r_ - 1), k1 = std::min(r_, h - y) - 1;
     // T for each column: the valid rows' weights summed per column offset, then over the valid
     // offsets of the column (the full sum everywhere but near the left and right edges).
@@ -123,7 +124,7 @@ class WeightedRows {
       for (int32_t l = l0; l <= l1; ++l) s += colW_[static_cast<size_t>(l + r_ - 1)];
       total_[static_cast<size_t>(x)] = s;
     }
-    for (size_t c = 0; c < p_.planes.size(); ++c) {
+    for (size_t c = 0; c < p_.Planes(); ++c) {
       std::fill(acc_.begin(), acc_.end(), 0);
       int32_t* acc = acc_.data();
       for (int32_t k = k0; k <= k1; ++k) {
@@ -145,39 +146,49 @@ class WeightedRows {
   int32_t Weight(int32_t k, int32_t l) const {
     return w_[static_cast<size_t>(k + r_ - 1) * static_cast<size_t>(n_) + static_cast<size_t>(l + r_ - 1)];
   }
-  const MaskPlanes& p_;
+  MaskRows& p_;
   int32_t r_, n_;
   std::vector<int32_t> w_;
   std::vector<int32_t> acc_, total_, colW_;
 };
 
 template <typename Rows>
-void RunRows(Rows& rows, MaskPlanes& out, int32_t keep, ProgressSink& sink) {
-  std::vector<uint8_t*> dst(out.planes.size());
-  for (int32_t y = 0; y < out.height; ++y) {
-    for (size_t c = 0; c < dst.size(); ++c) dst[c] = out.Row(c, y);
+void RunRows(Rows& rows, size_t planes, Bitmap& out, int32_t keep, ProgressSink& sink) {
+  std::vector<std::vector<uint8_t>> buffers(planes, std::vector<uint8_t>(static_cast<size_t>(out.Width())));
+  std::vector<uint8_t*> dst(planes);
+  for (size_t c = 0; c < planes; ++c) dst[c] = buffers[c].data();
+  for (int32_t y = 0; y < out.Height(); ++y) {
     rows.Row(y, keep, dst);
-    sink.ReportProgress(out.height, y);
+    StoreRow(out, y, dst.data(), planes);
+    sink.ReportProgress(out.Height(), y);
     sink.Pump();
   }
 }
 
 }  // namespace
 
-Bitmap BlurMask(const Bitmap& mask, int32_t sort, int32_t r, int32_t t, ProgressSink& sink) {
-  if (mask.Empty()) return Bitmap();
+void BlurMask(const Bitmap& mask, Bitmap& out, int32_t sort, int32_t r, int32_t t, ProgressSink& sink) {
+  if (mask.Empty()) {
+    out = Bitmap();
+    return;
+  }
   r = std::clamp(r, 1, 20);
   t = std::clamp(t, 0, 100);
-  const MaskPlanes src = SplitMask(mask);
-  MaskPlanes out = src.SameShape();
+  MaskRows src(mask, 2 * r + 1);
+  out.SetSize(mask.Width(), mask.Height());
   if (sort >= 1 && sort <= 3) {
     WeightedRows rows(src, r, BlurWeights(sort, r));
-    RunRows(rows, out, t, sink);
+    RunRows(rows, src.Planes(), out, t, sink);
   } else {
     BoxRows rows(src, r);
-    RunRows(rows, out, t, sink);
+    RunRows(rows, src.Planes(), out, t, sink);
   }
-  return JoinMask(out);
+}
+
+Bitmap BlurMask(const Bitmap& mask, int32_t sort, int32_t r, int32_t t, ProgressSink& sink) {
+  Bitmap out;
+  BlurMask(mask, out, sort, r, t, sink);
+  return out;
 }
 
 }  // namespace kavrin

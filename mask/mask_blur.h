@@ -33,5 +33,7 @@ int32_t BlurBaseWeight(int32_t sort, int32_t r);
 std::vector<int32_t> BlurWeights(int32_t sort, int32_t r);
 
 Bitmap BlurMask(const Bitmap& mask, int32_t sort, int32_t r, int32_t t, ProgressSink& sink);
+// The same into `out` (its buffer is reused when it is large enough; `out` must not be `mask`).
+void BlurMask(const Bitmap& mask, Bitmap& out, int32_t sort, int32_t r, int32_t t, ProgressSink& sink);
 
 }  // namespace kavrin

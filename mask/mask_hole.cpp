@@ -21,16 +21,17 @@ uint8_t Median(uint8_t* v, int n) {
   return static_cast<uint8_t>((v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
-uint8_t Gathered(const uint8_t* plane, int32_t w, int32_t h, int32_t x, int32_t y, bool n8) {
+// A pixel at an edge: itself and the neighbours that exist (up or dn null outside the picture).
+uint8_t Gathered(const uint8_t* up, const uint8_t* cur, const uint8_t* dn, int32_t w, int32_t x, bool n8) {
   uint8_t v[9];
   int n = 0;
-  for (int32_t dy = -1; dy <= 1; ++dy) {
-    const int32_t yy = y + dy;
-    if (yy < 0 || yy >= h) continue;
+  for (const uint8_t* row : {up, cur, dn}) {
+    if (!row) continue;
+    const bool centre = row == cur;
     for (int32_t dx = -1; dx <= 1; ++dx) {
       const int32_t xx = x + dx;
-      if (xx < 0 || xx >= w || (!n8 && dx != 0 && dy != 0)) continue;
-      v[n++] = plane[static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)];
+      if (xx < 0 || xx >= w || (!n8 && !centre && dx != 0)) continue;
+      v[n++] = row[xx];
     }
   }
   return Median(v, n);
@@ -40,18 +41,15 @@ class Pass {
  public:
   Pass(int32_t w, bool n8) : w_(w), n8_(n8), lo_(static_cast<size_t>(w)), mid_(static_cast<size_t>(w)), hi_(static_cast<size_t>(w)) {}
 
-  void Row(const uint8_t* plane, uint8_t* out, int32_t h, int32_t y) {
+  // One row from the rows above, at and below it (up / dn null outside the picture).
+  void Row(const uint8_t* up, const uint8_t* cur, const uint8_t* dn, uint8_t* out) {
     const int32_t w = w_;
-    const size_t stride = static_cast<size_t>(w);
-    if (y == 0 || y == h - 1 || w < 3) {
-      for (int32_t x = 0; x < w; ++x) out[x] = Gathered(plane, w, h, x, y, n8_);
+    if (!up || !dn || w < 3) {
+      for (int32_t x = 0; x < w; ++x) out[x] = Gathered(up, cur, dn, w, x, n8_);
       return;
     }
-    const uint8_t* up = plane + static_cast<size_t>(y - 1) * stride;
-    const uint8_t* cur = up + stride;
-    const uint8_t* dn = cur + stride;
-    out[0] = Gathered(plane, w, h, 0, y, n8_);
-    out[w - 1] = Gathered(plane, w, h, w - 1, y, n8_);
+    out[0] = Gathered(up, cur, dn, w, 0, n8_);
+    out[w - 1] = Gathered(up, cur, dn, w, w - 1, n8_);
     if (n8_) {
       // Sorted columns first; the median of 9 is then the median of the largest low, the middle
       // middle and the smallest high of three neighbouring columns.
@@ -89,21 +87,53 @@ class Pass {
 
 }  // namespace
 
-Bitmap RemoveMaskHoles(const Bitmap& mask, bool eightNeighbours, int32_t passes, ProgressSink& sink) {
-  if (mask.Empty()) return Bitmap();
+void RemoveMaskHoles(const Bitmap& mask, Bitmap& out, bool eightNeighbours, int32_t passes, ProgressSink& sink) {
+  if (mask.Empty()) {
+    out = Bitmap();
+    return;
+  }
   passes = std::clamp(passes, 1, 20);
-  MaskPlanes a = SplitMask(mask);
-  MaskPlanes b = a.SameShape();
-  Pass pass(a.width, eightNeighbours);
+  const int32_t w = mask.Width(), h = mask.Height();
+  MaskRows first(mask, 4);
+  const size_t planes = first.Planes();
+  const size_t plane = static_cast<size_t>(w) * static_cast<size_t>(h);
+  // Passes between the first and the last read and write whole planes (a and b, in turn).
+  std::vector<uint8_t> a(passes > 1 ? planes * plane : 0), b(passes > 2 ? planes * plane : 0);
+  std::vector<std::vector<uint8_t>> buffers(planes, std::vector<uint8_t>(static_cast<size_t>(w)));
+  std::vector<uint8_t*> rows(planes);
+  out.SetSize(w, h);
+  Pass pass(w, eightNeighbours);
   for (int32_t n = 0; n < passes; ++n) {
-    for (int32_t y = 0; y < a.height; ++y) {
-      for (size_t c = 0; c < a.planes.size(); ++c) pass.Row(a.planes[c].data(), b.Row(c, y), a.height, y);
-      sink.ReportProgress(a.height, y);
+    const bool last = n == passes - 1;
+    std::vector<uint8_t>& from = n % 2 == 1 ? a : b;  // pass n > 0 reads what pass n − 1 wrote
+    std::vector<uint8_t>& to = n % 2 == 0 ? a : b;
+    auto at = [&](std::vector<uint8_t>& v, size_t c, int32_t y) { return v.data() + c * plane + static_cast<size_t>(y) * static_cast<size_t>(w); };
+    for (int32_t y = 0; y < h; ++y) {
+      for (size_t c = 0; c < planes; ++c) {
+        const uint8_t *up = nullptr, *cur, *dn = nullptr;
+        if (n == 0) {
+          if (y > 0) up = first.Row(c, y - 1);
+          cur = first.Row(c, y);
+          if (y < h - 1) dn = first.Row(c, y + 1);
+        } else {
+          if (y > 0) up = at(from, c, y - 1);
+          cur = at(from, c, y);
+          if (y < h - 1) dn = at(from, c, y + 1);
+        }
+        rows[c] = last ? buffers[c].data() : at(to, c, y);
+        pass.Row(up, cur, dn, rows[c]);
+      }
+      if (last) StoreRow(out, y, rows.data(), planes);
+      sink.ReportProgress(h, y);
       sink.Pump();
     }
-    std::swap(a, b);
   }
-  return JoinMask(a);
+}
+
+Bitmap RemoveMaskHoles(const Bitmap& mask, bool eightNeighbours, int32_t passes, ProgressSink& sink) {
+  Bitmap out;
+  RemoveMaskHoles(mask, out, eightNeighbours, passes, sink);
+  return out;
 }
 
 }  // namespace kavrin

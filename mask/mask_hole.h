@@ -19,5 +19,7 @@
 namespace kavrin {
 
 Bitmap RemoveMaskHoles(const Bitmap& mask, bool eightNeighbours, int32_t passes, ProgressSink& sink);
+// The same into `out` (its buffer is reused when it is large enough; `out` must not be `mask`).
+void RemoveMaskHoles(const Bitmap& mask, Bitmap& out, bool eightNeighbours, int32_t passes, ProgressSink& sink);
 
 }  // namespace kavrin

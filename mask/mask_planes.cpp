@@ -2,39 +2,52 @@
 
 namespace kavrin {
 
-MaskPlanes MaskPlanes::SameShape() const {
-  MaskPlanes p;
-  p.width = width;
-  p.height = height;
-  p.planes.assign(planes.size(), std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height)));
-  return p;
+namespace {
+
+bool IsGrey(const Bitmap& mask) {
+  for (int32_t y = 0; y < mask.Height(); ++y) {
+    const uint8_t* row = mask.ScanLine(y);
+    int32_t differ = 0;
+    for (int32_t x = 0; x < mask.Width(); ++x) differ |= (row[3 * x] ^ row[3 * x + 1]) | (row[3 * x] ^ row[3 * x + 2]);
+    if (differ != 0) return false;
+  }
+  return true;
 }
 
-MaskPlanes SplitMask(const Bitmap& mask) {
-  MaskPlanes p;
-  p.width = mask.Width();
-  p.height = mask.Height();
-  const size_t n = static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
-  const uint8_t* src = mask.Bits();
-  bool grey = true;
-  for (size_t i = 0; i < n && grey; ++i) grey = src[3 * i] == src[3 * i + 1] && src[3 * i] == src[3 * i + 2];
-  p.planes.assign(grey ? 1 : 3, std::vector<uint8_t>(n));
-  for (size_t c = 0; c < p.planes.size(); ++c) {
-    uint8_t* dst = p.planes[c].data();
-    for (size_t i = 0; i < n; ++i) dst[i] = src[3 * i + c];
-  }
-  return p;
+}  // namespace
+
+MaskRows::MaskRows(const Bitmap& mask, int32_t window)
+    : mask_(mask), planes_(IsGrey(mask) ? 1 : 3), window_(window < 1 ? 1 : window) {
+  ring_.resize(planes_ * static_cast<size_t>(window_) * static_cast<size_t>(mask.Width()));
+  tags_.assign(planes_ * static_cast<size_t>(window_), -1);
 }
 
-Bitmap JoinMask(const MaskPlanes& p) {
-  Bitmap out(p.width, p.height);
-  const size_t n = static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
-  uint8_t* dst = out.Bits();
-  for (size_t c = 0; c < 3; ++c) {
-    const uint8_t* src = p.planes[p.planes.size() == 1 ? 0 : c].data();
-    for (size_t i = 0; i < n; ++i) dst[3 * i + c] = src[i];
+const uint8_t* MaskRows::Row(size_t c, int32_t y) {
+  const size_t slot = c * static_cast<size_t>(window_) + static_cast<size_t>(y % window_);
+  const size_t w = static_cast<size_t>(mask_.Width());
+  uint8_t* dst = ring_.data() + slot * w;
+  if (tags_[slot] != y) {
+    const uint8_t* src = mask_.ScanLine(y) + c;
+    for (size_t x = 0; x < w; ++x) dst[x] = src[3 * x];
+    tags_[slot] = y;
   }
-  return out;
+  return dst;
+}
+
+void StoreRow(Bitmap& out, int32_t y, const uint8_t* const* rows, size_t planes) {
+  uint8_t* dst = out.ScanLine(y);
+  const int32_t w = out.Width();
+  if (planes == 1) {
+    const uint8_t* s = rows[0];
+    for (int32_t x = 0; x < w; ++x, dst += 3) dst[0] = dst[1] = dst[2] = s[x];
+    return;
+  }
+  const uint8_t *b = rows[0], *g = rows[1], *r = rows[2];
+  for (int32_t x = 0; x < w; ++x, dst += 3) {
+    dst[0] = b[x];
+    dst[1] = g[x];
+    dst[2] = r[x];
+  }
 }
 
 }  // namespace kavrin

@@ -1,8 +1,11 @@
-// A mask as byte planes for the row engines of the mask dialogs: one plane when B = G = R in
+// A mask read as byte planes by the row engines of the mask dialogs: one plane when B = G = R in
 // every pixel (the usual grey mask, computed once and copied to all three bytes), else three
-// planes B, G, R. Each plane is width × height bytes, rows top-down.
+// planes B, G, R. A plane row is pulled out of the 24-bit mask when it is first asked for and
+// kept in a ring of `window` rows, so an engine that looks at most `window` consecutive rows at
+// once never holds a whole plane. Results go straight into the 24-bit result through StoreRow.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,20 +13,25 @@
 
 namespace kavrin {
 
-struct MaskPlanes {
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<std::vector<uint8_t>> planes;
+class MaskRows {
+ public:
+  MaskRows(const Bitmap& mask, int32_t window);
 
-  uint8_t* Row(size_t c, int32_t y) { return planes[c].data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
-  const uint8_t* Row(size_t c, int32_t y) const {
-    return planes[c].data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-  }
-  // As many planes of the same size, contents unset.
-  MaskPlanes SameShape() const;
+  size_t Planes() const { return planes_; }
+  int32_t Width() const { return mask_.Width(); }
+  int32_t Height() const { return mask_.Height(); }
+  // Row y (0 <= y < Height) of plane c; valid until `window` other rows have been asked for.
+  const uint8_t* Row(size_t c, int32_t y);
+
+ private:
+  const Bitmap& mask_;
+  size_t planes_;
+  int32_t window_;
+  std::vector<uint8_t> ring_;
+  std::vector<int32_t> tags_;  // the row each slot holds, per plane
 };
 
-MaskPlanes SplitMask(const Bitmap& mask);
-Bitmap JoinMask(const MaskPlanes& planes);
+// Writes one row given per plane (one plane: to all three bytes) into row y of a 24-bit picture.
+void StoreRow(Bitmap& out, int32_t y, const uint8_t* const* rows, size_t planes);
 
 }  // namespace kavrin

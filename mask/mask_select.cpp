@@ -127,12 +127,10 @@ void MaskSquare(MainState& m) {
   const int32_t left = std::max(b.left, 0), top = std::max(b.top, 0);
   if (left >= right || top >= bottom) return;  // an empty rectangle changes nothing
   const LevelTable t = CombineLevel(m.ToolMaskSquare.Count, m.ToolMaskSquare.Mixup);
-  Bitmap work = mask;
   for (int32_t y = top; y < bottom; ++y) {
-    CombineRun(work.ScanLine(y), left, right - 1, t);
+    CombineRun(mask.ScanLine(y), left, right - 1, t);
     Report(m, bottom, y);
   }
-  mask = std::move(work);
 }
 
 void MaskCircle(MainState& m) {
@@ -193,11 +191,9 @@ void MaskCircle(MainState& m) {
     }
   }
   const LevelTable t = CombineLevel(m.ToolMaskCircle.Count, m.ToolMaskCircle.Mixup);
-  Bitmap work = mask;
   for (int32_t r = 0; r < ih; ++r)
     if (lo[static_cast<size_t>(r)] <= hi[static_cast<size_t>(r)])
-      CombineRun(work.ScanLine(r), lo[static_cast<size_t>(r)], hi[static_cast<size_t>(r)], t);
-  mask = std::move(work);
+      CombineRun(mask.ScanLine(r), lo[static_cast<size_t>(r)], hi[static_cast<size_t>(r)], t);
 }
 
 // ---- Lasso --------------------------------------------------------------------------------------
@@ -271,23 +267,16 @@ void LassoFill(MainState& m) {
     // The box with a free border of one pixel: flood its outside from the corner; what the flood
     // does not reach is the outline and its inside.
     const int32_t cw = right - left + 3, ch = bottom - top + 3;
-    std::vector<uint8_t> wall(static_cast<size_t>(cw) * static_cast<size_t>(ch), 0);
-    for (int32_t y = top; y <= bottom; ++y) {
-      const uint8_t* row = outline.ScanLine(y);
-      uint8_t* c = wall.data() + static_cast<size_t>(y - top + 1) * static_cast<size_t>(cw) + 1;
-      for (int32_t x = left; x <= right; ++x) {
-        const uint8_t* p = row + static_cast<size_t>(x) * 3;
-        c[x - left] = (p[0] | p[1] | p[2]) == 0 ? 1 : 0;
-      }
-    }
+    auto open = [&](int32_t x, int32_t y) {
+      if (x == 0 || y == 0 || x == cw - 1 || y == ch - 1) return true;
+      const uint8_t* p = outline.Pixel(x + left - 1, y + top - 1);
+      return (p[0] | p[1] | p[2]) != 0;
+    };
     FloodRegion outside(cw, ch);
-    outside.Fill(
-        0, 0, [&](int32_t x, int32_t y) { return wall[static_cast<size_t>(y) * static_cast<size_t>(cw) + static_cast<size_t>(x)] == 0; },
-        [](int32_t, int32_t, int32_t) {});
+    outside.Fill(0, 0, open, [](int32_t, int32_t, int32_t) {});
     const LevelTable t = CombineLevel(m.ToolMaskFree.Count, m.ToolMaskFree.Mixup);
-    Bitmap work = mask;
     for (int32_t y = top; y <= bottom; ++y) {
-      uint8_t* row = work.ScanLine(y);
+      uint8_t* row = mask.ScanLine(y);
       for (int32_t x = left; x <= right; ++x) {
         if (outside.Visited(x - left + 1, y - top + 1)) continue;
         uint8_t* p = row + static_cast<size_t>(x) * 3;
@@ -297,7 +286,6 @@ void LassoFill(MainState& m) {
       }
       Report(m, h, y);
     }
-    mask = std::move(work);
   }
   if (!m.BackupImage.Empty()) m.DocImage = m.BackupImage;
 }
@@ -310,10 +298,9 @@ void MaskSameColor(MainState& m) {
   const ColorMatch match(ref, ColorSettings(m, false));
   const Bitmap& img = m.BackupImage;
   const int32_t w = img.Width(), h = img.Height();
-  Bitmap work = m.DocMask;
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* src = img.ScanLine(y);
-    uint8_t* dst = work.ScanLine(y);
+    uint8_t* dst = m.DocMask.ScanLine(y);
     for (int32_t x = 0; x < w; ++x, src += 3, dst += 3) {
       const int32_t d = match.Distance(src);
       if (d < 0) continue;
@@ -324,7 +311,6 @@ void MaskSameColor(MainState& m) {
     }
     Report(m, h, y);
   }
-  m.DocMask = std::move(work);
 }
 
 void MaskNearColor(MainState& m) {
@@ -333,21 +319,21 @@ void MaskNearColor(MainState& m) {
   Report(m, 10, 5);
   const ColorMatch match(ref, ColorSettings(m, true));
   const Bitmap& img = m.BackupImage;
-  Bitmap work = m.DocMask;
+  // The search first, the mask after it: a search that fails half-way changes nothing.
   FloodRegion region(img.Width(), img.Height());
-  region.Fill(
-      m.StrokeFrom.x, m.StrokeFrom.y, [&](int32_t x, int32_t y) { return match.Distance(img.Pixel(x, y)) >= 0; },
-      [&](int32_t y, int32_t x0, int32_t x1) {
-        const uint8_t* src = img.Pixel(x0, y);
-        uint8_t* dst = work.Pixel(x0, y);
-        for (int32_t x = x0; x <= x1; ++x, src += 3, dst += 3) {
-          const LevelTable& t = match.levels[static_cast<size_t>(match.Distance(src))];
-          dst[0] = t[dst[0]];
-          dst[1] = t[dst[1]];
-          dst[2] = t[dst[2]];
-        }
-      });
-  m.DocMask = std::move(work);
+  region.Fill(m.StrokeFrom.x, m.StrokeFrom.y, [&](int32_t x, int32_t y) { return match.Distance(img.Pixel(x, y)) >= 0; },
+              [](int32_t, int32_t, int32_t) {});
+  for (int32_t y = 0; y < img.Height(); ++y) {
+    const uint8_t* src = img.ScanLine(y);
+    uint8_t* dst = m.DocMask.ScanLine(y);
+    for (int32_t x = 0; x < img.Width(); ++x, src += 3, dst += 3) {
+      if (!region.Visited(x, y)) continue;
+      const LevelTable& t = match.levels[static_cast<size_t>(match.Distance(src))];
+      dst[0] = t[dst[0]];
+      dst[1] = t[dst[1]];
+      dst[2] = t[dst[2]];
+    }
+  }
 }
 
 void InstallMaskEngines() {

@@ -17,7 +17,8 @@
 // A = 100 × Count.
 //
 // Every service reads the narrowest state it needs from MainState, changes only DocMask (the
-// lasso also restores DocImage from BackupImage and draws into BackupMask) and reports progress
+// lasso also restores DocImage from BackupImage and draws into BackupMask), in place but only
+// after everything it allocates is in hand, so a failure leaves the mask whole; it reports progress
 // through m.Progress where a row loop runs. The gesture's release commits and stores the undo
 // step, so the services commit nothing themselves. Points outside the picture never read or
 // write outside it: shapes are clipped, the lasso runs along the border, and a colour click
