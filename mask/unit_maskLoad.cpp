@@ -35,8 +35,8 @@ void Tfrm_maskLoad::frm_Create() {
   pnl_sort = new QWidget(this);
   pnl_sort->setObjectName(QStringLiteral("pnl_sort"));
   pnl_sort->setGeometry(0, 0, 180, 44);
-  rdo_sort[0] = MaskRadio(pnl_sort, "rdo_sort1", "イメージのサイズに合わせる", 0, 8, 4);
-  rdo_sort[1] = MaskRadio(pnl_sort, "rdo_sort2", "自分で設定する", 1, 8, 22);
+  rdo_sort[0] = MaskRadio(pnl_sort, "rdo_sort1", "イメージのサイズに合わせる", 0, 2, 4, 178);
+  rdo_sort[1] = MaskRadio(pnl_sort, "rdo_sort2", "自分で設定する", 1, 2, 22, 178);
   rdo_sort[0]->setChecked(true);
   lbl_left1 = MaskLabel(this, "lbl_left1", "X", 8, 50);
   edit_left = MaskEdit(this, "edit_left", "0", 60, 50);
