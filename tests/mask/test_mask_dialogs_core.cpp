@@ -356,3 +356,50 @@ TEST_F(MaskTrim, FixedSize) {
 
 }  // namespace
 }  // namespace kavrin
+
+namespace kavrin {
+namespace {
+
+// Tiny and empty pictures through every engine (the sanitizer run's smoke test).
+TEST(MaskSmoke, TinyAndEmptyPictures) {
+  NullProgressSink& none = NullProgressSink::Instance();
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{1, 5}, std::pair{6, 1}, std::pair{2, 2}}) {
+    const Bitmap m = RandomMask(w, h, static_cast<uint32_t>(w * 10 + h), false);
+    for (int32_t sort = 0; sort < 4; ++sort) EXPECT_EQ(BlurMask(m, sort, 20, 0, none), DirectBlur(m, sort, 20, 0));
+    for (bool n8 : {false, true}) EXPECT_EQ(RemoveMaskHoles(m, n8, 3, none).Width(), w);
+    Bitmap t = m;
+    PlaceInto(m, t, {0, 0, w, h}, 1, nullptr);
+    EXPECT_EQ(t, m);
+  }
+  EXPECT_TRUE(BlurMask(Bitmap(), 2, 5, 0, none).Empty());
+  EXPECT_TRUE(RemoveMaskHoles(Bitmap(), true, 2, none).Empty());
+  Bitmap target = GreyMask(3, 3, 9);
+  PlaceInto(Bitmap(), target, {0, 0, 3, 3}, 1, nullptr);
+  PlaceInto(GreyMask(2, 2, 0), target, {5, 5, 3, 3}, 0, nullptr);
+  PlaceInto(GreyMask(2, 2, 0), target, {0, 0, 0, 3}, 0, nullptr);
+  EXPECT_EQ(target, GreyMask(3, 3, 9));
+  EXPECT_TRUE(CutOut(GreyMask(3, 3, 0), 5, 5, 9, 9).Empty());
+}
+
+class MaskSmokeDoc : public MaskDoc {};
+
+TEST_F(MaskSmokeDoc, EveryToolOnAOnePixelPicture) {
+  Open(1, 1);
+  for (int16_t code : {1211, 1212, 1221, 1222, 1231, 1241, 1251}) {
+    m_.DocMask.Fill(255, 255, 255);
+    Gesture(code, {{'P', 0, 0}, {'M', 30, 30}, {'R', -5, 40}});
+  }
+  Gesture(1301, {{'P', 0, 0}, {'R', 0, 0}});
+  EXPECT_EQ(m_.DocImage.Width(), 1);
+  Gesture(1302, {{'P', 0, 0}, {'R', 0, 0}});
+  EXPECT_EQ(m_.DocImage.Width(), 1);
+  EXPECT_EQ(host_.undoSteps, 9);
+  EXPECT_TRUE(host_.errors.empty());
+  // A document without a picture: nothing happens, nothing breaks.
+  Open(0, 0);
+  for (int16_t code : {1211, 1221, 1231, 1241, 1251, 1301, 1302}) Click(code, 0, 0);
+  EXPECT_TRUE(host_.errors.empty());
+}
+
+}  // namespace
+}  // namespace kavrin
