@@ -87,4 +87,28 @@ Bitmap ResampleBilinear(const Bitmap& src, int32_t dw, int32_t dh, ProgressSink*
   return target;
 }
 
+BilinearTap MakeBilinearTap(double s, int32_t size) {
+  BilinearTap t;
+  if (size <= 0) return t;
+  t.index = ToIndex(s, size);
+  t.frac = s - t.index;
+  if (!(t.frac >= 0 && t.frac < 1)) t.frac = 0;  // outside the plane (or NaN): the border pixel alone
+  t.next = t.index < size - 1;
+  return t;
+}
+
+void BilinearRowSamples(const uint8_t* rowA, const uint8_t* rowB, bool below, double fy,
+                        const BilinearTap* taps, int32_t n, uint8_t* out) {
+  if (!below) rowB = rowA;
+  for (int32_t x = 0; x < n; ++x) {
+    const BilinearTap& t = taps[x];
+    const size_t off = static_cast<size_t>(t.index) * 3;
+    const uint8_t* p00 = rowA + off;
+    const uint8_t* p10 = t.next ? p00 + 3 : p00;
+    const uint8_t* p01 = rowB + off;
+    const uint8_t* p11 = (t.next && below) ? p01 + 3 : p00;
+    Blend4(p00, p10, p01, p11, t.frac, fy, out + static_cast<size_t>(x) * 3);
+  }
+}
+
 }  // namespace kavrin

@@ -19,6 +19,12 @@
 //   source at sx = x × sW / dW, sy = y × sH / dH (double, product first). A target side below 1
 //   or an empty source gives an empty picture. With a sink, ReportProgress(dh, y) and Pump()
 //   follow each target row y.
+//
+// Fast rows of samples by the same rule, for engines that sample a whole grid of positions:
+//   BilinearTap t = MakeBilinearTap(sx, W);   // once per target column (or row): index, fraction
+//   BilinearRowSamples(rowA, rowB, tapY.next, tapY.frac, taps, n, out);
+// rowA is the source row tapY.index, rowB the row below it (any row when tapY.next is false);
+// out receives n pixels, each exactly BilinearSample(plane, sx_i, sy).
 #pragma once
 
 #include <cstdint>
@@ -31,5 +37,16 @@ namespace kavrin {
 void BilinearSample(const Bitmap& plane, double sx, double sy, uint8_t out[3]);
 
 Bitmap ResampleBilinear(const Bitmap& src, int32_t dw, int32_t dh, ProgressSink* sink = nullptr);
+
+// One axis of a sampling position: the pixel index, whether the next pixel exists, the fraction.
+struct BilinearTap {
+  int32_t index = 0;
+  bool next = false;
+  double frac = 0.0;
+};
+BilinearTap MakeBilinearTap(double s, int32_t size);
+
+void BilinearRowSamples(const uint8_t* rowA, const uint8_t* rowB, bool below, double fy,
+                        const BilinearTap* taps, int32_t n, uint8_t* out);
 
 }  // namespace kavrin

@@ -28,10 +28,12 @@ class CanvasInputTest : public MainWindowTest {
     QApplication::sendEvent(box, &e);
   }
   void Tablet(QEvent::Type type, QObject* to, QPointF global, double pressure) {
-    static const QPointingDevice pen(QStringLiteral("pen"), 7, QInputDevice::DeviceType::Stylus,
-                                     QPointingDevice::PointerType::Pen,
-                                     QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
-    QTabletEvent e(type, &pen, QPointF(1, 1), global, pressure, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton,
+    // Owned by the application, so it goes before Qt's device registry does at exit.
+    static const QPointingDevice* pen = new QPointingDevice(
+        QStringLiteral("pen"), 7, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3, QString(),
+        QPointingDeviceUniqueId(), qApp);
+    QTabletEvent e(type, pen, QPointF(1, 1), global, pressure, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton,
                    Qt::NoButton);
     QApplication::sendEvent(to, &e);
   }

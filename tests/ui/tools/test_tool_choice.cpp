@@ -90,12 +90,11 @@ TEST_F(ToolChoice, PreparationsRunInOrder) {
   auto record = [&calls](const char* what) {
     return [&calls, what](kavrin::MainState& s) { calls.push_back(what + std::to_string(s.ToolCode)); };
   };
+  Window();  // its start-up installs the real hooks; the test replaces them afterwards
   kavrin::RegisterToolHook(kavrin::ToolHook::BuildPenTip, record("tip"));
   kavrin::RegisterToolHook(kavrin::ToolHook::BuildCloneSource, record("clone"));
   kavrin::RegisterToolHook(kavrin::ToolHook::LoadTexture, record("texture"));
   kavrin::RegisterToolHook(kavrin::ToolHook::BuildFontTip, record("font"));
-  Window();
-  calls.clear();  // the start-up built every tip
   Choose("pop_mainPaintClone");
   Choose("pop_mainPaintPattern");
   Choose("pop_mainCrushPattern");
