@@ -1,6 +1,8 @@
 // Shape, lasso and colour selection through the canvas gestures with the real engines.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "mask_fixture.h"
 #include "tools/flood_fill.h"
 
@@ -105,6 +107,58 @@ TEST_F(MaskShapes, EllipseRowsAreSymmetric) {
     for (int32_t x = 0; x < 60; ++x) n += Level(m_.DocMask, x, y) == 0;
     EXPECT_GT(n, 0) << y;
     EXPECT_EQ(Level(m_.DocMask, 25, y), 0) << y;  // every row holds the centre column
+  }
+}
+
+// The ellipse walk as the definition states it, marking a shape mask pixel by pixel.
+Bitmap DirectEllipse(int32_t iw, int32_t ih, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  Bitmap shape(iw, ih);
+  shape.Fill(255, 255, 255);
+  const double W = right - left + 1, H = bottom - top + 1, cx = W * 0.5, cy = H * 0.5;
+  double P = 10000, Q = 10000, R = 50 * W;
+  if (W > H) Q = 10000 * W * W / (H * H);
+  if (W < H) {
+    P = 10000 * H * H / (W * W);
+    R = 50 * H;
+  }
+  double x = R / std::sqrt(P), y = 0;
+  double d1 = -2 * std::sqrt(P) * R + P + 2 * Q, d2 = -4 * std::sqrt(P) * R + 2 * P + Q;
+  auto mark = [&](int32_t col, int32_t row) {
+    if (col >= 0 && row >= 0 && col < iw && row < ih) shape.Pixel(col, row)[0] = 0;
+  };
+  while (x > 0) {
+    for (int32_t i = -static_cast<int32_t>(x); i < x; ++i) mark(left + static_cast<int32_t>(i + cx), top + static_cast<int32_t>(cy + y - 0.5));
+    for (int32_t i = -static_cast<int32_t>(x); i < x; ++i) mark(left + static_cast<int32_t>(i + cx), top + static_cast<int32_t>(cy - y));
+    if (d1 < 0) {
+      y += 1;
+      d1 += 4 * Q * y + 2 * Q;
+      d2 += 4 * Q * y;
+    } else if (d2 > 0) {
+      x -= 1;
+      d1 -= 4 * P * x;
+      d2 -= 4 * P * x - 2 * P;
+    } else {
+      x -= 1;
+      y += 1;
+      d1 += (4 * Q * y - 4 * P * x) + 2 * Q;
+      d2 += (4 * Q * y - 4 * P * x) + 2 * P;
+    }
+  }
+  return shape;
+}
+
+TEST_F(MaskShapes, EllipseMatchesTheWalkPixelByPixel) {
+  Open(90, 70);
+  const std::array<int32_t, 4> boxes[] = {{10, 10, 50, 30}, {5, 3, 20, 60}, {30, 30, 60, 60}, {-20, 40, 40, 90},
+                                          {70, -15, 120, 20}, {0, 0, 0, 0}, {40, 40, 41, 47}};
+  for (const auto& b : boxes) {
+    m_.DocMask.Fill(255, 255, 255);
+    Gesture(1221, {{'P', b[0], b[1]}, {'M', b[2], b[3]}, {'R', b[2], b[3]}});
+    const Bitmap want = DirectEllipse(90, 70, b[0], b[1], b[2], b[3]);
+    int32_t differ = 0;
+    for (int32_t y = 0; y < 70; ++y)
+      for (int32_t x = 0; x < 90; ++x) differ += Level(m_.DocMask, x, y) != Level(want, x, y);
+    EXPECT_EQ(differ, 0) << b[0] << "," << b[1] << " " << b[2] << "," << b[3];
   }
 }
 
