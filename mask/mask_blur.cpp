@@ -97,12 +97,12 @@ class BoxRows {
   std::vector<int32_t> cols_[3];
 };
 
-// Weighted mean: for each window row and column offset, one multiply-add pass along the row.
+// Weighted mean: for each pair of window rows and columns, one multiply-add pass along the row.
 class WeightedRows {
  public:
   WeightedRows(MaskRows& p, int32_t r, std::vector<int32_t> weights)
       : p_(p), r_(r), n_(2 * r - 1), w_(std::move(weights)), acc_(static_cast<size_t>(p.Width())),
-        total_(static_cast<size_t>(p.Width())), colW_(static_cast<size_t>(n_)) {}
+        total_(static_cast<size_t>(p.Width())), colW_(static_cast<size_t>(n_)), pair_(static_cast<size_t>(p.Width())) {}
 
   void Row(int32_t y, int32_t keep, std::vector<uint8_t*>& out) {
     const int32_t w = p_.Width(), h = p_.Height();
@@ -124,16 +124,31 @@ class WeightedRows {
       for (int32_t l = l0; l <= l1; ++l) s += colW_[static_cast<size_t>(l + r_ - 1)];
       total_[static_cast<size_t>(x)] = s;
     }
+    // The weights are even in k and in l: rows k and −k are added first, then columns l and −l,
+    // so each weight multiplies once per pair (the same integer sums in another order).
     for (size_t c = 0; c < p_.Planes(); ++c) {
       std::fill(acc_.begin(), acc_.end(), 0);
       int32_t* acc = acc_.data();
-      for (int32_t k = k0; k <= k1; ++k) {
-        const uint8_t* src = p_.Row(c, y + k);
-        for (int32_t l = -(r_ - 1); l <= r_ - 1; ++l) {
+      uint16_t* row = pair_.data();
+      for (int32_t k = 0; k <= r_ - 1; ++k) {
+        const bool below = k <= k1, above = k > 0 && -k >= k0;
+        if (!below && !above) continue;
+        if (below && above) {
+          const uint8_t* a = p_.Row(c, y + k);
+          const uint8_t* b = p_.Row(c, y - k);
+          for (int32_t x = 0; x < w; ++x) row[x] = static_cast<uint16_t>(a[x] + b[x]);
+        } else {
+          const uint8_t* a = p_.Row(c, below ? y + k : y - k);
+          for (int32_t x = 0; x < w; ++x) row[x] = a[x];
+        }
+        const int32_t w0 = Weight(k, 0);
+        for (int32_t x = 0; x < w; ++x) acc[x] += w0 * row[x];
+        for (int32_t l = 1; l <= r_ - 1; ++l) {
           const int32_t wt = Weight(k, l);
-          const int32_t x0 = std::max(0, -l), x1 = std::min(w, w - l);  // x1 exclusive
-          const uint8_t* s = src + l;
-          for (int32_t x = x0; x < x1; ++x) acc[x] += wt * s[x];
+          const int32_t both0 = l, both1 = w - l;  // x − l and x + l inside
+          for (int32_t x = both0; x < both1; ++x) acc[x] += wt * (row[x - l] + row[x + l]);
+          for (int32_t x = 0, e = std::min(l, w - l); x < e; ++x) acc[x] += wt * row[x + l];
+          for (int32_t x = std::max(l, w - l); x < w; ++x) acc[x] += wt * row[x - l];
         }
       }
       const uint8_t* self = p_.Row(c, y);
@@ -150,6 +165,7 @@ class WeightedRows {
   int32_t r_, n_;
   std::vector<int32_t> w_;
   std::vector<int32_t> acc_, total_, colW_;
+  std::vector<uint16_t> pair_;
 };
 
 template <typename Rows>
