@@ -82,7 +82,13 @@ void Tfrm_maskSize::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (shown_) return;
   shown_ = true;
-  if (!frm_Show()) QTimer::singleShot(0, this, [this] { reject(); });
+  bool ok = false;
+  try {
+    ok = frm_Show();
+  } catch (const std::exception&) {  // the scan or the cut-out could not be made
+    if (frm_main) WarnOver(*frm_main, this);
+  }
+  if (!ok) QTimer::singleShot(0, this, [this] { reject(); });
 }
 
 bool Tfrm_maskSize::frm_Show() {

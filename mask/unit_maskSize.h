@@ -2,7 +2,7 @@
 // not 255) and resamples its content, cut out as the dialog opens, into a new rectangle X, Y, W, H
 // over the mask or over a cleared one (mask/mask_place.h). Choices are remembered in
 // MaskSizeChoice and MaskSizeDelete at once. Without a selected pixel the dialog closes without
-// change as it opens.
+// change as it opens; when the box cannot be taken it warns "エラーが発生しました !" and closes.
 #pragma once
 
 #include <QDialog>
