@@ -15,6 +15,7 @@
 #include "app/plugin_host.h"
 #include "app/ui/file_menu.h"
 #include "app/unit_main.h"
+#include "mask/unit_maskLoad.h"
 
 namespace kavrin::ui {
 namespace {
@@ -108,16 +109,9 @@ void MaskLoad(Tfrm_main& m) {
 void MaskLoadFile(Tfrm_main& m, const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;  // a typed name of no file: nothing happens
-  if (m.RunHook("Tfrm_maskLoad")) return;                    // the mask-load window reads MaskLoadPath
-  Bitmap mask;
-  try {
-    mask = FitMaskToDocument(ReadMaskFile(path), m.DocImage.Width(), m.DocImage.Height());
-  } catch (const std::exception&) {
-    Warn(m);
-    return;
-  }
-  m.DocMask = std::move(mask);
-  MaskCommit(m);
+  m.MaskLoadPath = path;
+  Tfrm_maskLoad dlg(&m);  // reads MaskLoadPath as it opens, places it on OK
+  dlg.exec();
 }
 
 void MaskSave(Tfrm_main& m) {
