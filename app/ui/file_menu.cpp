@@ -90,6 +90,7 @@ void OpenImageFile(Tfrm_main& m, const std::string& path) {
     ShowReadFailure(m, r);
     return;
   }
+  m.SyncDocumentTag();  // the document on show keeps its own file name with its pictures
   try {
     TakeOpenedPicture(m, path, std::move(r.picture));
   } catch (const std::exception&) {  // no memory for the backup copy: nothing has changed
@@ -97,6 +98,7 @@ void OpenImageFile(Tfrm_main& m, const std::string& path) {
     return;
   }
   m.setWindowTitle(U(DocumentCaption(path)));
+  m.StartDocumentTag();
   m.UpdateImageSize(1, 0, 0);
   // The plain pointer tool, without the tool item's own handler (a floating piece stays).
   m.ToolCode = 0;

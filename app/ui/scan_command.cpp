@@ -49,11 +49,13 @@ void TakeScannedPicture(Tfrm_main& m, Bitmap picture) {
     Warn(m);
     return;
   }
+  m.SyncDocumentTag();
   m.DocImage = std::move(picture);
   m.DocMask = std::move(mask);
   m.ImagePath.clear();
   m.SavePath.clear();
   m.setWindowTitle(QStringLiteral("Kavrin 3"));
+  m.StartDocumentTag();
   m.BackupImage = std::move(backup);
   m.UpdateImageSize(1, 0, 0);
   m.pop_mainChoiceNormal_Click();

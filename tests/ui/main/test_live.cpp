@@ -1,0 +1,145 @@
+// The window during long operations: the dialog that runs one takes real input (delivered through
+// the window system's path: top-level window first, then the widget), every other window ignores
+// input and close requests, the event loop keeps running and the bar follows the reports.
+#include <QDialog>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/files/image_files.h"
+#include "app/ui/application.h"
+#include "app/ui/file_menu.h"
+#include "app/ui/main_commands.h"
+#include "main_fixture.h"
+
+using namespace kavrin;
+
+namespace {
+// Centre of `w` in the coordinates of its top-level window.
+QPoint InWindow(const QWidget* w, const QRect& r) { return w->mapTo(w->window(), r.center()); }
+}  // namespace
+
+TEST_F(MainWindowTest, DuringARunOnlyTheAllowedDialogTakesRealInput) {
+  Tfrm_main& w = Shown();
+  ASSERT_TRUE(w.NewImage(10, 10));
+  QDialog dlg(&w);
+  auto* list = new QListWidget(&dlg);
+  list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+  list->setCurrentRow(0);
+  auto* cancel = new QPushButton(QStringLiteral("キャンセル"), &dlg);
+  auto* box = new QVBoxLayout(&dlg);
+  box->addWidget(list);
+  box->addWidget(cancel);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  int clicks = 0, rejects = 0;
+  QObject::connect(cancel, &QPushButton::clicked, [&] { ++clicks; });
+  QObject::connect(&dlg, &QDialog::rejected, [&] {
+    ++rejects;
+    w.EffectCancel = 1;
+  });
+  auto* zoomPlus = w.bar_view->widgetForAction(w.Action(QStringLiteral("btn_viewZoomPlus")));
+  const int zoom = w.Zoom;
+
+  std::atomic<bool> started{false};
+  bool mainStillOpen = false;
+  int step = 0;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (!started) return;
+    switch (step++) {
+      case 0:  // a list row
+        QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(&dlg, list->visualItemRect(list->item(2)).center()));
+        break;
+      case 1:  // the dialog's button
+        QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, {}, InWindow(cancel, cancel->rect()));
+        break;
+      case 2:  // the main window's tool-bar button and a key: held back
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, InWindow(zoomPlus, zoomPlus->rect()));
+        QTest::keyClick(w.windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
+        break;
+      case 3:  // a close request to the main window: refused
+        w.close();
+        mainStillOpen = w.isVisible();
+        break;
+      default:  // Esc reaches the dialog, which rejects and so cancels the run
+        QTest::keyClick(dlg.windowHandle(), Qt::Key_Escape);
+        driver.stop();
+    }
+  });
+  driver.start(20);
+  w.EffectCancel = 0;
+  bool byCancel = false;
+  ASSERT_TRUE(w.RunLongOperation(
+      [&] {
+        started = true;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (w.EffectCancel == 0 && std::chrono::steady_clock::now() < end)
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        byCancel = w.EffectCancel == 1;
+      },
+      &dlg));
+  EXPECT_TRUE(byCancel);
+  EXPECT_EQ(list->currentRow(), 2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(rejects, 1);
+  EXPECT_EQ(w.Zoom, zoom);
+  EXPECT_TRUE(mainStillOpen);
+  // After the run the main window takes input again.
+  QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, InWindow(zoomPlus, zoomPlus->rect()));
+  EXPECT_NE(w.Zoom, zoom);
+}
+
+TEST_F(MainWindowTest, QtDialogsSpeakJapanese) {
+  ASSERT_TRUE(ui::InstallQtJapanese());
+  EXPECT_TRUE(ui::InstallQtJapanese());  // once is enough
+  Tfrm_main& w = Shown();
+  ASSERT_TRUE(w.NewImage(4, 4));
+  QString yes;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    yes = box->button(QMessageBox::Yes)->text();
+    box->button(QMessageBox::No)->click();
+  });
+  Trigger("menu_fileClose");
+  yes.remove(QLatin1Char('&'));
+  EXPECT_TRUE(yes.startsWith(QStringLiteral("はい"))) << yes.toStdString();
+  EXPECT_FALSE(w.DocImage.Empty());
+}
+
+TEST_F(MainWindowTest, CommandsWithoutTheirWindowSayTheyCannotRunYet) {
+  Tfrm_main& w = Shown();
+  ASSERT_TRUE(w.NewImage(4, 4));
+  EXPECT_EQ(Tfrm_main::NotYetRunnableText(QStringLiteral("切り取り(&C)")), QStringLiteral("「切り取り」は、まだ実行できません。"));
+  // Every command control whose hook is not registered, whatever is built at the time.
+  std::vector<QAction*> waiting;
+  for (QAction* a : w.findChildren<QAction*>()) {
+    const QString hook = w.HookOf(a->objectName());
+    if (!hook.isEmpty() && !ui::FindMainCommand(hook.toStdString())) waiting.push_back(a);
+  }
+  std::vector<QString> names;
+  for (QAction* a : waiting) names.push_back(a->objectName());
+  for (const char* known : {"menu_editCut", "menu_editCopy", "menu_editPaste", "pop_imageCut"})
+    EXPECT_NE(std::find(names.begin(), names.end(), QString::fromLatin1(known)), names.end()) << known;
+  for (QAction* a : waiting) {
+    a->setEnabled(true);
+    QString text;
+    AnswerNextBox(QMessageBox::Ok, &text);
+    a->trigger();
+    // A tool-bar button or pop-up item names its command as the menu does.
+    QString menuName = a->objectName();
+    menuName.replace(QRegularExpression(QStringLiteral("^(btn|pop)_")), QStringLiteral("menu_"));
+    const QAction* item = w.Action(menuName);
+    const QString caption = item && w.HookOf(menuName) == w.HookOf(a->objectName()) ? item->text() : a->text();
+    EXPECT_EQ(text, Tfrm_main::NotYetRunnableText(caption)) << a->objectName().toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("「")) && text.endsWith(QStringLiteral("」は、まだ実行できません。")));
+  }
+}
