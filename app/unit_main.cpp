@@ -60,6 +60,8 @@ QString U(const std::string& s) { return QString::fromStdString(s); }
 const char* const kCaption = "Kavrin 3";
 const char* const kErrorText = "エラーが発生しました !";
 const char* const kMessageTitle = "メッセージ";
+// From this size on, the undo snapshot of an edit is taken off the ui thread.
+constexpr int64_t kLiveSnapshotPixels = 1000000;
 
 // Commands a document switches on and off together.
 const char* const kImageCommands[] = {
@@ -752,7 +754,11 @@ void Tfrm_main::CommitAndRedraw() {
   PenOutline = {TPoint{-1, -1}, TPoint{-1, -1}};
   if (UndoRequest == kavrin::urPush && MouseHeld == 0) {
     SyncDocumentTag();
-    PushUndo(DocImage, DocMask, EditCountMax, ProgressOut());
+    // The snapshot of a large picture is taken on the worker thread, so the window stays live;
+    // nothing changes the document meanwhile (input is held back).
+    const bool large = int64_t{DocImage.Width()} * DocImage.Height() >= kLiveSnapshotPixels;
+    if (!large || !RunLongOperation([this] { PushUndo(DocImage, DocMask, EditCountMax, ProgressOut()); }))
+      PushUndo(DocImage, DocMask, EditCountMax, ProgressOut());
   }
   ReportProgress(100, 50);
   for (const char* n : {"menu_editUndo", "btn_editUndo", "pop_imageUndo"}) SetControlEnabled(QString::fromLatin1(n), UndoCount != 0);

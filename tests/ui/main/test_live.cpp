@@ -11,6 +11,8 @@
 #include <QtTest/QTest>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "app/files/image_files.h"
@@ -142,4 +144,55 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowSayTheyCannotRunYet) {
     EXPECT_EQ(text, Tfrm_main::NotYetRunnableText(caption)) << a->objectName().toStdString();
     EXPECT_TRUE(text.startsWith(QStringLiteral("「")) && text.endsWith(QStringLiteral("」は、まだ実行できません。")));
   }
+}
+
+namespace {
+// What the ui thread saw while `op` ran: how often a 10 ms timer fired, the longest gap between two
+// firings and the bar's positions.
+struct LiveRecord {
+  int ticks = 0;
+  int64_t longestGapMs = 0;
+  std::vector<int> bar;
+};
+LiveRecord WhileRunning(Tfrm_main& w, const std::function<void()>& op) {
+  LiveRecord rec;
+  QTimer timer;
+  auto last = std::chrono::steady_clock::now();
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    const auto now = std::chrono::steady_clock::now();
+    rec.longestGapMs = std::max<int64_t>(rec.longestGapMs, std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+    last = now;
+    ++rec.ticks;
+    rec.bar.push_back(w.bar_mainProgress->value());
+  });
+  timer.start(10);
+  op();
+  return rec;
+}
+bool Moved(const std::vector<int>& bar) { return std::any_of(bar.begin(), bar.end(), [](int v) { return v > 0; }); }
+}  // namespace
+
+TEST_F(MainWindowTest, RotationAndOpenOfALargePictureKeepTheEventLoopRunning) {
+  Tfrm_main& w = Shown();
+  ASSERT_TRUE(w.NewImage(6000, 4000));
+  for (int32_t y = 0; y < w.DocImage.Height(); ++y) {
+    uint8_t* row = w.DocImage.ScanLine(y);
+    for (int32_t i = 0; i < w.DocImage.Width() * 3; ++i) row[i] = static_cast<uint8_t>(i * 7 + y * 3);
+  }
+  const std::string jpg = Home("large.jpg");
+  WriteJpegFile(jpg, w.DocImage, 90);
+
+  const LiveRecord turn = WhileRunning(w, [&] { w.Action(QStringLiteral("menu_imageRoll1"))->trigger(); });
+  EXPECT_EQ(w.DocImage.Width(), 4000);
+  EXPECT_GE(turn.ticks, 5);
+  EXPECT_TRUE(Moved(turn.bar));
+  std::printf("rotation: %d ticks, longest gap %lld ms\n", turn.ticks, static_cast<long long>(turn.longestGapMs));
+
+  const LiveRecord open = WhileRunning(w, [&] { ui::OpenImageFile(w, jpg); });
+  EXPECT_EQ(w.DocImage.Width(), 6000);
+  EXPECT_EQ(w.SavePath, jpg);
+  EXPECT_GE(open.ticks, 5);
+  EXPECT_TRUE(Moved(open.bar));
+  std::printf("open: %d ticks, longest gap %lld ms\n", open.ticks, static_cast<long long>(open.longestGapMs));
+  EXPECT_FALSE(w.ProgressBusyNow());
 }
