@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/files/image_files.h"
@@ -194,5 +196,96 @@ TEST_F(MainWindowTest, RotationAndOpenOfALargePictureKeepTheEventLoopRunning) {
   EXPECT_GE(open.ticks, 5);
   EXPECT_TRUE(Moved(open.bar));
   std::printf("open: %d ticks, longest gap %lld ms\n", open.ticks, static_cast<long long>(open.longestGapMs));
+  EXPECT_FALSE(w.ProgressBusyNow());
+}
+
+TEST_F(MainWindowTest, TheBarShowsWhatARunningEngineReportsPassAfterPass) {
+  Tfrm_main& w = Shown();
+  ASSERT_TRUE(w.NewImage(4, 4));
+  // A three-pass engine of 100 rows a pass. At some rows it waits until the ui thread has looked
+  // at the bar, so what the bar showed at those moments is recorded exactly.
+  constexpr int kRows = 100;
+  const std::vector<int> checkpoints{1, 10, 50, 98, 99};
+  std::atomic<int> reported{-1};   // the row the engine waits on, −1 while it runs on
+  std::atomic<bool> looked{false};
+  std::vector<std::pair<int, int>> seen;  // (row reported, bar value shown)
+  std::vector<int> maxima;
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    const int row = reported.load();
+    if (row < 0 || looked) return;
+    // A window that reports the end of its own work meanwhile must not empty the running bar.
+    if (row == 50) w.ReportProgress(0, 0);
+    QApplication::processEvents();  // let the bar's refresh run
+    QTimer::singleShot(40, [&, row] {
+      seen.emplace_back(row, w.bar_mainProgress->value());
+      maxima.push_back(w.bar_mainProgress->maximum());
+      looked = true;
+    });
+    reported = -2;  // taken
+  });
+  sampler.start(5);
+  ASSERT_TRUE(w.RunLongOperation([&] {
+    for (int pass = 0; pass < 3; ++pass)
+      for (int y = 0; y < kRows; ++y) {
+        w.Sink().ReportProgress(kRows, y);
+        if (std::find(checkpoints.begin(), checkpoints.end(), y) != checkpoints.end()) {
+          looked = false;
+          reported = y;
+          while (!looked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          reported = -1;
+        }
+      }
+  }));
+  // Each pass starts the bar again; the last row of a pass ends it (the bar returns to 0).
+  const std::vector<std::pair<int, int>> pass{{1, 1}, {10, 10}, {50, 50}, {98, 98}, {99, 0}};
+  std::vector<std::pair<int, int>> expected;
+  for (int p = 0; p < 3; ++p) expected.insert(expected.end(), pass.begin(), pass.end());
+  EXPECT_EQ(seen, expected);
+  for (int m : maxima) EXPECT_EQ(m, kRows);
+  EXPECT_FALSE(w.ProgressBusyNow());
+}
+
+TEST_F(MainWindowTest, AScanCanBeCancelledFromItsWindowAndChangesNothing) {
+  // SANE's test backend at 1200 dpi: a picture of 3779 × 4724 that takes seconds to transfer.
+  // SANE reads its configuration folder once per process: this is the only scan of this program.
+  const std::filesystem::path sane = root_ / "sane";
+  std::filesystem::create_directories(sane);
+  std::ofstream(sane / "dll.conf") << "test\n";
+  std::ofstream(sane / "test.conf") << "number_of_devices 1\nmode Color\ndepth 8\nresolution 1200.0\n"
+                                       "test-picture \"Color pattern\"\n";
+  ::setenv("SANE_CONFIG_DIR", sane.c_str(), 1);
+  Tfrm_main& w = Shown();
+  ASSERT_TRUE(w.NewImage(20, 10));
+  w.SavePath = "/somewhere/old.png";
+  w.setWindowTitle(QStringLiteral("Kavrin 3 - [/somewhere/old.png]"));
+  w.DocMask.Pixel(1, 1)[0] = 0;
+  const Bitmap image = w.DocImage, mask = w.DocMask;
+  const int undo = w.UndoCount;
+
+  bool shown = false, barMoved = false;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    auto* dlg = w.findChild<QDialog*>(QStringLiteral("dlg_scanRunning"));
+    if (!dlg || !dlg->isVisible() || w.bar_mainProgress->value() <= 0) return;
+    driver.stop();
+    shown = true;
+    barMoved = true;
+    auto* cancel = dlg->findChild<QPushButton*>(QStringLiteral("btn_cancel"));
+    QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(dlg, cancel->rect().center()));
+  });
+  driver.start(10);
+  const auto start = std::chrono::steady_clock::now();
+  w.Action(QStringLiteral("menu_fileScan"))->trigger();
+  const auto took = std::chrono::steady_clock::now() - start;
+  ::unsetenv("SANE_CONFIG_DIR");
+  if (!shown) GTEST_SKIP() << "no scan ran (SANE's test backend is not available)";
+  EXPECT_TRUE(barMoved);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 3000);
+  EXPECT_EQ(w.DocImage, image);
+  EXPECT_EQ(w.DocMask, mask);
+  EXPECT_EQ(w.SavePath, "/somewhere/old.png");
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Kavrin 3 - [/somewhere/old.png]"));
+  EXPECT_EQ(w.UndoCount, undo);
   EXPECT_FALSE(w.ProgressBusyNow());
 }
