@@ -54,25 +54,40 @@ std::string AskMaskFile(Tfrm_main& m, bool save, const std::string& remembered) 
   return dlg.selectedFiles().front().toStdString();
 }
 
+// A new mask made from the document's on the worker thread (the window stays live on a large
+// picture); it replaces DocMask afterwards, on this thread. False when another operation runs.
+template <typename Change>
+bool ChangeMaskLive(Tfrm_main& m, Change change) {
+  Bitmap mask;
+  if (!m.RunLongOperation([&] {
+        m.ProgressOut().ReportProgress(3, 1);  // the one step of the work (of three with the commit)
+        mask = m.DocMask;
+        change(mask);
+      }))
+    return false;
+  m.DocMask = std::move(mask);
+  return true;
+}
+
 }  // namespace
 
 // ---- Mask menu ---------------------------------------------------------------------------------
 
 void MaskDelete(Tfrm_main& m) {
   if (m.DocImage.Empty()) return;
-  FillMask(m.DocMask, 255);
+  if (!ChangeMaskLive(m, [](Bitmap& mask) { FillMask(mask, 255); })) return;
   MaskCommit(m);
 }
 
 void MaskImage(Tfrm_main& m) {
   if (m.DocImage.Empty()) return;
-  FillMask(m.DocMask, 0);
+  if (!ChangeMaskLive(m, [](Bitmap& mask) { FillMask(mask, 0); })) return;
   MaskCommit(m);
 }
 
 void MaskTurn(Tfrm_main& m) {
   if (m.DocImage.Empty()) return;
-  InvertMask(m.DocMask);
+  if (!ChangeMaskLive(m, [](Bitmap& mask) { InvertMask(mask); })) return;
   MaskCommit(m);
 }
 
