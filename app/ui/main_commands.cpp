@@ -36,6 +36,8 @@
 #include "geometry/unit_imgVarietyH.h"
 #include "geometry/unit_imgVarietyW.h"
 #include "tools/ui/tool_buttons.h"
+#include "tools/unit_clone.h"
+#include "tools/unit_pen.h"
 
 namespace kavrin::ui {
 
@@ -117,6 +119,8 @@ void InstallMainCommands() {
 
   InstallToolCommands();  // tool buttons, option bar, tool settings, zoom box
   InstallPatternToolTexture();  // the pattern tools' texture and its preview on the option bar
+  InstallPenTools();    // painting engines, the pen tip and its dialog
+  InstallCloneTools();  // the clone-offset dialog
 
   // Colour swatches, colour strip, navigator, options and version dialogs.
   RegisterMainCommand("set_colorPaintF_MouseDown", set_colorPaintF_MouseDown);
