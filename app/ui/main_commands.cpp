@@ -38,6 +38,7 @@
 #include "tools/ui/tool_buttons.h"
 #include "tools/unit_clone.h"
 #include "tools/unit_pen.h"
+#include "tools/unit_pattern.h"
 
 namespace kavrin::ui {
 
@@ -121,6 +122,7 @@ void InstallMainCommands() {
   InstallPatternToolTexture();  // the pattern tools' texture and its preview on the option bar
   InstallPenTools();    // painting engines, the pen tip and its dialog
   InstallCloneTools();  // the clone-offset dialog
+  InstallFillTools();   // the fills and the pattern dialog
 
   // Colour swatches, colour strip, navigator, options and version dialogs.
   RegisterMainCommand("set_colorPaintF_MouseDown", set_colorPaintF_MouseDown);
