@@ -20,6 +20,7 @@
 #include "effects/ui/load_texture.h"
 #include "tools/canvas_controller.h"
 #include "tools/fill.h"
+#include "tools/filter_brush.h"
 
 using kavrin::Bitmap;
 using kavrin::ui::UpDown;
@@ -214,6 +215,9 @@ void InstallFillTools() {
       [](MainState& m) {
         if (frm_main && static_cast<MainState*>(frm_main) == &m) LoadTexture();
       });
+  InstallFilterBrushes(CanvasEngines(), [](MainState& m) {
+    if (frm_main && static_cast<MainState*>(frm_main) == &m) frm_main->CommitAndRedraw();
+  });
   RegisterMainCommand("btn_infoPattern_Click", [](Tfrm_main& m) {
     Tfrm_pattern d(&m);
     d.exec();

@@ -9,8 +9,8 @@
 // list the last item). A texture that cannot be read shows the error and keeps the preview.
 //
 // InstallFillTools registers the five fills in the canvas engine table (run through
-// RunLongOperation, rebuilding a pattern smaller than the document first) and
-// "btn_infoPattern_Click".
+// RunLongOperation, rebuilding a pattern smaller than the document first), the five filter
+// brushes (tools/filter_brush.h) and "btn_infoPattern_Click".
 #pragma once
 
 #include <QDialog>
