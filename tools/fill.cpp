@@ -28,11 +28,13 @@ bool FrameWeighted(const FillFrameSetup& f) { return f.HasMask && MaskFits(f); }
 
 FillOutput MakeFillCopies(const FillFrameSetup& f) {
   FillOutput out;
-  out.Image = *f.Source;
-  if (MaskFits(f))
-    out.Mask = *f.Mask;
-  else
-    out.Mask.SetSize(f.Source->Width(), f.Source->Height(), 255, 255, 255);
+  if (PaintsImage(f.Target)) out.Image = *f.Source;
+  if (PaintsMask(f.Target)) {
+    if (MaskFits(f))
+      out.Mask = *f.Mask;
+    else
+      out.Mask.SetSize(f.Source->Width(), f.Source->Height(), 255, 255, 255);
+  }
   return out;
 }
 
@@ -84,7 +86,7 @@ struct ColourMatch {
 
   void PaintMask(uint8_t* q, int32_t mode, int32_t s) const {
     int32_t R = q[2], G = q[1], B = q[0];
-    BlendPixel(mode, trans, maskF, maskF, maskF, R, G, B);
+    FillBlend(mode, trans, maskF, maskF, maskF, R, G, B);
     R = FadeChannel(q[2], R, range, s, fade);
     G = FadeChannel(q[1], G, range, s, fade);
     B = FadeChannel(q[0], B, range, s, fade);
@@ -99,7 +101,7 @@ struct ColourMatch {
       return;
     }
     int32_t R = o[2], G = o[1], B = o[0];
-    BlendPixel(mixup, trans, paint[0], paint[1], paint[2], R, G, B);
+    FillBlend(mixup, trans, paint[0], paint[1], paint[2], R, G, B);
     R = FadeChannel(o[2], R, range, s, fade);
     G = FadeChannel(o[1], G, range, s, fade);
     B = FadeChannel(o[0], B, range, s, fade);
@@ -154,17 +156,18 @@ FillOutput FillSameColor(const MainState& m, ProgressSink& sink) {
   FillOutput out;
   ColourMatch cm;
   if (!PrepareColourFill(m, m.ToolCrushIdentical, f, out, cm)) return FillOutput{};
-  const int32_t w = out.Image.Width(), h = out.Image.Height();
+  const int32_t w = f.Source->Width(), h = f.Source->Height();
   const bool onMask = cm.target == ptMaskOnly;
+  const bool image = PaintsImage(cm.target), mask = PaintsMask(cm.target);
   for (int32_t y = 0; y < h; ++y) {
-    uint8_t* row = out.Image.ScanLine(y);
-    uint8_t* mrow = out.Mask.ScanLine(y);
+    uint8_t* row = image ? out.Image.ScanLine(y) : nullptr;
+    uint8_t* mrow = mask ? out.Mask.ScanLine(y) : nullptr;
     const uint8_t* wrow = cm.weighted ? f.Mask->ScanLine(y) : nullptr;
     for (int32_t x = 0; x < w; ++x) {
       const size_t i = 3 * static_cast<size_t>(x);
       int32_t s = 0;
       if (cm.Match(onMask ? mrow + i : row + i, s)) {
-        cm.Paint(row + i, mrow + i, wrow ? wrow + i : nullptr, s);
+        cm.Paint(row ? row + i : nullptr, mrow ? mrow + i : nullptr, wrow ? wrow + i : nullptr, s);
       } else if (onMask) {
         uint8_t* q = mrow + i;
         q[0] = q[1] = q[2] = static_cast<uint8_t>(GrayLevel(q[2], q[1], q[0]));
@@ -189,7 +192,8 @@ FillOutput FillNearColor(const MainState& m, ProgressSink& sink) {
   const bool onMask = cm.target == ptMaskOnly;
   const Bitmap blank = onMask && !MaskFits(f) ? out.Mask : Bitmap();
   const Bitmap& search = onMask ? (MaskFits(f) ? *f.Mask : blank) : *f.Source;
-  FloodRegion flood(out.Image.Width(), out.Image.Height());
+  const bool image = PaintsImage(cm.target), mask = PaintsMask(cm.target);
+  FloodRegion flood(f.Source->Width(), f.Source->Height());
   flood.Fill(
       m.StrokeFrom.x, m.StrokeFrom.y,
       [&](int32_t x, int32_t y) {
@@ -197,15 +201,15 @@ FillOutput FillNearColor(const MainState& m, ProgressSink& sink) {
         return cm.Match(search.ScanLine(y) + 3 * static_cast<size_t>(x), s);
       },
       [&](int32_t y, int32_t x0, int32_t x1) {
-        uint8_t* row = out.Image.ScanLine(y);
-        uint8_t* mrow = out.Mask.ScanLine(y);
+        uint8_t* row = image ? out.Image.ScanLine(y) : nullptr;
+        uint8_t* mrow = mask ? out.Mask.ScanLine(y) : nullptr;
         const uint8_t* srow = search.ScanLine(y);
         const uint8_t* wrow = cm.weighted ? f.Mask->ScanLine(y) : nullptr;
         for (int32_t x = x0; x <= x1; ++x) {
           const size_t i = 3 * static_cast<size_t>(x);
           int32_t s = 0;
           cm.Match(srow + i, s);
-          cm.Paint(row + i, mrow + i, wrow ? wrow + i : nullptr, s);
+          cm.Paint(row ? row + i : nullptr, mrow ? mrow + i : nullptr, wrow ? wrow + i : nullptr, s);
         }
       });
   out.Changed = true;
@@ -214,8 +218,8 @@ FillOutput FillNearColor(const MainState& m, ProgressSink& sink) {
 
 void CommitFill(MainState& m, FillOutput&& out) {
   if (!out.Changed) return;
-  m.DocImage = std::move(out.Image);
-  m.DocMask = std::move(out.Mask);
+  if (!out.Image.Empty()) m.DocImage = std::move(out.Image);
+  if (!out.Mask.Empty()) m.DocMask = std::move(out.Mask);
 }
 
 // ---- The canvas entries -----------------------------------------------------------------------

@@ -16,7 +16,8 @@
 //   3. ReportProgress(height, y) and Pump() after each row (no cancel: a fill always completes).
 //   4. The result is returned in a FillOutput; CommitFill moves it into DocImage and DocMask, so
 //      the document changes in one assignment each, after the run, and an exception on the way
-//      leaves it as it was.
+//      leaves it as it was. A picture the target does not paint is not copied (its output stays
+//      empty) and keeps its document picture.
 //
 // A mask whose size differs from the image counts as no mask (all 255). "A mask exists" means
 // MaskState != mdNoMask.
@@ -43,9 +44,22 @@ struct ToolEngines;
 
 struct FillOutput {
   bool Changed = false;  // false: nothing to commit (a click outside the picture)
-  Bitmap Image;
-  Bitmap Mask;
+  Bitmap Image;          // empty: the image is not painted
+  Bitmap Mask;           // empty: the mask is not painted
 };
+
+// BlendPixel with the normal mode worked out in line (the same integers).
+inline void FillBlend(int32_t mode, int32_t T, int32_t r, int32_t g, int32_t b, int32_t& R, int32_t& G,
+                      int32_t& B) {
+  if (mode != 0) {
+    BlendPixel(mode, T, r, g, b, R, G, B);
+    return;
+  }
+  const int32_t U = 100 - T;
+  R = (R * T + r * U) / 100;
+  G = (G * T + g * U) / 100;
+  B = (B * T + b * U) / 100;
+}
 
 struct FillRgb {
   int32_t r = 0, g = 0, b = 0;
@@ -61,8 +75,11 @@ struct FillFrameSetup {
 };
 FillFrameSetup FrameSetupFor(const MainState& m, int32_t mixup, int32_t trans);
 
-// The working copies of the frame (image copy and mask copy of the source's size).
+// The working copies of the frame (image copy and mask copy of the source's size), each only
+// when the target paints it.
 FillOutput MakeFillCopies(const FillFrameSetup& f);
+inline bool PaintsImage(TPaintTarget t) { return t == ptImageOnly || t == ptImageAndMask; }
+inline bool PaintsMask(TPaintTarget t) { return t == ptImageAndMask || t == ptMaskOnly; }
 // Whether DocMask can weight pixels of this frame (a mask exists and has the image's size).
 bool FrameWeighted(const FillFrameSetup& f);
 
@@ -71,22 +88,22 @@ bool FrameWeighted(const FillFrameSetup& f);
 template <typename Colour>
 FillOutput RunFillFrame(const FillFrameSetup& f, ProgressSink& sink, Colour&& colour) {
   FillOutput out = MakeFillCopies(f);
-  const int32_t w = out.Image.Width(), h = out.Image.Height();
-  const bool image = f.Target == ptImageOnly || f.Target == ptImageAndMask;
-  const bool mask = f.Target == ptImageAndMask || f.Target == ptMaskOnly;
+  const int32_t w = f.Source->Width(), h = f.Source->Height();
+  const bool image = PaintsImage(f.Target);
+  const bool mask = PaintsMask(f.Target);
   const bool weighted = f.Target == ptImageOnly && FrameWeighted(f);
   const int32_t maskMode = f.Target == ptMaskOnly ? f.Mixup : 0;
   FillRgb p, g;
   for (int32_t y = 0; y < h; ++y) {
-    uint8_t* row = out.Image.ScanLine(y);
-    uint8_t* mrow = out.Mask.ScanLine(y);
+    uint8_t* row = image ? out.Image.ScanLine(y) : nullptr;
+    uint8_t* mrow = mask ? out.Mask.ScanLine(y) : nullptr;
     const uint8_t* wrow = weighted ? f.Mask->ScanLine(y) : nullptr;
     for (int32_t x = 0; x < w; ++x) {
       if (!colour(x, y, image ? &p : nullptr, mask ? &g : nullptr)) continue;
       if (image) {
         uint8_t* o = row + 3 * static_cast<size_t>(x);
         int32_t R = o[2], G = o[1], B = o[0];
-        BlendPixel(f.Mixup, f.Trans, p.r, p.g, p.b, R, G, B);
+        FillBlend(f.Mixup, f.Trans, p.r, p.g, p.b, R, G, B);
         if (wrow) {
           const int32_t lv = wrow[3 * static_cast<size_t>(x)];
           R = (o[2] * lv + (255 - lv) * R) / 255;
@@ -100,7 +117,7 @@ FillOutput RunFillFrame(const FillFrameSetup& f, ProgressSink& sink, Colour&& co
       if (mask) {
         uint8_t* q = mrow + 3 * static_cast<size_t>(x);
         int32_t R = q[2], G = q[1], B = q[0];
-        BlendPixel(maskMode, f.Trans, g.r, g.g, g.b, R, G, B);
+        FillBlend(maskMode, f.Trans, g.r, g.g, g.b, R, G, B);
         const uint8_t grey = static_cast<uint8_t>(GrayLevel(R, G, B));
         q[0] = q[1] = q[2] = grey;
       }

@@ -55,13 +55,16 @@ TEST(FillFrame, FlatFillTargetsTransparencyAndMaskWeights) {
     RecordingSink sink;
     FillOutput out = FillWhole(*m, sink);
     ASSERT_TRUE(out.Changed) << c.what;
-    EXPECT_EQ(At(out.Image, 0, 1), c.col0) << c.what;
-    EXPECT_EQ(At(out.Image, 1, 1), c.col1) << c.what;
-    EXPECT_EQ(At(out.Image, 2, 1), c.col2) << c.what;
-    EXPECT_EQ(At(out.Mask, 0, 0), (Rgb{c.grey0, c.grey0, c.grey0})) << c.what;
-    // Progress after each row, then the document is untouched until the commit.
+    // Progress after each row, and the document is untouched until the commit.
     EXPECT_EQ(sink.calls, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}, {2, 1}})) << c.what;
     EXPECT_EQ(At(m->DocImage, 1, 1), orig) << c.what;
+    EXPECT_EQ(out.Image.Empty(), c.target == ptMaskOnly) << c.what << ": an unpainted picture is not copied";
+    EXPECT_EQ(out.Mask.Empty(), c.target == ptImageOnly) << c.what;
+    CommitFill(*m, std::move(out));
+    EXPECT_EQ(At(m->DocImage, 0, 1), c.col0) << c.what;
+    EXPECT_EQ(At(m->DocImage, 1, 1), c.col1) << c.what;
+    EXPECT_EQ(At(m->DocImage, 2, 1), c.col2) << c.what;
+    EXPECT_EQ(At(m->DocMask, 0, 0), (Rgb{c.grey0, c.grey0, c.grey0})) << c.what;
   }
 }
 
@@ -91,7 +94,7 @@ TEST(FillFrame, PatternFillIntoTheMaskIsTheGreyOfTheBlendAndUncoveredPixelsStay)
   EXPECT_EQ(At(out.Mask, 0, 0), (Rgb{g0, g0, g0}));
   EXPECT_EQ(At(out.Mask, 1, 0), (Rgb{g1, g1, g1}));
   EXPECT_EQ(At(out.Mask, 2, 0), (Rgb{255, 255, 255}));
-  EXPECT_EQ(At(out.Image, 0, 0), (Rgb{100, 100, 100}));
+  EXPECT_TRUE(out.Image.Empty());
 }
 
 // ---- Same and near colour ---------------------------------------------------------------------
@@ -224,7 +227,7 @@ TEST(ColourFill, SameColourOnTheMaskGreysEveryMaskPixel) {
   const int32_t g = GrayLevel(10, 200, 90);
   EXPECT_EQ(At(out.Mask, 0, 0), (Rgb{0, 0, 0}));
   EXPECT_EQ(At(out.Mask, 1, 0), (Rgb{g, g, g}));
-  EXPECT_EQ(At(out.Image, 0, 0), (Rgb{100, 100, 100}));
+  EXPECT_TRUE(out.Image.Empty());
 }
 
 TEST(ColourFill, RangeZeroFromASettingsFileMatchesOnlyTheExactColour) {
