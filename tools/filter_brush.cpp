@@ -168,11 +168,23 @@ void StrokeKernel(MainState& m, const TFilterCountSettings& rec, bool sharpen, i
 
 int32_t RankValue(int32_t* a, int32_t n, int32_t type) {
   if (n < 1) return 0;
-  for (int32_t i = 1; i < n; ++i) {  // one insertion pass: the Shell sort's only gap for n ≤ 9
-    const int32_t v = a[i];
-    int32_t j = i;
-    for (; j > 0 && a[j - 1] > v; --j) a[j] = a[j - 1];
-    a[j] = v;
+  if (n == 9) {
+    // A full window: a sorting network of 25 compare-exchanges (no branches).
+    static constexpr uint8_t kNet[25][2] = {{0, 3}, {1, 7}, {2, 5}, {4, 8}, {0, 7}, {2, 4}, {3, 8}, {5, 6}, {0, 2},
+                                            {1, 3}, {4, 5}, {7, 8}, {1, 4}, {3, 6}, {5, 7}, {0, 1}, {2, 4}, {3, 5},
+                                            {6, 8}, {2, 3}, {4, 5}, {6, 7}, {1, 2}, {3, 4}, {5, 6}};
+    for (const auto& c : kNet) {
+      const int32_t x = a[c[0]], y = a[c[1]];
+      a[c[0]] = x < y ? x : y;
+      a[c[1]] = x < y ? y : x;
+    }
+  } else {
+    for (int32_t i = 1; i < n; ++i) {  // one insertion pass: the Shell sort's only gap for n ≤ 9
+      const int32_t v = a[i];
+      int32_t j = i;
+      for (; j > 0 && a[j - 1] > v; --j) a[j] = a[j - 1];
+      a[j] = v;
+    }
   }
   static constexpr double kShift[5] = {-1.5, -1.0, -0.5, 0.0, 0.5};
   double q = n * 0.5 + kShift[ClampInt(type, -2, 2) + 2];
