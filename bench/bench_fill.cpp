@@ -31,9 +31,11 @@ std::unique_ptr<MainState> Doc(const Bitmap& picture) {
 void FillWhole(benchmark::State& state) {
   auto m = Doc(kavrin::bench::SharedPhoto());
   m->ColorPaintF = {10, 20, 30};
+  // Each run commits, as the window does, so the replaced picture's memory serves the next copy.
   for (auto _ : state) {
     kavrin::FillOutput out = kavrin::FillWhole(*m, kavrin::NullProgressSink::Instance());
-    benchmark::DoNotOptimize(out.Image.Bits());
+    kavrin::CommitFill(*m, std::move(out));
+    benchmark::DoNotOptimize(m->DocImage.Bits());
   }
 }
 BENCHMARK(FillWhole)->Unit(benchmark::kMillisecond);
@@ -46,7 +48,8 @@ void GradationCircle(benchmark::State& state) {
   m->StrokeTo = {3800, 2900};
   for (auto _ : state) {
     kavrin::FillOutput out = kavrin::FillGradation(*m, kavrin::NullProgressSink::Instance());
-    benchmark::DoNotOptimize(out.Image.Bits());
+    kavrin::CommitFill(*m, std::move(out));
+    benchmark::DoNotOptimize(m->DocImage.Bits());
   }
 }
 BENCHMARK(GradationCircle)->Unit(benchmark::kMillisecond);
@@ -67,7 +70,8 @@ void NearColour(benchmark::State& state) {
   m->StrokeFrom = {0, 0};
   for (auto _ : state) {
     kavrin::FillOutput out = kavrin::FillNearColor(*m, kavrin::NullProgressSink::Instance());
-    benchmark::DoNotOptimize(out.Image.Bits());
+    kavrin::CommitFill(*m, std::move(out));
+    benchmark::DoNotOptimize(m->DocImage.Bits());
   }
 }
 BENCHMARK(NearColour)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "tools/fill.h"
 
+#include <mutex>
 #include <utility>
 
 #include "app/numeric.h"
@@ -26,9 +27,32 @@ static bool MaskFits(const FillFrameSetup& f) {
 
 bool FrameWeighted(const FillFrameSetup& f) { return f.HasMask && MaskFits(f); }
 
+namespace {
+
+// The picture a commit replaced, kept for the next fill's image copy: copying into memory that is
+// already mapped spares the system's work of handing out tens of megabytes of fresh pages on every
+// fill. One run at a time uses it; the lock only guards against misuse.
+std::mutex spareLock;
+Bitmap spareImage;
+
+Bitmap TakeSpare() {
+  std::lock_guard<std::mutex> lock(spareLock);
+  return std::move(spareImage);
+}
+
+void KeepSpare(Bitmap&& b) {
+  std::lock_guard<std::mutex> lock(spareLock);
+  spareImage = std::move(b);
+}
+
+}  // namespace
+
 FillOutput MakeFillCopies(const FillFrameSetup& f) {
   FillOutput out;
-  if (PaintsImage(f.Target)) out.Image = *f.Source;
+  if (PaintsImage(f.Target)) {
+    out.Image = TakeSpare();
+    out.Image = *f.Source;  // reuses the spare's memory when it is large enough
+  }
   if (PaintsMask(f.Target)) {
     if (MaskFits(f))
       out.Mask = *f.Mask;
@@ -218,7 +242,11 @@ FillOutput FillNearColor(const MainState& m, ProgressSink& sink) {
 
 void CommitFill(MainState& m, FillOutput&& out) {
   if (!out.Changed) return;
-  if (!out.Image.Empty()) m.DocImage = std::move(out.Image);
+  if (!out.Image.Empty()) {
+    Bitmap old = std::move(m.DocImage);
+    m.DocImage = std::move(out.Image);
+    if (old.Width() == m.DocImage.Width() && old.Height() == m.DocImage.Height()) KeepSpare(std::move(old));
+  }
   if (!out.Mask.Empty()) m.DocMask = std::move(out.Mask);
 }
 
