@@ -4,6 +4,7 @@
 #include "fill_fixture.h"
 #include "tools/canvas_controller.h"
 #include "tools/fill.h"
+#include "tools/gradation.h"
 
 namespace kavrin {
 namespace {
@@ -319,6 +320,39 @@ TEST(FillEngines, PatternSmallerThanTheDocumentIsRebuiltFirst) {
   ctl.Press(1, 1, 1);
   ctl.Release(1, 1, 1);
   EXPECT_EQ(rebuilt, 1);  // big enough now
+}
+
+}  // namespace
+}  // namespace kavrin
+
+namespace kavrin {
+namespace {
+
+TEST(FillFrame, SmokeOnTinyPicturesWithOddSettings) {
+  for (const TPoint size : {TPoint{1, 1}, TPoint{1, 4}, TPoint{4, 1}, TPoint{0, 0}})
+    for (const TPaintTarget t : {ptImageOnly, ptImageAndMask, ptMaskOnly}) {
+      auto m = MakeDoc(size.x, size.y);
+      if (size.x == 0) m->DocMask.SetSize(3, 3);  // a mask of another size counts as none
+      m->ProcessTarget = t;
+      m->MaskState = mdOutline;
+      m->ToolCrushNear.Range = m->ToolCrushIdentical.Range = 0;
+      m->ToolCrushNear.Fade = m->ToolCrushIdentical.Fade = 500;
+      m->ToolCrushNormal.Mixup = 99;
+      m->ToolCrushGradation.State = -3;
+      m->ToolCrushGradation.Count = -7;
+      m->StrokeFrom = {0, 0};
+      m->StrokeTo = {2000000000, -2000000000};
+      RecordingSink sink;
+      for (auto fill : {FillWhole, FillPattern, FillGradation, FillSameColor, FillNearColor}) {
+        FillOutput out = fill(*m, sink);
+        if (!out.Mask.Empty()) EXPECT_EQ(out.Mask.Pixel(0, 0)[0], out.Mask.Pixel(0, 0)[2]);
+      }
+      for (int kind = 0; kind < 14; ++kind) {
+        m->ToolCrushGradation.State = static_cast<int16_t>(kind);
+        FillOutput out = FillGradation(*m, sink);
+        (void)out;
+      }
+    }
 }
 
 }  // namespace

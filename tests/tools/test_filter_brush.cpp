@@ -334,3 +334,37 @@ TEST(FilterBrush, RoutingToImageAndMask) {
 
 }  // namespace
 }  // namespace kavrin
+
+namespace kavrin {
+namespace {
+
+// Tiny and empty pictures, every target and settings no option bar allows: nothing may read
+// outside a picture, divide by zero or overflow (the sanitizer build runs this).
+TEST(FilterBrush, SmokeOnTinyPicturesWithOddSettings) {
+  const Engine engines[] = {StrokeSharpen, StrokeSmooth, StrokeDenoise, StrokeImageAdjust, StrokeRedEye};
+  const TPoint sizes[] = {{1, 1}, {1, 5}, {5, 1}, {2, 2}};
+  for (const Engine e : engines)
+    for (const TPoint size : sizes)
+      for (const TPaintTarget t : {ptImageOnly, ptImageAndMask, ptMaskOnly}) {
+        Doc d(size.x, size.y, 200);
+        d.m.ProcessTarget = t;
+        d.m.MaskState = mdOutline;
+        for (TPenHead* head : d.Heads()) Doc::Tip(*head, 7, 255);
+        d.m.ToolFilterSharp.Count = d.m.ToolFilterNoise.Count = d.m.ToolFilterEye.Count = 32767;
+        d.m.ToolFilterNoise.Type = -9;
+        d.m.ToolFilterImage.Mixup = -4;
+        d.m.ToolFilterImage.Gamma = 0;
+        d.m.ToolFilterImage.Contrast = 32767;
+        d.m.ToolFilterImage.Bright = -32768;
+        d.Stroke(e, {{-3, -3}, {0, 0}, {size.x + 3, size.y + 3}});
+        const uint8_t* q = d.m.DocMask.Pixel(0, 0);
+        EXPECT_TRUE(q[0] == q[1] && q[1] == q[2]);
+      }
+  Doc empty(1, 1, 0);
+  empty.m.DocImage.Clear();
+  empty.Stroke(StrokeSharpen, {{0, 0}});  // no picture: nothing to stamp
+  EXPECT_TRUE(empty.m.DocImage.Empty());
+}
+
+}  // namespace
+}  // namespace kavrin
