@@ -10,6 +10,8 @@
 
 #include "app/files/image_files.h"
 #include "app/ui/dialog_controls.h"
+#include "app/ui/main_commands.h"
+#include "tools/ui/option_bar.h"
 #include "tools/pen_tip.h"
 #include "tools/tool_hooks.h"
 #include "tools/unit_clone.h"
@@ -101,6 +103,17 @@ TEST_F(BrushDialogs, PenValuesOkAndCancel) {
   EXPECT_EQ(m.ToolPaintBrush.PenWidth, 7);
   EXPECT_EQ(m.ToolPaintBrush.TabSize, 0);
   EXPECT_EQ(m.ToolPaintBrush.Tip->At(0, 3, 10), 127);  // rebuilt: circle 7 × 20 at density 50
+  // The option bar shows the new tip: its name, a preview with grey 128 inside, one tablet marker.
+  kavrin::ui::OptionBar& bar = kavrin::ui::OptionBarOf(m);
+  EXPECT_EQ(bar.lbl_infoPen->text(), QString::fromUtf8("円形"));
+  const QImage preview = bar.img_infoPen->pixmap().toImage();
+  ASSERT_EQ(preview.size(), QSize(20, 20));
+  EXPECT_EQ(qRed(preview.pixel(10, 10)), 128);
+  EXPECT_EQ(qRed(preview.pixel(0, 0)), 255);
+  EXPECT_TRUE(bar.img_infoTab1->pixmap().isNull());
+  EXPECT_FALSE(bar.img_infoTab2->pixmap().isNull());
+  EXPECT_NE(kavrin::ui::FindMainCommand("btn_infoPen_Click"), nullptr);
+  EXPECT_NE(kavrin::ui::FindMainCommand("btn_infoClone_Click"), nullptr);
   // The shape tools' tablet boxes are disabled.
   m.ToolCode = 1612;
   kavrin::ResetToolSettings(m, 1612);
