@@ -43,6 +43,7 @@
 #include "tools/ui/tool_buttons.h"
 #include "tools/unit_clone.h"
 #include "tools/unit_pen.h"
+#include "tools/unit_pattern.h"
 #include "tools/unit_string.h"
 
 namespace kavrin::ui {
@@ -129,6 +130,7 @@ void InstallMainCommands() {
   InstallPenTools();    // painting engines, the pen tip and its dialog
   InstallShapeTools();  // shapes, text stamp and tip, pickers
   InstallCloneTools();  // the clone-offset dialog
+  InstallFillTools();   // the fills and the pattern dialog
 
   // Colour swatches, colour strip, navigator, options and version dialogs.
   RegisterMainCommand("set_colorPaintF_MouseDown", set_colorPaintF_MouseDown);
