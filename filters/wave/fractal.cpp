@@ -54,8 +54,8 @@ void Fractal1(EffectState& st, bool curved, Combine comb, bool hq) {
           phiCol = next;
           sinCol = sinNext;
           if (hq)
-            SampleBilinear(src, W, H, static_cast<double>(10.0L * x + dxRow) * 0.1,
-                           static_cast<double>(10.0L * y + dy) * 0.1, s);
+            SampleBilinear(src, W, H, TenthsCoord(x, dxRow),
+                           TenthsCoord(y, dy), s);
           else
             wave::Copy3(s, src[wave::Clamp64(wave::Tenths(y, dy), H)] +
                                static_cast<size_t>(wave::Clamp64(wave::Tenths(x, dxRow), W)) * 3);

@@ -50,7 +50,7 @@ void Wave1OneWay(EffectState& st, bool forward, Axis axis, bool hq) {
       for (int32_t y = 0; y < H; ++y) {
         uint8_t* o = f.Row(1, y) + static_cast<size_t>(x) * 3;
         if (hq)
-          SampleLinear(src[0] + static_cast<size_t>(x) * 3, stride, H, static_cast<double>(10.0L * y + d) * 0.1, o);
+          SampleLinear(src[0] + static_cast<size_t>(x) * 3, stride, H, TenthsCoord(y, d), o);
         else
           Copy3(o, src[Clamp64(Tenths(y, d), H)] + static_cast<size_t>(x) * 3);
       }
@@ -63,7 +63,7 @@ void Wave1OneWay(EffectState& st, bool forward, Axis axis, bool hq) {
       for (int32_t x = 0; x < W; ++x) {
         uint8_t* o = out + static_cast<size_t>(x) * 3;
         if (hq)
-          SampleLinear(src[y], 3, W, static_cast<double>(10.0L * x + d) * 0.1, o);
+          SampleLinear(src[y], 3, W, TenthsCoord(x, d), o);
         else
           Copy3(o, src[y] + static_cast<size_t>(Clamp64(Tenths(x, d), W)) * 3);
       }
@@ -88,7 +88,7 @@ void Wave1Both(EffectState& st, bool forward, bool hq) {
       const int32_t dx = wx.Next();
       uint8_t* o = out + static_cast<size_t>(x) * 3;
       if (hq) {
-        SampleBilinear(src, W, H, static_cast<double>(10.0L * x + dy) * 0.1, static_cast<double>(10.0L * y + dx) * 0.1,
+        SampleBilinear(src, W, H, TenthsCoord(x, dy), TenthsCoord(y, dx),
                        o);
       } else {
         Copy3(o, src[Clamp64(Tenths(y, dx), H)] + static_cast<size_t>(Clamp64(Tenths(x, dy), W)) * 3);
