@@ -89,14 +89,17 @@ void FilterHalftoneUniform(EffectState& st) {
   const int32_t c[3] = {st.P(4), st.P(3), st.P(2)};
   RunFrame f(st, 1);
   const int32_t W = f.Width(), H = f.Height();
-  int32_t add[3];
-  for (int i = 0; i < 3; ++i) add[i] = p1 * c[i] / 100;
+  // 64-bit: slot values beyond the sliders must not overflow.
+  int64_t add[3];
+  for (int i = 0; i < 3; ++i) add[i] = int64_t{p1} * c[i] / 100;
+  const int64_t keep = 100 - int64_t{p1};
   for (int32_t y = 0; y < H; ++y) {
     uint8_t* row = f.Row(0, y);
     for (int32_t x = 0; x < W; ++x)
       for (int i = 0; i < 3; ++i) {
         uint8_t& v = row[static_cast<size_t>(x) * 3 + static_cast<size_t>(i)];
-        v = static_cast<uint8_t>(Clamp255((100 - p1) * v / 100 + add[i]));
+        const int64_t t = keep * v / 100 + add[i];
+        v = static_cast<uint8_t>(t > 255 ? 255 : (t < 0 ? 0 : t));
       }
     y = f.StepUp(y, H);
   }

@@ -27,12 +27,14 @@ struct LineShift {
     half = period / 2;
   }
   // Draws the random term first, then computes the shift of line k.
-  int32_t Draw(int32_t k) const {
-    const int32_t r = RandomBelow(range);
+  // 64-bit, so that no slot value overflows.
+  int64_t Draw(int32_t k) const {
+    const int64_t r = RandomBelow(range);
     const int32_t m = PosMod(k, period);
-    if (!zigzag) return m <= half - 1 ? amp + r : -amp - r;
-    const int32_t q = static_cast<int32_t>((int64_t{amp} * (half - m)) / half);
-    return m <= half - 1 ? r + q - amp / 2 : -q - amp / 2 - r;
+    const int64_t a = amp;
+    if (!zigzag) return m <= half - 1 ? a + r : -a - r;
+    const int64_t q = (a * (half - m)) / half;
+    return m <= half - 1 ? r + q - a / 2 : -q - a / 2 - r;
   }
 };
 
@@ -47,18 +49,18 @@ void RandomLine(EffectState& st, bool zigzag, Dir dir) {
   if (dir == Dir::Horz) {
     const LineShift ls(p1, p2, p3, zigzag);
     for (int32_t y = 0; y < H; ++y) {
-      const int32_t s = ls.Draw(y);
+      const int64_t s = ls.Draw(y);
       uint8_t* out = f.Row(1, y);
       for (int32_t x = 0; x < W; ++x)
-        Copy3(out + static_cast<size_t>(x) * 3, src[y] + static_cast<size_t>(Clamp64(int64_t{x} + s, W)) * 3);
+        Copy3(out + static_cast<size_t>(x) * 3, src[y] + static_cast<size_t>(Clamp64(x + s, W)) * 3);
       y = f.StepUp(y, H);
     }
   } else if (dir == Dir::Vert) {
     const LineShift ls(p1, p2, p3, zigzag);
     for (int32_t x = 0; x < W; ++x) {
-      const int32_t s = ls.Draw(x);
+      const int64_t s = ls.Draw(x);
       for (int32_t y = 0; y < H; ++y)
-        Copy3(f.Row(1, y) + static_cast<size_t>(x) * 3, src[Clamp64(int64_t{y} + s, H)] + static_cast<size_t>(x) * 3);
+        Copy3(f.Row(1, y) + static_cast<size_t>(x) * 3, src[Clamp64(y + s, H)] + static_cast<size_t>(x) * 3);
       x = f.StepUp(x, W);
     }
   } else {
@@ -67,10 +69,10 @@ void RandomLine(EffectState& st, bool zigzag, Dir dir) {
     for (int32_t y = 0; y < H; ++y) {
       uint8_t* out = f.Row(1, y);
       for (int32_t x = 0; x < W; ++x) {
-        const int32_t dy = vert.Draw(x);
-        const int32_t dx = horz.Draw(y);
+        const int64_t dy = vert.Draw(x);
+        const int64_t dx = horz.Draw(y);
         Copy3(out + static_cast<size_t>(x) * 3,
-              src[Clamp64(int64_t{y} + dy, H)] + static_cast<size_t>(Clamp64(int64_t{x} + dx, W)) * 3);
+              src[Clamp64(y + dy, H)] + static_cast<size_t>(Clamp64(x + dx, W)) * 3);
       }
       y = f.StepUp(y, H);
     }

@@ -24,7 +24,7 @@ void Fractal1(EffectState& st, bool curved, Combine comb, bool hq) {
   const int32_t w1 = AtLeast1(wave::MakeEven(p1)), w2 = AtLeast1(wave::MakeEven(p2));
   const double k1 = static_cast<double>((10.0L * 2.0L * kPi) / (10.0L * w1));
   const double k2 = static_cast<double>((10.0L * 2.0L * kPi) / (10.0L * w2));
-  const int32_t a3 = 10 * p3, a4 = 10 * p4;
+  const int64_t a3 = 10 * int64_t{p3}, a4 = 10 * int64_t{p4};
   // Triangle wave ("直線").
   const int32_t e3 = wave::MakeEven(p3), e4 = wave::MakeEven(p4);
   const int32_t h3 = AtLeast1(e3 / 2), h4 = AtLeast1(e4 / 2);
@@ -62,8 +62,8 @@ void Fractal1(EffectState& st, bool curved, Combine comb, bool hq) {
         } else {
           const int32_t m = PosMod(x, m3);
           if (hq) {
-            const double dy = p2 * std::abs(m - h3) / static_cast<double>(h3) - p2 * 0.5;
-            const double dx = p1 * std::abs(n - h4) / static_cast<double>(h4) - p1 * 0.5;
+            const double dy = static_cast<double>(int64_t{p2} * std::abs(m - h3)) / h3 - p2 * 0.5;
+            const double dx = static_cast<double>(int64_t{p1} * std::abs(n - h4)) / h4 - p1 * 0.5;
             SampleBilinear(src, W, H, x + dx, y + dy, s);
           } else {
             const int64_t dy = (int64_t{p2} * std::abs(m - h3)) / h3 - p2 / 2;

@@ -19,7 +19,7 @@ using wave::Tenths;
 struct SineStep {
   double phase;
   double step;
-  int32_t height10;
+  int64_t height10;
   long double sinPhase = sinl(static_cast<long double>(phase));
   int32_t Next() {
     const double next = phase + step;
@@ -34,7 +34,7 @@ struct SineStep {
 SineStep MakeStep(int32_t width, int32_t height, bool forward) {
   const int32_t w = AtLeast1(wave::MakeEven(width));
   const double phase = forward ? static_cast<double>(kPi) : 0.0;
-  return SineStep{phase, static_cast<double>(2.0L * kPi / w), 10 * height, sinl(static_cast<long double>(phase))};
+  return SineStep{phase, static_cast<double>(2.0L * kPi / w), 10 * int64_t{height}, sinl(static_cast<long double>(phase))};
 }
 
 // "ウェーブ 1": one direction. Horz: one wave step per column, pixels move up and down.

@@ -22,7 +22,11 @@ enum class Axis { Horz, Vert, Both };
 enum class Trig { Cos, Sin, Tan };
 
 // Wave widths and periods are made even: an odd value is raised by 1.
-inline int32_t MakeEven(int32_t v) { return (v % 2 != 0) ? v + 1 : v; }
+// The largest value, which cannot be raised, becomes the largest even value below it.
+inline int32_t MakeEven(int32_t v) {
+  if (v == INT32_MAX) return INT32_MAX - 1;
+  return (v % 2 != 0) ? v + 1 : v;
+}
 
 // The factor of an angle handed over as a double. The trigonometric function itself runs in double
 // precision (the position arithmetic around it stays extended); a position within rounding distance

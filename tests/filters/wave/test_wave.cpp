@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "filters/filter_table.h"
+#include "filters/extreme_slots.h"
 #include "support/filter_test.h"
 #include "filters/wave/wave.h"
 
@@ -294,6 +295,11 @@ TEST(WaveSmoke, EveryFilterOnTinyPicturesAndZeroSlots) {
       }
   }
   EXPECT_EQ(count, 137u);
+}
+
+TEST(WaveSmoke, EveryFilterWithSlotsBeyondTheSliders) {
+  for (const auto& e : FilterTableWave())
+    kavrin::test::RunWithExtremeSlots(e.name, e.func, {20, 30, 50, 50, 4, 255, 255, 255}, 8);
 }
 
 namespace {
