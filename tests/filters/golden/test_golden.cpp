@@ -3,6 +3,7 @@
 // result's size, a 64-bit hash of its pixels and the generator state after the run must match
 // golden_table.txt. The table changes only when an output is meant to change:
 //   tests/filters/golden/regenerate      rewrites the table from the current build.
+// The test runs at 1 and at 4 threads; both must give the table.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,6 +18,7 @@
 #include "app/random.h"
 #include "catalogue/catalogue_data.h"
 #include "catalogue/dispatcher.h"
+#include "filters/parallel_rows.h"
 
 namespace kavrin {
 namespace {
@@ -137,7 +139,10 @@ std::string TablePath() {
   return std::string(dir ? dir : "tests") + "/filters/golden/golden_table.txt";
 }
 
-TEST(Golden, EveryFilterMatchesTheTable) {
+class Golden : public ::testing::TestWithParam<int> {};
+
+TEST_P(Golden, EveryFilterMatchesTheTable) {
+  ParallelRowsThreads threads(GetParam());
   const std::vector<Entry> got = RunAll();
 
   if (const char* target = std::getenv("KAVRIN_GOLDEN_WRITE")) {
@@ -169,6 +174,9 @@ TEST(Golden, EveryFilterMatchesTheTable) {
   }
   EXPECT_EQ(mismatches, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, Golden, ::testing::Values(1, 4),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param); });
 
 }  // namespace
 }  // namespace kavrin

@@ -1,0 +1,120 @@
+// Parallel row bands: the one way a filter uses more than one core.
+//
+//   void FilterXxx(EffectState& st) {
+//     RunFrame f(st, 2);
+//     const uint8_t* const* src = f.Rows(0);
+//     ParallelRows(st, f.Height(), [&](int32_t y) {
+//       uint8_t* out = f.Row(1, y);      // writes its own row only
+//       ...                              // reads the unchanged source
+//     });
+//     f.WriteBack(1);
+//   }
+//
+// Contract
+// - body(y) runs once for every y in 0 .. total − 1 (a row, or a column of a vertical pass),
+//   unless the run is cancelled. Calls for different y may run at the same time on different
+//   threads: a body writes only what belongs to its own y and reads nothing another y writes.
+//   Loops that depend on the previous row stay plain loops; so do loops that draw random numbers.
+//   Per-thread scratch memory comes from ScratchPerThread below.
+// - Progress comes from the calling thread only, in row-count order: after each row it finishes
+//   itself it reports (total, rows finished by all threads − 1) and pumps; the counts never go
+//   down, and a run that ends normally ends with (total, total − 1). Other threads never touch
+//   the sink.
+// - Cancel: every thread tests EffectCancel before each row; the first to see it stops all bands
+//   (through the task-group context), so no thread runs on for more than one row. The call then
+//   reports (total, total), pumps and returns false. Which rows were done by then depends on the
+//   threads: a caller never keeps a cancelled picture as a result.
+// - One thread (ParallelRowsThreads(1), or a one-core machine): a plain loop in row order with the
+//   reports of RunFrame::StepUp, (total, 0), (total, 1), ...; after a cancel seen behind row k no
+//   later row is touched. The cancel tests run that way.
+// - The result never depends on the thread count (the golden table runs at 1 and at 4 threads).
+#pragma once
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/enumerable_thread_specific.h>
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_group.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+
+#include "app/effect_state.h"
+
+namespace kavrin {
+
+// While alive, at most n threads (n >= 1) run the bands of every ParallelRows call in the process.
+class ParallelRowsThreads {
+ public:
+  explicit ParallelRowsThreads(int n)
+      : control_(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(n < 1 ? 1 : n)) {}
+
+ private:
+  tbb::global_control control_;
+};
+
+// The number of threads ParallelRows may use now.
+inline int ParallelRowsConcurrency() {
+  return static_cast<int>(tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
+}
+
+template <class Body>
+bool ParallelRows(EffectState& st, int32_t total, Body&& body) {
+  if (total <= 0) return !st.Cancelled();
+  if (ParallelRowsConcurrency() <= 1 || total == 1) {
+    for (int32_t y = 0; y < total; ++y) {
+      body(y);
+      if (st.Cancelled()) {
+        st.Sink().ReportProgress(total, total);
+        st.Sink().Pump();
+        return false;
+      }
+      st.Sink().ReportProgress(total, y);
+      st.Sink().Pump();
+    }
+    return true;
+  }
+
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int32_t> done{0};
+  int32_t reported = -1;  // touched by the calling thread only
+  tbb::task_group_context context;
+  tbb::parallel_for(
+      tbb::blocked_range<int32_t>(0, total),
+      [&](const tbb::blocked_range<int32_t>& band) {
+        const bool onCaller = std::this_thread::get_id() == caller;
+        for (int32_t y = band.begin(); y < band.end(); ++y) {
+          if (st.Cancelled()) {
+            context.cancel_group_execution();
+            return;
+          }
+          body(y);
+          const int32_t finished = done.fetch_add(1, std::memory_order_relaxed) + 1;
+          if (onCaller && finished - 1 > reported) {
+            reported = finished - 1;
+            st.Sink().ReportProgress(total, reported);
+            st.Sink().Pump();
+          }
+        }
+      },
+      tbb::auto_partitioner(), context);
+  if (st.Cancelled()) {
+    st.Sink().ReportProgress(total, total);
+    st.Sink().Pump();
+    return false;
+  }
+  if (reported != total - 1) {
+    st.Sink().ReportProgress(total, total - 1);
+    st.Sink().Pump();
+  }
+  return true;
+}
+
+// Scratch memory of one kind per thread of a ParallelRows call: Local() hands each thread its own
+// T, made by `make` on first use and kept for that thread's later rows.
+template <class T>
+using ScratchPerThread = tbb::enumerable_thread_specific<T>;
+
+}  // namespace kavrin
