@@ -1,8 +1,11 @@
 // Wave 1, 2 and 3 and the dithering wave: pixels taken from positions displaced by sines.
 #include "filters/wave/wave.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "filters/parallel_rows.h"
 #include "filters/wave/wave_common.h"
 
 namespace kavrin {
@@ -100,12 +103,12 @@ void Wave1Both(EffectState& st, bool forward, bool hq) {
 }
 
 // Shared loop of the filters whose source position is (u(x, y), v(x, y)) with both axes displaced.
+// Rows are independent and run in parallel bands.
 template <class Pos>
-void DisplaceBoth(EffectState& st, bool hq, Pos&& pos) {
-  RunFrame f(st, 2);
+void DisplaceBoth(EffectState& st, RunFrame& f, bool hq, Pos&& pos) {
   const int32_t W = f.Width(), H = f.Height();
   const uint8_t* const* src = f.Rows(0);
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     uint8_t* out = f.Row(1, y);
     for (int32_t x = 0; x < W; ++x) {
       long double u, v;
@@ -116,9 +119,16 @@ void DisplaceBoth(EffectState& st, bool hq, Pos&& pos) {
       else
         Copy3(o, src[wave::NearestIndex(v, H)] + static_cast<size_t>(wave::NearestIndex(u, W)) * 3);
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
+}
+
+// A term that depends on one coordinate only, computed once per index 0 .. n-1.
+template <class Term>
+std::vector<long double> TableOf(int32_t n, Term&& term) {
+  std::vector<long double> t(static_cast<size_t>(n > 0 ? n : 0));
+  for (int32_t i = 0; i < n; ++i) t[static_cast<size_t>(i)] = term(i);
+  return t;
 }
 
 constexpr long double kInvPi = 1.0L / kPi;
@@ -129,11 +139,14 @@ inline long double OrSelf(long double v, int32_t self) { return v == v ? v : sta
 void Wave2(EffectState& st, bool hq) {
   const double a = st.P(1) * 0.01;
   const double s = st.P(2) * 0.01;
-  DisplaceBoth(st, hq, [a, s](int32_t x, int32_t y, long double& u, long double& v) {
-    const double ay = static_cast<double>((y / static_cast<long double>(s)) * kInvPi);
-    const double ax = static_cast<double>((x / static_cast<long double>(s)) * kInvPi);
-    u = OrSelf(x + a * sinl(ay), x);
-    v = OrSelf(y + a * sinl(ax), y);
+  RunFrame f(st, 2);
+  // sinl(i / s / π): the row term of u and the column term of v.
+  const auto sine = TableOf(std::max(f.Width(), f.Height()), [s](int32_t i) {
+    return sinl(static_cast<double>((i / static_cast<long double>(s)) * kInvPi));
+  });
+  DisplaceBoth(st, f, hq, [a, &sine](int32_t x, int32_t y, long double& u, long double& v) {
+    u = OrSelf(x + a * sine[static_cast<size_t>(y)], x);
+    v = OrSelf(y + a * sine[static_cast<size_t>(x)], y);
   });
 }
 
@@ -141,18 +154,23 @@ void Wave3(EffectState& st, bool hq) {
   const double a = st.P(1) * 0.01;
   const double m = st.P(2) * 0.01;
   const long double phi0 = a * 360.0L * kInvPi;
-  DisplaceBoth(st, hq, [m, phi0](int32_t x, int32_t y, long double& u, long double& v) {
-    const double cy = static_cast<double>(18.0L * y * kInvPi + phi0);
-    const double cx = static_cast<double>(18.0L * x * kInvPi + phi0);
-    u = x + m * sinl(static_cast<double>(cosl(cy)));
-    v = y + m * sinl(static_cast<double>(cosl(cx)));
+  RunFrame f(st, 2);
+  const auto sine = TableOf(std::max(f.Width(), f.Height()), [phi0](int32_t i) {
+    return sinl(static_cast<double>(cosl(static_cast<double>(18.0L * i * kInvPi + phi0))));
+  });
+  DisplaceBoth(st, f, hq, [m, &sine](int32_t x, int32_t y, long double& u, long double& v) {
+    u = x + m * sine[static_cast<size_t>(y)];
+    v = y + m * sine[static_cast<size_t>(x)];
   });
 }
 
 void DitheringWave(EffectState& st, bool hq) {
   const int32_t p1 = st.P(1);
-  DisplaceBoth(st, hq, [p1](int32_t x, int32_t y, long double& u, long double& v) {
-    const long double d = sinl(static_cast<double>(x * kInvPi)) * sinl(static_cast<double>(y * kInvPi)) * p1;
+  RunFrame f(st, 2);
+  const auto sine = TableOf(std::max(f.Width(), f.Height()),
+                            [](int32_t i) { return sinl(static_cast<double>(i * kInvPi)); });
+  DisplaceBoth(st, f, hq, [p1, &sine](int32_t x, int32_t y, long double& u, long double& v) {
+    const long double d = sine[static_cast<size_t>(x)] * sine[static_cast<size_t>(y)] * p1;
     u = x + d;
     v = y + d;
   });

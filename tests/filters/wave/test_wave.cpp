@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "filters/filter_table.h"
+#include "filters/parallel_rows.h"
 #include "filters/extreme_slots.h"
 #include "support/filter_test.h"
 #include "filters/wave/wave.h"
@@ -268,7 +269,9 @@ TEST(WaveCancel, ColumnLoopRowLoopAndRepetitions) {
     EXPECT_EQ(sink.Count(), 1);
   }
   {
-    // Cancelled in the second of four repetitions: no further repetition runs.
+    // Cancelled in the second of four repetitions: no further repetition runs. (One thread: the
+    // reports of a cancelled run depend on the threads.)
+    ParallelRowsThreads one(1);
     EffectState st;
     st.EffectImage = Coords(20, 10);
     RecordingSink sink(&st, 20 + 3);  // during row 2 of the second repetition
