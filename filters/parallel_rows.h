@@ -112,6 +112,25 @@ bool ParallelRows(EffectState& st, int32_t total, Body&& body) {
   return true;
 }
 
+// The state of the shared generator (app/random.h) after n more draws from state s, in O(log n):
+// the step s -> a × s + 1 composed with itself. A filter whose rows draw a known number of values
+// each starts row y from the state after the draws of the rows above it, and leaves the shared
+// state where the one-thread run leaves it.
+inline uint64_t RandomStateAfter(uint64_t s, uint64_t n) {
+  uint64_t mul = (uint64_t{346} << 32) + 20021u, add = 1;  // one step: s -> mul × s + add
+  uint64_t accMul = 1, accAdd = 0;                          // n steps so far
+  while (n) {
+    if (n & 1) {
+      accMul = accMul * mul;
+      accAdd = accAdd * mul + add;
+    }
+    add = add * mul + add;
+    mul = mul * mul;
+    n >>= 1;
+  }
+  return accMul * s + accAdd;
+}
+
 // Scratch memory of one kind per thread of a ParallelRows call: Local() hands each thread its own
 // T, made by `make` on first use and kept for that thread's later rows.
 template <class T>

@@ -1,6 +1,7 @@
 #include "filters/art_area/art_steps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "app/pixel.h"
 #include "app/random.h"
+#include "filters/parallel_rows.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -102,13 +104,13 @@ inline int64_t ISqrt(int64_t q) {
 constexpr int kRgb[3] = {2, 1, 0};
 
 // The shared generator's draws, run on a local copy of its state for the length of one row
-// (the same recurrence as RandomNext; the state is handed back when the row is done).
+// (the same recurrence as RandomNext); the caller hands the state on when the row is done.
 class RowDraws {
  public:
-  RowDraws() : s_(RandomGetState()) {}
-  ~RowDraws() { RandomSetState(s_); }
+  explicit RowDraws(uint64_t s) : s_(s) {}
   RowDraws(const RowDraws&) = delete;
   RowDraws& operator=(const RowDraws&) = delete;
+  uint64_t State() const { return s_; }
   int32_t Next() {
     s_ = s_ * ((uint64_t{346} << 32) + 20021u) + 1u;
     return static_cast<int32_t>((s_ >> 32) & 0x7fffffffu);
@@ -172,13 +174,15 @@ inline void SquareFive(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, 
 }
 #endif
 
+// One row of the cross rank filter. The random rule draws exactly three numbers per pixel,
+// starting from *state, which it leaves at the state after the row.
 template <RankRule Rule>
-void CrossRowT(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y) {
+void CrossRowT(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y, uint64_t* state) {
   const uint8_t* cur = src[y];
   const uint8_t* up = y > 0 ? src[y - 1] : nullptr;
   const uint8_t* dn = y < h - 1 ? src[y + 1] : nullptr;
   std::optional<RowDraws> draws;
-  if constexpr (Rule == RankRule::Random) draws.emplace();
+  if constexpr (Rule == RankRule::Random) draws.emplace(*state);
   int32_t v[9];
   for (int32_t x = 0; x < w; ++x) {
     const int32_t o = x * 3;
@@ -219,6 +223,16 @@ void CrossRowT(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t 
       }
     }
   }
+  if constexpr (Rule == RankRule::Random) *state = draws->State();
+}
+
+void CrossRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y, RankRule rule, uint64_t* state) {
+  switch (rule) {
+    case RankRule::Median: CrossRowT<RankRule::Median>(src, dst, w, h, y, state); break;
+    case RankRule::Upper: CrossRowT<RankRule::Upper>(src, dst, w, h, y, state); break;
+    case RankRule::Lower: CrossRowT<RankRule::Lower>(src, dst, w, h, y, state); break;
+    case RankRule::Random: CrossRowT<RankRule::Random>(src, dst, w, h, y, state); break;
+  }
 }
 
 }  // namespace
@@ -228,6 +242,12 @@ void CrossRowT(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t 
 void CopyPass(RunFrame& f, int src, int dst, StepMode mode) {
   const int32_t h = f.Height();
   const size_t bytes = static_cast<size_t>(f.Width()) * 3;
+  if (mode == StepMode::Cancellable) {
+    ParallelRows(f.State(), h, [&](int32_t y) {
+      if (bytes) std::memcpy(f.Row(dst, y), f.Row(src, y), bytes);
+    });
+    return;
+  }
   for (int32_t y = 0; y < h; ++y) {
     if (bytes) std::memcpy(f.Row(dst, y), f.Row(src, y), bytes);
     y = RowStep(f, mode, y, h);
@@ -254,12 +274,9 @@ int32_t RankPick(const int32_t* a, int32_t n, RankRule rule, int32_t draw) {
 }
 
 void CrossMedianRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y, RankRule rule) {
-  switch (rule) {
-    case RankRule::Median: CrossRowT<RankRule::Median>(src, dst, w, h, y); break;
-    case RankRule::Upper: CrossRowT<RankRule::Upper>(src, dst, w, h, y); break;
-    case RankRule::Lower: CrossRowT<RankRule::Lower>(src, dst, w, h, y); break;
-    case RankRule::Random: CrossRowT<RankRule::Random>(src, dst, w, h, y); break;
-  }
+  uint64_t state = RandomGetState();
+  CrossRow(src, dst, w, h, y, rule, &state);
+  if (rule == RankRule::Random) RandomSetState(state);
 }
 
 void SquareMedianRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y) {
@@ -301,8 +318,25 @@ void SquareMedianRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, in
 void CrossMedianPass(RunFrame& f, int src, int dst, RankRule rule, StepMode mode) {
   const int32_t w = f.Width(), h = f.Height();
   uint8_t* const* s = f.Rows(src);
+  if (mode == StepMode::Cancellable) {
+    // Rows in parallel bands. Every row of the random rule draws 3 × w numbers, so row y starts
+    // from the state 3 × w × y draws on, and the shared state ends where the one-thread run leaves
+    // it: after 3 × w draws per row done.
+    const uint64_t start = RandomGetState();
+    const uint64_t perRow = uint64_t{3} * static_cast<uint64_t>(w);
+    std::atomic<int64_t> rowsDone{0};
+    ParallelRows(f.State(), h, [&](int32_t y) {
+      uint64_t state = rule == RankRule::Random ? RandomStateAfter(start, perRow * static_cast<uint64_t>(y)) : 0;
+      CrossRow(s, f.Row(dst, y), w, h, y, rule, &state);
+      rowsDone.fetch_add(1, std::memory_order_relaxed);
+    });
+    if (rule == RankRule::Random) RandomSetState(RandomStateAfter(start, perRow * static_cast<uint64_t>(rowsDone.load())));
+    return;
+  }
+  uint64_t state = RandomGetState();
   for (int32_t y = 0; y < h; ++y) {
-    CrossMedianRow(s, f.Row(dst, y), w, h, y, rule);
+    CrossRow(s, f.Row(dst, y), w, h, y, rule, &state);
+    if (rule == RankRule::Random) RandomSetState(state);
     y = RowStep(f, mode, y, h);
   }
 }

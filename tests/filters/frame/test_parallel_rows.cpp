@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/random.h"
 #include "filters/parallel_rows.h"
 #include "support/filter_test.h"
 
@@ -83,6 +84,18 @@ TEST(ParallelRows, CancelStopsEveryBand) {
   }));
   EXPECT_LT(done.load(), kRows);
   EXPECT_EQ(sink.reports.back(), (std::pair<int32_t, int32_t>{kRows, kRows}));
+}
+
+TEST(ParallelRows, RandomStateAfterJumpsTheRecurrence) {
+  for (uint64_t n : {0u, 1u, 2u, 3u, 64u, 1000u}) {
+    RandomSeed(77);
+    const uint64_t start = RandomGetState();
+    for (uint64_t i = 0; i < n; ++i) RandomNext();
+    EXPECT_EQ(RandomStateAfter(start, n), RandomGetState()) << n;
+  }
+  // Jumps compose: 2^40 draws as two halves.
+  const uint64_t half = RandomStateAfter(12345, uint64_t{1} << 39);
+  EXPECT_EQ(RandomStateAfter(half, uint64_t{1} << 39), RandomStateAfter(12345, uint64_t{1} << 40));
 }
 
 }  // namespace
