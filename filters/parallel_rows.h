@@ -24,6 +24,8 @@
 //   (through the task-group context), so no thread runs on for more than one row. The call then
 //   reports (total, total), pumps and returns false. Which rows were done by then depends on the
 //   threads: a caller never keeps a cancelled picture as a result.
+// - RowProgress::ReportOnly never reads the flag (every row runs); RowProgress::PumpOnly also
+//   reports nothing, it only pumps where the other modes report.
 // - One thread (ParallelRowsThreads(1), or a one-core machine): a plain loop in row order with the
 //   reports of RunFrame::StepUp, (total, 0), (total, 1), ...; after a cancel seen behind row k no
 //   later row is touched. The cancel tests run that way.
@@ -60,19 +62,26 @@ inline int ParallelRowsConcurrency() {
   return static_cast<int>(tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
 }
 
+// How a run of bands reports: the row step with its cancel test (the default), reports without
+// ever reading the cancel flag, or pumps alone (the last two for passes that always run to the end).
+enum class RowProgress : uint8_t { Cancellable, ReportOnly, PumpOnly };
+
 template <class Body>
-bool ParallelRows(EffectState& st, int32_t total, Body&& body) {
-  if (total <= 0) return !st.Cancelled();
+bool ParallelRows(EffectState& st, int32_t total, Body&& body, RowProgress mode = RowProgress::Cancellable) {
+  const bool cancellable = mode == RowProgress::Cancellable;
+  auto report = [&st, mode](int32_t t, int32_t c) {
+    if (mode != RowProgress::PumpOnly) st.Sink().ReportProgress(t, c);
+    st.Sink().Pump();
+  };
+  if (total <= 0) return !(cancellable && st.Cancelled());
   if (ParallelRowsConcurrency() <= 1 || total == 1) {
     for (int32_t y = 0; y < total; ++y) {
       body(y);
-      if (st.Cancelled()) {
-        st.Sink().ReportProgress(total, total);
-        st.Sink().Pump();
+      if (cancellable && st.Cancelled()) {
+        report(total, total);
         return false;
       }
-      st.Sink().ReportProgress(total, y);
-      st.Sink().Pump();
+      report(total, y);
     }
     return true;
   }
@@ -86,7 +95,7 @@ bool ParallelRows(EffectState& st, int32_t total, Body&& body) {
       [&](const tbb::blocked_range<int32_t>& band) {
         const bool onCaller = std::this_thread::get_id() == caller;
         for (int32_t y = band.begin(); y < band.end(); ++y) {
-          if (st.Cancelled()) {
+          if (cancellable && st.Cancelled()) {
             context.cancel_group_execution();
             return;
           }
@@ -94,21 +103,16 @@ bool ParallelRows(EffectState& st, int32_t total, Body&& body) {
           const int32_t finished = done.fetch_add(1, std::memory_order_relaxed) + 1;
           if (onCaller && finished - 1 > reported) {
             reported = finished - 1;
-            st.Sink().ReportProgress(total, reported);
-            st.Sink().Pump();
+            report(total, reported);
           }
         }
       },
       tbb::auto_partitioner(), context);
-  if (st.Cancelled()) {
-    st.Sink().ReportProgress(total, total);
-    st.Sink().Pump();
+  if (cancellable && st.Cancelled()) {
+    report(total, total);
     return false;
   }
-  if (reported != total - 1) {
-    st.Sink().ReportProgress(total, total - 1);
-    st.Sink().Pump();
-  }
+  if (reported != total - 1) report(total, total - 1);
   return true;
 }
 

@@ -239,19 +239,23 @@ void CrossRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y
 
 // ---- Row steps and copies -----------------------------------------------------------------------
 
+namespace {
+RowProgress BandProgress(StepMode mode) {
+  switch (mode) {
+    case StepMode::Cancellable: return RowProgress::Cancellable;
+    case StepMode::ReportOnly: return RowProgress::ReportOnly;
+    case StepMode::PumpOnly: return RowProgress::PumpOnly;
+  }
+  return RowProgress::Cancellable;
+}
+}  // namespace
+
 void CopyPass(RunFrame& f, int src, int dst, StepMode mode) {
   const int32_t h = f.Height();
   const size_t bytes = static_cast<size_t>(f.Width()) * 3;
-  if (mode == StepMode::Cancellable) {
-    ParallelRows(f.State(), h, [&](int32_t y) {
-      if (bytes) std::memcpy(f.Row(dst, y), f.Row(src, y), bytes);
-    });
-    return;
-  }
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(f.State(), h, [&](int32_t y) {
     if (bytes) std::memcpy(f.Row(dst, y), f.Row(src, y), bytes);
-    y = RowStep(f, mode, y, h);
-  }
+  }, BandProgress(mode));
 }
 
 // ---- Cross rank filter --------------------------------------------------------------------------
@@ -318,7 +322,7 @@ void SquareMedianRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, in
 void CrossMedianPass(RunFrame& f, int src, int dst, RankRule rule, StepMode mode) {
   const int32_t w = f.Width(), h = f.Height();
   uint8_t* const* s = f.Rows(src);
-  if (mode == StepMode::Cancellable) {
+  {
     // Rows in parallel bands. Every row of the random rule draws 3 × w numbers, so row y starts
     // from the state 3 × w × y draws on, and the shared state ends where the one-thread run leaves
     // it: after 3 × w draws per row done.
@@ -329,15 +333,8 @@ void CrossMedianPass(RunFrame& f, int src, int dst, RankRule rule, StepMode mode
       uint64_t state = rule == RankRule::Random ? RandomStateAfter(start, perRow * static_cast<uint64_t>(y)) : 0;
       CrossRow(s, f.Row(dst, y), w, h, y, rule, &state);
       rowsDone.fetch_add(1, std::memory_order_relaxed);
-    });
+    }, BandProgress(mode));
     if (rule == RankRule::Random) RandomSetState(RandomStateAfter(start, perRow * static_cast<uint64_t>(rowsDone.load())));
-    return;
-  }
-  uint64_t state = RandomGetState();
-  for (int32_t y = 0; y < h; ++y) {
-    CrossRow(s, f.Row(dst, y), w, h, y, rule, &state);
-    if (rule == RankRule::Random) RandomSetState(state);
-    y = RowStep(f, mode, y, h);
   }
 }
 
@@ -349,10 +346,7 @@ void CrossMedianCycle(RunFrame& f, int src, int dst, RankRule rule, StepMode pas
 void SquareMedianCycle(RunFrame& f, int src, int dst) {
   const int32_t w = f.Width(), h = f.Height();
   uint8_t* const* s = f.Rows(src);
-  for (int32_t y = 0; y < h; ++y) {
-    SquareMedianRow(s, f.Row(dst, y), w, h, y);
-    y = RowStep(f, StepMode::ReportOnly, y, h);
-  }
+  ParallelRows(f.State(), h, [&](int32_t y) { SquareMedianRow(s, f.Row(dst, y), w, h, y); }, RowProgress::ReportOnly);
   CopyPass(f, dst, src, StepMode::PumpOnly);
 }
 
@@ -521,12 +515,17 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
   // Prefix sums of the source rows over the columns, kept for the rows the window can reach.
   const int32_t ring = std::max<int32_t>(1, static_cast<int32_t>(std::min<int64_t>(2 * std::max<int64_t>(R, 1), H)));
   const size_t stride = (static_cast<size_t>(W) + 1) * 3;
-  std::vector<int32_t> prefix(static_cast<size_t>(ring) * stride);
-  std::vector<int32_t> slotRow(static_cast<size_t>(ring), -1);
-  auto rowPrefix = [&](int32_t Y) -> const int32_t* {
+  // One ring of prefix rows per thread of the parallel bands.
+  struct Ring {
+    std::vector<int32_t> prefix, slotRow;
+  };
+  ScratchPerThread<Ring> rings([&] {
+    return Ring{std::vector<int32_t>(static_cast<size_t>(ring) * stride), std::vector<int32_t>(static_cast<size_t>(ring), -1)};
+  });
+  auto rowPrefix = [&](Ring& rg, int32_t Y) -> const int32_t* {
     const size_t slot = static_cast<size_t>(Y % ring);
-    int32_t* p = prefix.data() + slot * stride;
-    if (slotRow[slot] != Y) {
+    int32_t* p = rg.prefix.data() + slot * stride;
+    if (rg.slotRow[slot] != Y) {
       const uint8_t* row = A[Y];
       p[0] = p[1] = p[2] = 0;
       for (int32_t X = 0; X < W; ++X) {
@@ -534,12 +533,13 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
         p[(X + 1) * 3 + 1] = p[X * 3 + 1] + row[X * 3 + 1];
         p[(X + 1) * 3 + 2] = p[X * 3 + 2] + row[X * 3 + 2];
       }
-      slotRow[slot] = Y;
+      rg.slotRow[slot] = Y;
     }
     return p;
   };
   const int64_t F = factor, T = threshold;
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(f.State(), H, [&](int32_t y) {
+    Ring& rg = rings.local();
     const uint8_t* a = A[y];
     uint8_t* b = f.Row(dst, y);
     const int64_t ly = std::min<int64_t>(y, R - 1), ry = std::min<int64_t>(R, H - y);
@@ -556,7 +556,7 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
         const int64_t i0 = std::max<int64_t>(R - k, 0), i1 = std::min<int64_t>(R + k, iLast);
         if (i0 > i1) continue;
         const int32_t Y = static_cast<int32_t>(y - ly + j);
-        const int32_t* p = rowPrefix(Y);
+        const int32_t* p = rowPrefix(rg, Y);
         const int64_t c0 = x - lx + i0, c1 = x - lx + i1 + 1;
         m += i1 - i0 + 1;
         s0 += p[c1 * 3] - p[c0 * 3];
@@ -589,8 +589,7 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
       b[o + 1] = static_cast<uint8_t>(out[1]);
       b[o + 2] = static_cast<uint8_t>(out[2]);
     }
-    y = RowStep(f, mode, y, H);
-  }
+  }, BandProgress(mode));
 }
 
 // ---- Full saturation ----------------------------------------------------------------------------
