@@ -1,5 +1,6 @@
 // Negative and halftone: per-pixel colour filters that rewrite one copy in place.
 #include "app/pixel.h"
+#include "filters/parallel_rows.h"
 #include "filters/video/video.h"
 #include "filters/video/video_common.h"
 
@@ -76,11 +77,10 @@ void FilterNegative(EffectState& st) {
   RunFrame f(st, 1);
   const int32_t H = f.Height();
   const size_t n = f.Copy(0).Stride();
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     uint8_t* row = f.Row(0, y);
     for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(255 - row[i]);
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(0);
 }
 
