@@ -40,16 +40,25 @@ SineStep MakeStep(int32_t width, int32_t height, bool forward) {
   return SineStep{phase, static_cast<double>(2.0L * kPi / w), 10 * int64_t{height}, sinl(static_cast<long double>(phase))};
 }
 
-// "ウェーブ 1": one direction. Horz: one wave step per column, pixels move up and down.
+// The steps of a wave for n positions in order, computed once (the sequence depends only on the
+// count).
+std::vector<int32_t> Steps(SineStep wave, int32_t n) {
+  std::vector<int32_t> d(static_cast<size_t>(n > 0 ? n : 0));
+  for (int32_t i = 0; i < n; ++i) d[static_cast<size_t>(i)] = wave.Next();
+  return d;
+}
+
+// "ウェーブ 1": one direction. Horz: one wave step per column, pixels move up and down. Columns
+// (Horz) or rows (Vert) run in parallel bands.
 void Wave1OneWay(EffectState& st, bool forward, Axis axis, bool hq) {
   RunFrame f(st, 2);
   const int32_t W = f.Width(), H = f.Height();
-  SineStep wave = MakeStep(st.P(1), st.P(2), forward);
+  const std::vector<int32_t> steps = Steps(MakeStep(st.P(1), st.P(2), forward), axis == Axis::Horz ? W : H);
   const uint8_t* const* src = f.Rows(0);
   const size_t stride = f.Copy(0).Stride();
   if (axis == Axis::Horz) {
-    for (int32_t x = 0; x < W; ++x) {
-      const int32_t d = wave.Next();
+    ParallelRows(st, W, [&](int32_t x) {
+      const int32_t d = steps[static_cast<size_t>(x)];
       for (int32_t y = 0; y < H; ++y) {
         uint8_t* o = f.Row(1, y) + static_cast<size_t>(x) * 3;
         if (hq)
@@ -57,11 +66,10 @@ void Wave1OneWay(EffectState& st, bool forward, Axis axis, bool hq) {
         else
           Copy3(o, src[Clamp64(Tenths(y, d), H)] + static_cast<size_t>(x) * 3);
       }
-      x = f.StepUp(x, W);
-    }
+    });
   } else {
-    for (int32_t y = 0; y < H; ++y) {
-      const int32_t d = wave.Next();
+    ParallelRows(st, H, [&](int32_t y) {
+      const int32_t d = steps[static_cast<size_t>(y)];
       uint8_t* out = f.Row(1, y);
       for (int32_t x = 0; x < W; ++x) {
         uint8_t* o = out + static_cast<size_t>(x) * 3;
@@ -70,35 +78,43 @@ void Wave1OneWay(EffectState& st, bool forward, Axis axis, bool hq) {
         else
           Copy3(o, src[y] + static_cast<size_t>(Clamp64(Tenths(x, d), W)) * 3);
       }
-      y = f.StepUp(y, H);
-    }
+    });
   }
   f.WriteBack(1);
 }
 
 // "ウェーブ 1 両方向": the wave along y moves pixels sideways (one step per row), the wave along x
-// moves them up and down (one step per pixel, its phase running on from row to row).
+// moves them up and down (one step per pixel, its phase running on from row to row). The phase at
+// the start of each row comes from the same additions in the same order; each row then steps
+// its own pixels, so the rows run in parallel bands.
 void Wave1Both(EffectState& st, bool forward, bool hq) {
   RunFrame f(st, 2);
   const int32_t W = f.Width(), H = f.Height();
-  SineStep wx = MakeStep(st.P(1), st.P(3), forward);
-  SineStep wy = MakeStep(st.P(2), st.P(4), forward);
-  const uint8_t* const* src = f.Rows(0);
+  const SineStep wx = MakeStep(st.P(1), st.P(3), forward);
+  const std::vector<int32_t> rowSteps = Steps(MakeStep(st.P(2), st.P(4), forward), H);
+  std::vector<double> rowStart(static_cast<size_t>(H));
+  double phase = wx.phase;
   for (int32_t y = 0; y < H; ++y) {
-    const int32_t dy = wy.Next();
+    rowStart[static_cast<size_t>(y)] = phase;
+    for (int32_t x = 0; x < W; ++x) phase = phase + wx.step;
+  }
+  const uint8_t* const* src = f.Rows(0);
+  ParallelRows(st, H, [&](int32_t y) {
+    const int32_t dy = rowSteps[static_cast<size_t>(y)];
+    SineStep w = wx;
+    w.phase = rowStart[static_cast<size_t>(y)];
+    w.sinPhase = sinl(static_cast<long double>(w.phase));
     uint8_t* out = f.Row(1, y);
     for (int32_t x = 0; x < W; ++x) {
-      const int32_t dx = wx.Next();
+      const int32_t dx = w.Next();
       uint8_t* o = out + static_cast<size_t>(x) * 3;
       if (hq) {
-        SampleBilinear(src, W, H, TenthsCoord(x, dy), TenthsCoord(y, dx),
-                       o);
+        SampleBilinear(src, W, H, TenthsCoord(x, dy), TenthsCoord(y, dx), o);
       } else {
         Copy3(o, src[Clamp64(Tenths(y, dx), H)] + static_cast<size_t>(Clamp64(Tenths(x, dy), W)) * 3);
       }
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
 }
 

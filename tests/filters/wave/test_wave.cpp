@@ -255,6 +255,7 @@ TEST(FractalDeform, CombinationAndTriangle) {
 }
 
 TEST(WaveCancel, ColumnLoopRowLoopAndRepetitions) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   {
     EffectState st;
     st.EffectImage = Coords(30, 30);
@@ -269,9 +270,7 @@ TEST(WaveCancel, ColumnLoopRowLoopAndRepetitions) {
     EXPECT_EQ(sink.Count(), 1);
   }
   {
-    // Cancelled in the second of four repetitions: no further repetition runs. (One thread: the
-    // reports of a cancelled run depend on the threads.)
-    ParallelRowsThreads one(1);
+    // Cancelled in the second of four repetitions: no further repetition runs.
     EffectState st;
     st.EffectImage = Coords(20, 10);
     RecordingSink sink(&st, 20 + 3);  // during row 2 of the second repetition
