@@ -66,22 +66,26 @@ inline int ParallelRowsConcurrency() {
 // ever reading the cancel flag, or pumps alone (the last two for passes that always run to the end).
 enum class RowProgress : uint8_t { Cancellable, ReportOnly, PumpOnly };
 
-template <class Body>
-bool ParallelRows(EffectState& st, int32_t total, Body&& body, RowProgress mode = RowProgress::Cancellable) {
+// The general form: `count` independent steps i = 0 .. count − 1 whose progress counter is pos(i)
+// out of `total` (a loop over cell rows that reports the cell's top row, say); pos rises with i.
+// ParallelRows is the form with count = total and pos(i) = i.
+template <class Pos, class Body>
+bool ParallelSteps(EffectState& st, int32_t count, int32_t total, Pos&& pos, Body&& body,
+                   RowProgress mode = RowProgress::Cancellable) {
   const bool cancellable = mode == RowProgress::Cancellable;
   auto report = [&st, mode](int32_t t, int32_t c) {
     if (mode != RowProgress::PumpOnly) st.Sink().ReportProgress(t, c);
     st.Sink().Pump();
   };
-  if (total <= 0) return !(cancellable && st.Cancelled());
-  if (ParallelRowsConcurrency() <= 1 || total == 1) {
-    for (int32_t y = 0; y < total; ++y) {
-      body(y);
+  if (count <= 0) return !(cancellable && st.Cancelled());
+  if (ParallelRowsConcurrency() <= 1 || count == 1) {
+    for (int32_t i = 0; i < count; ++i) {
+      body(i);
       if (cancellable && st.Cancelled()) {
         report(total, total);
         return false;
       }
-      report(total, y);
+      report(total, pos(i));
     }
     return true;
   }
@@ -91,19 +95,19 @@ bool ParallelRows(EffectState& st, int32_t total, Body&& body, RowProgress mode 
   int32_t reported = -1;  // touched by the calling thread only
   tbb::task_group_context context;
   tbb::parallel_for(
-      tbb::blocked_range<int32_t>(0, total),
+      tbb::blocked_range<int32_t>(0, count),
       [&](const tbb::blocked_range<int32_t>& band) {
         const bool onCaller = std::this_thread::get_id() == caller;
-        for (int32_t y = band.begin(); y < band.end(); ++y) {
+        for (int32_t i = band.begin(); i < band.end(); ++i) {
           if (cancellable && st.Cancelled()) {
             context.cancel_group_execution();
             return;
           }
-          body(y);
+          body(i);
           const int32_t finished = done.fetch_add(1, std::memory_order_relaxed) + 1;
           if (onCaller && finished - 1 > reported) {
             reported = finished - 1;
-            report(total, reported);
+            report(total, pos(reported));
           }
         }
       },
@@ -112,8 +116,13 @@ bool ParallelRows(EffectState& st, int32_t total, Body&& body, RowProgress mode 
     report(total, total);
     return false;
   }
-  if (reported != total - 1) report(total, total - 1);
+  if (reported != count - 1) report(total, pos(count - 1));
   return true;
+}
+
+template <class Body>
+bool ParallelRows(EffectState& st, int32_t total, Body&& body, RowProgress mode = RowProgress::Cancellable) {
+  return ParallelSteps(st, total, total, [](int32_t i) { return i; }, body, mode);
 }
 
 // The state of the shared generator (app/random.h) after n more draws from state s, in O(log n):

@@ -86,6 +86,28 @@ TEST(ParallelRows, CancelStopsEveryBand) {
   EXPECT_EQ(sink.reports.back(), (std::pair<int32_t, int32_t>{kRows, kRows}));
 }
 
+TEST(ParallelRows, StepsReportTheirPositions) {
+  // Rows of cells 8 high in a picture 20 high: the positions 0, 8, 16 out of 20.
+  ParallelRowsThreads one(1);
+  EffectState st;
+  RecordingSink sink(&st);
+  st.Progress = &sink;
+  std::vector<int32_t> tops;
+  EXPECT_TRUE(ParallelSteps(st, 3, 20, [](int32_t i) { return 8 * i; }, [&](int32_t i) { tops.push_back(8 * i); }));
+  EXPECT_EQ(tops, (std::vector<int32_t>{0, 8, 16}));
+  EXPECT_EQ(sink.reports, (std::vector<std::pair<int32_t, int32_t>>{{20, 0}, {20, 8}, {20, 16}}));
+  // Report-only never reads the flag; pump-only reports nothing.
+  st.EffectCancel = 1;
+  RecordingSink quiet(&st);
+  st.Progress = &quiet;
+  int runs = 0;
+  EXPECT_TRUE(ParallelRows(st, 4, [&](int32_t) { ++runs; }, RowProgress::ReportOnly));
+  EXPECT_TRUE(ParallelRows(st, 4, [&](int32_t) { ++runs; }, RowProgress::PumpOnly));
+  EXPECT_EQ(runs, 8);
+  EXPECT_EQ(quiet.Count(), 4);
+  EXPECT_EQ(quiet.pumps, 8);
+}
+
 TEST(ParallelRows, RandomStateAfterJumpsTheRecurrence) {
   for (uint64_t n : {0u, 1u, 2u, 3u, 64u, 1000u}) {
     RandomSeed(77);
