@@ -27,6 +27,7 @@ bool AllPixels(const Bitmap& b, RGB c) {
 }  // namespace
 
 TEST(Gouache, UniformStaysAndCancelIsIgnored) {
+  ParallelRowsThreads one(1);  // the reports counted below come in row order on one thread
   FixedClock clock(1000);
   for (auto f : {FilterGouache, FilterSpongeLight, FilterSpongeDark})
     EXPECT_TRUE(AllPixels(RunFilter(f, Uniform(15, 12, {90, 140, 30}), {10, 1000, 0}), {90, 140, 30}));
