@@ -297,13 +297,17 @@ std::string DataDir() {
     const std::string d = JoinPath(h, "resources");
     if (fs::is_directory(d, ec)) return d;
   }
-#ifdef KAVRIN_SOURCE_DIR
+#ifdef KAVRIN_BUILD_DATA_DIR
   {
-    const std::string d = JoinPath(KAVRIN_SOURCE_DIR, "resources");
+    const std::string d = KAVRIN_BUILD_DATA_DIR;
     if (fs::is_directory(d, ec)) return d;
   }
 #endif
+#ifdef KAVRIN_INSTALL_DATA_DIR
+  return KAVRIN_INSTALL_DATA_DIR;
+#else
   return "/usr/share/kavrin/resources";
+#endif
 }
 
 }  // namespace kavrin

@@ -17,6 +17,7 @@
 #include "app/progress.h"
 #include "app/tone_range.h"
 #include "app/undo.h"
+#include "tools/tool_settings.h"
 
 namespace kavrin {
 
@@ -144,8 +145,7 @@ struct ToolGeometry {
   uint8_t StampRowFlag = 0;
   int32_t StampDistance = 0;
   uint8_t MouseHeld = 0;                     // 1 while a canvas button is held
-  std::vector<int32_t> FreehandX;            // points of the freehand shape
-  std::vector<int32_t> FreehandY;
+  std::vector<TPoint> FreehandPoints;        // image points of the freehand shape
 };
 
 struct TabletState {
@@ -185,7 +185,8 @@ struct MainState : DocumentState,
                    ProgressModel,
                    TabletState,
                    PathState,
-                   ToneState {
+                   ToneState,
+                   ToolSettings {
   MainState();
   MainState(const MainState&) = delete;
   MainState& operator=(const MainState&) = delete;

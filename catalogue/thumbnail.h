@@ -8,10 +8,13 @@
 //                              (box, h') when g > box, else (g, box) when h' > box, else
 //                              (box, box). Each side is at least 1 (a 200 × 1 document gives
 //                              180 × 1, not 180 × 0). An empty document gives 0 × 0.
+//   FittedThumbnailSize(w, h, PreviewBox)   the same rule in a box of its own width and height
+//                              (140 × 120 in the correction dialogs); with keep_zero a side that
+//                              truncates to 0 stays 0 (2000 × 10 in 140 × 120 gives 140 × 0, and the
+//                              previews are then empty).
 //   FitThumbnail(image, mask, thumb_image, thumb_mask[, box])   the fit itself: a document that
-//                              fits is copied unscaled; otherwise the image is sampled bilinearly
-//                              (source x × w / tw, neighbours repeated at the last column and row,
-//                              each channel + 0.5 truncated) and the mask by nearest pixel
+//                              fits is copied unscaled; otherwise the image is scaled by
+//                              ResampleBilinear (geometry/bilinear.h) and the mask by nearest pixel
 //                              (x × w / tw in integers). A mask of another size than the image is
 //                              sampled over its own size; an empty mask gives an all-255 thumbnail
 //                              mask (no selection).
@@ -33,16 +36,30 @@ namespace kavrin {
 
 inline constexpr int32_t ThumbnailBox = 180;
 
+// A preview box: its size, and whether a side that truncates to 0 stays 0 (else it becomes 1).
+struct PreviewBox {
+  int32_t width = ThumbnailBox;
+  int32_t height = ThumbnailBox;
+  bool keep_zero = false;
+};
+
 struct ThumbnailSize {
   int32_t width = 0;
   int32_t height = 0;
 };
 
-ThumbnailSize FittedThumbnailSize(int32_t image_width, int32_t image_height,
-                                  int32_t box = ThumbnailBox);
+ThumbnailSize FittedThumbnailSize(int32_t image_width, int32_t image_height, const PreviewBox& box);
+inline ThumbnailSize FittedThumbnailSize(int32_t image_width, int32_t image_height,
+                                         int32_t box = ThumbnailBox) {
+  return FittedThumbnailSize(image_width, image_height, PreviewBox{box, box, false});
+}
 
 void FitThumbnail(const Bitmap& image, const Bitmap& mask, Bitmap& thumb_image, Bitmap& thumb_mask,
-                  int32_t box = ThumbnailBox);
+                  const PreviewBox& box);
+inline void FitThumbnail(const Bitmap& image, const Bitmap& mask, Bitmap& thumb_image,
+                         Bitmap& thumb_mask, int32_t box = ThumbnailBox) {
+  FitThumbnail(image, mask, thumb_image, thumb_mask, PreviewBox{box, box, false});
+}
 
 inline int32_t CentreInBox(int32_t box_origin, int32_t size, int32_t box = ThumbnailBox) {
   return box_origin + (box - size) / 2;

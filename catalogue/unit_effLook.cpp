@@ -32,6 +32,15 @@
 Tfrm_effLook* frm_effLook = nullptr;
 
 namespace {
+std::function<void(int)>& MixThumbnailRebuild() {
+  static std::function<void(int)> f;
+  return f;
+}
+}  // namespace
+
+void SetMixThumbnailRebuild(std::function<void(int which)> rebuild) { MixThumbnailRebuild() = std::move(rebuild); }
+
+namespace {
 
 QString U(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
@@ -698,6 +707,8 @@ void Tfrm_effLook::btn_ok_Click() {
     m.UndoRequest = kavrin::urPush;
     m.CommitAndRedraw();
     m.EffectCallerKey = "";
+  } else if ((m.EffectCallerKey == "effMix0" || m.EffectCallerKey == "effMix1") && MixThumbnailRebuild()) {
+    MixThumbnailRebuild()(m.EffectCallerKey == "effMix0" ? 0 : 1);
   }
   // 7.
   m.ReportProgress(0, 0);

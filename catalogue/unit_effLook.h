@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "app/bitmap.h"
 #include "catalogue/dispatcher.h"
@@ -140,3 +141,8 @@ class Tfrm_effLook : public QDialog {
 };
 
 extern Tfrm_effLook* frm_effLook;
+
+// The filter mix's thumbnails: the open mix dialog installs a rebuild that the apply calls after
+// the "effMix0" (0, base) and "effMix1" (1, top) roads, also when the run was cancelled; an
+// empty function removes it.
+void SetMixThumbnailRebuild(std::function<void(int which)> rebuild);

@@ -13,6 +13,14 @@
 #include "app/unit_option.h"
 #include "app/unit_version.h"
 #include "catalogue/unit_effLook.h"
+#include "effects/ui/load_texture.h"
+#include "effects/unit_effMix.h"
+#include "geometry/unit_imgExpand.h"
+#include "geometry/unit_imgRoll.h"
+#include "geometry/unit_imgScale.h"
+#include "geometry/unit_imgVarietyH.h"
+#include "geometry/unit_imgVarietyW.h"
+#include "tools/ui/tool_buttons.h"
 
 namespace kavrin::ui {
 
@@ -54,6 +62,7 @@ void InstallMainCommands() {
   if (done) return;
   done = true;
   RegisterMainCommand("menu_effectLook_Click", [](Tfrm_main& m) { Tfrm_effLook dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectMix_Click", [](Tfrm_main& m) { Tfrm_effMix dlg(&m); dlg.exec(); });
   // One line per window that takes over a command, e.g.
   //   RegisterMainCommand("menu_fileOption_Click", [](Tfrm_main& m) { Tfrm_option d(&m); d.exec(); });
   // Commands still waiting for their window:
@@ -75,6 +84,9 @@ void InstallMainCommands() {
   //            styles after a paint-target change), ApplicationDeactivate (closes an open navigator)
   //   Start-up: ResetToolSettings (every tool's defaults), ShowToolOptions, frm_Show (plug-ins, open filter)
   //   Canvas:  RegisterCanvasHandler("main_paint_MouseDown" / "MouseMove" / "MouseUp" / "MouseLeave")
+
+  InstallToolCommands();  // tool buttons, option bar, tool settings, zoom box
+  InstallPatternToolTexture();  // the pattern tools' texture and its preview on the option bar
 
   // Colour swatches, colour strip, navigator, options and version dialogs.
   RegisterMainCommand("set_colorPaintF_MouseDown", set_colorPaintF_MouseDown);
@@ -136,6 +148,12 @@ void InstallMainCommands() {
     Tfrm_new d(&m);
     d.exec();
   });
+  // Image geometry dialogs.
+  RegisterMainCommand("menu_imageScale_Click", [](Tfrm_main& m) { Tfrm_imgScale d(&m); d.exec(); });
+  RegisterMainCommand("menu_imageExpand_Click", [](Tfrm_main& m) { Tfrm_imgExpand d(&m); d.exec(); });
+  RegisterMainCommand("menu_imageRoll4_Click", [](Tfrm_main& m) { Tfrm_imgRoll d(&m); d.exec(); });
+  RegisterMainCommand("menu_imageVariety1_Click", [](Tfrm_main& m) { Tfrm_imgVarietyW d(&m); d.exec(); });
+  RegisterMainCommand("menu_imageVariety2_Click", [](Tfrm_main& m) { Tfrm_imgVarietyH d(&m); d.exec(); });
 }
 
 }  // namespace kavrin::ui

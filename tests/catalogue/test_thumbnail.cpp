@@ -27,6 +27,31 @@ TEST(Thumbnail, FittedSizes) {
   }
 }
 
+TEST(Thumbnail, FittedSizesInARectangularBoxKeepingZero) {
+  const PreviewBox correction{140, 120, true};
+  const PreviewBox effect{180, 180, true};
+  const struct {
+    PreviewBox box;
+    SizeCase c;
+  } cases[] = {
+      {correction, {140, 120, 140, 120}}, {correction, {141, 120, 140, 119}},
+      {correction, {280, 240, 140, 120}}, {correction, {100, 500, 24, 120}},
+      {correction, {1000, 50, 140, 7}},   {correction, {2000, 10, 140, 0}},
+      {effect, {181, 90, 180, 89}},       {effect, {90, 181, 89, 180}},
+      {effect, {1000, 1001, 180, 180}},   {effect, {2000, 10, 180, 0}},
+  };
+  for (const auto& k : cases) {
+    const ThumbnailSize s = FittedThumbnailSize(k.c.w, k.c.h, k.box);
+    EXPECT_EQ(s.width, k.c.tw) << k.c.w << "x" << k.c.h;
+    EXPECT_EQ(s.height, k.c.th) << k.c.w << "x" << k.c.h;
+  }
+  // A side of 0 leaves both previews empty.
+  Bitmap image(2000, 10), mask, ti(3, 3), tm(3, 3);
+  FitThumbnail(image, mask, ti, tm, correction);
+  EXPECT_TRUE(ti.Empty());
+  EXPECT_TRUE(tm.Empty());
+}
+
 TEST(Thumbnail, PlacementCentresInTheBevel) {
   // Bevel at 8, 24; the box sits 4 pixels inside it.
   EXPECT_EQ(CentreInBox(8 + 4, 180), 12);

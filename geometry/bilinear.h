@@ -1,0 +1,52 @@
+// Bilinear sampling: the one rule by which the program scales pictures smoothly.
+//
+//   uint8_t bgr[3];
+//   BilinearSample(picture, 12.5, 7.25, bgr);          // one position
+//   Bitmap small = ResampleBilinear(picture, 320, 240); // a whole picture, proportions as given
+//
+// BilinearSample(plane, sx, sy, out): for a position with 0 <= sx < W and 0 <= sy < H,
+//   ix = trunc(sx), iy = trunc(sy), fx = sx - ix, fy = sy - iy;
+//   p00 = (ix, iy);
+//   p10 = (ix + 1, iy)      when ix < W - 1, else p00;
+//   p01 = (ix, iy + 1)      when iy < H - 1, else p00;
+//   p11 = (ix + 1, iy + 1)  when both exist, else p00 (never p10 or p01);
+//   per channel: top = p00 (1 - fx) + p10 fx, bottom = p01 (1 - fx) + p11 fx,
+//                v = (1 - fy) top + fy bottom, sample = trunc(v + 0.5)   (all in double).
+//   A position outside the plane is first brought onto it (saturating index helper), so no
+//   pixel outside is ever read.
+//
+// ResampleBilinear(src, dw, dh[, sink]): every target pixel (x, y) is the BilinearSample of the
+//   source at sx = x × sW / dW, sy = y × sH / dH (double, product first). A target side below 1
+//   or an empty source gives an empty picture. With a sink, ReportProgress(dh, y) and Pump()
+//   follow each target row y.
+//
+// Fast rows of samples by the same rule, for engines that sample a whole grid of positions:
+//   BilinearTap t = MakeBilinearTap(sx, W);   // once per target column (or row): index, fraction
+//   BilinearRowSamples(rowA, rowB, tapY.next, tapY.frac, taps, n, out);
+// rowA is the source row tapY.index, rowB the row below it (any row when tapY.next is false);
+// out receives n pixels, each exactly BilinearSample(plane, sx_i, sy).
+#pragma once
+
+#include <cstdint>
+
+#include "app/bitmap.h"
+#include "app/progress.h"
+
+namespace kavrin {
+
+void BilinearSample(const Bitmap& plane, double sx, double sy, uint8_t out[3]);
+
+Bitmap ResampleBilinear(const Bitmap& src, int32_t dw, int32_t dh, ProgressSink* sink = nullptr);
+
+// One axis of a sampling position: the pixel index, whether the next pixel exists, the fraction.
+struct BilinearTap {
+  int32_t index = 0;
+  bool next = false;
+  double frac = 0.0;
+};
+BilinearTap MakeBilinearTap(double s, int32_t size);
+
+void BilinearRowSamples(const uint8_t* rowA, const uint8_t* rowB, bool below, double fy,
+                        const BilinearTap* taps, int32_t n, uint8_t* out);
+
+}  // namespace kavrin

@@ -1,0 +1,163 @@
+#include "geometry/rotate.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <vector>
+
+#include "app/geometry_commands.h"
+#include "app/numeric.h"
+
+namespace kavrin {
+
+namespace {
+
+// Bilinear with extrapolation for a fraction in (−1, 0) and clamping of the value, in double like
+// the shared bilinear rule (geometry/bilinear.h).
+inline void SampleClamped(const uint8_t* p00, const uint8_t* p10, const uint8_t* p01, const uint8_t* p11,
+                          double fx, double fy, uint8_t* out) {
+  for (int c = 0; c < 3; ++c) {
+    const double top = p00[c] * (1 - fx) + p10[c] * fx;
+    const double bottom = p01[c] * (1 - fx) + p11[c] * fx;
+    double v = (1 - fy) * top + fy * bottom;
+    if (v < 0) v = 0;
+    if (v > 255) v = 255;
+    out[c] = static_cast<uint8_t>(ToInt(v + 0.5));
+  }
+}
+
+}  // namespace
+
+RotateGeometry RotateGeometryFor(int32_t w2, int32_t h2, double q) {
+  RotateGeometry g;
+  const double r = static_cast<double>(std::numbers::pi_v<long double> * q * (1.0L / 180));
+  g.cosr = std::cos(static_cast<long double>(r));
+  g.sinr = std::sin(static_cast<long double>(r));
+  g.width = AtLeast1(ToInt(g.cosr * w2 + g.sinr * h2));
+  g.height = AtLeast1(ToInt(g.sinr * w2 + g.cosr * h2));
+  g.shift = ToInt(g.sinr * h2);
+  return g;
+}
+
+PicturePair RotateDocument(const Bitmap& image, const Bitmap* mask, const RotateOptions& o, ProgressSink& sink) {
+  if (image.Empty()) return {};
+  mask = MaskOf(image, mask);
+  const int32_t degrees = ClampInt(o.degrees, 0, 359), hundredths = ClampInt(o.hundredths, 0, 99);
+  const double a = degrees + hundredths * 0.01;
+  const int32_t whole = ToInt(a);
+  double q = a;
+  bool turn = true;
+  TurnKind kind = TurnKind::Rotate180;
+  if (whole >= 270) {
+    kind = TurnKind::Anticlockwise90;
+    q = a - 270;
+  } else if (whole >= 180) {
+    kind = TurnKind::Rotate180;
+    q = a - 180;
+  } else if (whole >= 90) {
+    kind = TurnKind::Clockwise90;
+    q = a - 90;
+  } else {
+    turn = false;
+  }
+  const Bitmap noMask;
+  TurnedDocument turned;
+  if (turn) turned = TurnDocument(image, mask ? *mask : noMask, kind, sink);
+  const Bitmap& src = turn ? turned.image : image;
+  const Bitmap* srcMask = mask ? (turn ? &turned.mask : mask) : nullptr;
+  const int32_t w2 = src.Width(), h2 = src.Height();
+  const RotateGeometry g = RotateGeometryFor(w2, h2, q);
+  if (q == 0) {  // the mapping is the identity: the quarter turn is the result
+    PicturePair out;
+    out.image = turn ? std::move(turned.image) : image;
+    if (srcMask)
+      out.mask = turn ? std::move(turned.mask) : *mask;
+    else
+      out.mask.SetSize(w2, h2, 255, 255, 255);
+    for (int32_t i = 0; i < h2; ++i) {
+      sink.ReportProgress(h2, i);
+      sink.Pump();
+    }
+    return out;
+  }
+
+  uint8_t bg[3];
+  bg[0] = static_cast<uint8_t>(o.colour.B & 0xFF);
+  bg[1] = static_cast<uint8_t>(o.colour.G & 0xFF);
+  bg[2] = static_cast<uint8_t>(o.colour.R & 0xFF);
+  PicturePair out;
+  out.image.SetSize(g.width, g.height);
+  out.mask.SetSize(g.width, g.height, 255, 255, 255);
+
+  // cos r (j − s) and −sin r (j − s) per column: each product is the one the formula takes.
+  std::vector<long double> colX(static_cast<size_t>(g.width)), colY(static_cast<size_t>(g.width));
+  for (int32_t j = 0; j < g.width; ++j) {
+    const long double d = static_cast<long double>(int64_t{j} - g.shift);
+    colX[static_cast<size_t>(j)] = g.cosr * d;
+    colY[static_cast<size_t>(j)] = -g.sinr * d;
+  }
+  const std::vector<const uint8_t*> rows = RowTable(src);
+  std::vector<const uint8_t*> maskRows;
+  if (srcMask) maskRows = RowTable(*srcMask);
+
+  for (int32_t i = 0; i < g.height; ++i) {
+    const long double rowX = g.sinr * static_cast<long double>(i);
+    const long double rowY = g.cosr * static_cast<long double>(i);
+    uint8_t* dst = out.image.ScanLine(i);
+    uint8_t* mdst = out.mask.ScanLine(i);
+    for (int32_t j = 0; j < g.width; ++j) {
+      const double sx = static_cast<double>(colX[static_cast<size_t>(j)] + rowX);  // stored as a real
+      const double sy = static_cast<double>(colY[static_cast<size_t>(j)] + rowY);
+      int32_t ix = ToInt(sx), iy = ToInt(sy);
+      uint8_t* o3 = dst + static_cast<size_t>(j) * 3;
+      if (ix < 0 || ix > w2 - 1 || iy < 0 || iy > h2 - 1) {
+        o3[0] = bg[0];
+        o3[1] = bg[1];
+        o3[2] = bg[2];
+        continue;  // the mask stays 255
+      }
+      const size_t off = static_cast<size_t>(ix) * 3;
+      if (!o.quality) {
+        const uint8_t* p = rows[static_cast<size_t>(iy)] + off;
+        o3[0] = p[0];
+        o3[1] = p[1];
+        o3[2] = p[2];
+        if (srcMask) {
+          const uint8_t* m = maskRows[static_cast<size_t>(iy)] + off;
+          uint8_t* m3 = mdst + static_cast<size_t>(j) * 3;
+          m3[0] = m[0];
+          m3[1] = m[1];
+          m3[2] = m[2];
+        }
+        continue;
+      }
+      const double fx = sx - ix, fy = sy - iy;
+      const bool right = ix < w2 - 1, below = iy < h2 - 1;
+      {
+        const uint8_t* p00 = rows[static_cast<size_t>(iy)] + off;
+        const uint8_t* p10 = right ? p00 + 3 : p00;
+        const uint8_t* p01 = below ? rows[static_cast<size_t>(iy) + 1] + off : p00;
+        const uint8_t* p11 = (right && below) ? p01 + 3 : p00;
+        SampleClamped(p00, p10, p01, p11, fx, fy, o3);
+      }
+      if (srcMask) {
+        const uint8_t* p00 = maskRows[static_cast<size_t>(iy)] + off;
+        const uint8_t* p10 = right ? p00 + 3 : p00;
+        const uint8_t* p01 = below ? maskRows[static_cast<size_t>(iy) + 1] + off : p00;
+        const uint8_t* p11 = (right && below) ? p01 + 3 : p00;
+        SampleClamped(p00, p10, p01, p11, fx, fy, mdst + static_cast<size_t>(j) * 3);
+      }
+    }
+    sink.ReportProgress(g.height, i);
+    sink.Pump();
+  }
+  return out;
+}
+
+std::string RotateLabel(int32_t degrees, int32_t hundredths) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%d.%02d", degrees, hundredths);
+  return std::string("時計回りに ") + buf + "°回転する";
+}
+
+}  // namespace kavrin

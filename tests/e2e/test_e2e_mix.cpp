@@ -1,0 +1,110 @@
+// End to end: the filter mix. A photograph is opened, Effect → "フィルタ - ミックス", the base
+// picture processed with "ネガ反転" through the catalogue the mix opens, the percentage set to 50,
+// 実行, and the document saved as PNG: every channel of every pixel is (50 × v + 50 × (255 − v)) / 100
+// = 127.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/bitmap.h"
+#include "app/files/image_files.h"
+#include "e2e/e2e_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using kavrin::Bitmap;
+using kavrin::e2e::Until;
+
+// Client coordinates of the mix dialog's controls (a fixed-size dialog).
+constexpr int kEffect0X = 240, kEffect0Y = 64;        // btn_viewEffect0 "加工"
+constexpr int kPercentX = 400, kPercentY = 42;        // edit_percent
+constexpr int kMixOkX = 488, kMixOkY = 460;           // btn_ok "実行"
+constexpr int kThumbX = 102, kThumbY = 118;           // the middle of the base thumbnail
+// ... and of the catalogue it opens.
+constexpr int kListRow = 14;
+int PartRowY(int row) { return 24 + 2 + row * kListRow + 7; }
+int OneRowY(int row) { return 156 + 2 + row * kListRow + 7; }
+constexpr int kPartX = 232, kSortX = 448;
+constexpr int kLookOkX = 488, kLookOkY = 500;
+
+class MixEndToEnd : public kavrin::e2e::ProgramHarness {
+ protected:
+  MixEndToEnd() : ProgramHarness({"xwd"}) {}
+};
+
+TEST_F(MixEndToEnd, NegativeBaseMixedHalfWithThePhotoIsGrey) {
+  const char* photos = std::getenv("KAVRIN_PHOTOS");
+  const fs::path photo = fs::path(photos ? photos : "/work/shared/photos") / "chelsea.png";
+  if (fs::exists(photo))
+    fs::copy_file(photo, Pic("photo.png"));
+  else
+    kavrin::WritePngFile(Pic("photo.png"), kavrin::e2e::TestPicture(320, 240), nullptr, kavrin::PngWriteOptions{});
+  const Bitmap original = kavrin::ReadImageFile(Pic("photo.png")).image;
+
+  StartProgram();
+  const std::string main = WaitWindow("^Kavrin 3$");
+  ASSERT_FALSE(main.empty()) << "the main window did not appear";
+  FileMenu("o");
+  ASSERT_TRUE(ChooseInFileDialog("Open", Pic("photo.png"))) << "no open dialog, or it did not close";
+  ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("photo.png") + "]"; })) << Caption(main);
+
+  // Effect → "フィルタ - ミックス(&M)": "m" is shared with "モーションブラー(&M)", so the first
+  // press only marks the item and Return runs it.
+  Keys(main, {"alt+c", "m", "Return"});
+  const std::string mix = WaitWindow("^フィルタ - ミックス$");
+  ASSERT_FALSE(mix.empty()) << "the filter mix did not open";
+  const uint32_t thumbBefore = Grab(mix).At(kThumbX, kThumbY);
+
+  // 加工 for the base picture: the catalogue opens; "特殊効果" (row 5), its first kind, 41 lines
+  // down to "ネガ反転", its only filter, then 実行.
+  Click(mix, kEffect0X, kEffect0Y);
+  const std::string look = WaitWindow("^フィルタ - 一覧$");
+  ASSERT_FALSE(look.empty()) << "the catalogue did not open";
+  Click(look, kPartX, PartRowY(5));
+  Click(look, kSortX, PartRowY(0));
+  std::string downs;
+  for (int i = 0; i < 41; ++i) downs += " Down";
+  Xdo("key --delay 10" + downs);
+  Click(look, kPartX, OneRowY(0));
+  Click(look, kLookOkX, kLookOkY);
+  ASSERT_TRUE(WindowGone("^フィルタ - 一覧$")) << "the catalogue did not close";
+  // The base thumbnail now shows the negative (each channel within the thumbnail's rounding).
+  const auto isNegative = [&](uint32_t now) {
+    for (int shift : {0, 8, 16}) {
+      const int was = (thumbBefore >> shift) & 255, is = (now >> shift) & 255;
+      if (std::abs(is - (255 - was)) > 1) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(Until([&] { return isNegative(Grab(mix).At(kThumbX, kThumbY)); }))
+      << std::hex << Grab(mix).At(kThumbX, kThumbY) << " instead of the negative of " << thumbBefore;
+
+  // 50 % typed into the percentage, then 実行.
+  Click(mix, kPercentX, kPercentY);
+  Keys(mix, {"ctrl+a", "5", "0"});
+  Click(mix, kMixOkX, kMixOkY);
+  ASSERT_TRUE(WindowGone("^フィルタ - ミックス$")) << "the filter mix did not close";
+
+  FileMenu("a");
+  ASSERT_TRUE(ChooseInFileDialog("Save As", Pic("mixed.png"))) << "no save dialog, or it did not close";
+  const std::string options = WaitWindow("^PNG保存設定$");
+  ASSERT_FALSE(options.empty()) << "the PNG options dialog did not open";
+  Keys(options, {"Return"});
+  ASSERT_TRUE(WindowGone("^PNG保存設定$"));
+  ASSERT_TRUE(Until([&] { return fs::exists(Pic("mixed.png")); })) << "mixed.png was not written";
+
+  const Bitmap mixed = kavrin::ReadImageFile(Pic("mixed.png")).image;
+  ASSERT_EQ(mixed.Width(), original.Width());
+  ASSERT_EQ(mixed.Height(), original.Height());
+  int64_t off = 0;
+  for (int32_t y = 0; y < mixed.Height(); ++y)
+    for (int32_t x = 0; x < mixed.Width(); ++x)
+      for (int c = 0; c < 3; ++c) off += mixed.Pixel(x, y)[c] != 127;
+  EXPECT_EQ(off, 0) << "bytes that are not 127";
+}
+
+}  // namespace

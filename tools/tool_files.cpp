@@ -1,0 +1,170 @@
+#include "tools/tool_files.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iconv.h>
+#include <sstream>
+#include <vector>
+
+#include "app/ini_file.h"
+#include "app/numeric.h"
+
+namespace kavrin {
+
+namespace {
+
+const char* const kSection = "main";
+
+std::vector<std::string> SplitLines(const std::string& s) {
+  std::vector<std::string> lines;
+  std::string cur;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+      if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  return lines;
+}
+
+bool IsUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || i + len > s.size() || (len == 2 && c < 0xC2)) return false;
+    for (size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+std::string Cp932ToUtf8(const std::string& in) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return in;
+  std::string out;
+  char buf[4096];
+  char* src = const_cast<char*>(in.data());
+  size_t left = in.size();
+  while (left > 0) {
+    char* dst = buf;
+    size_t room = sizeof(buf);
+    const size_t rc = iconv(cd, &src, &left, &dst, &room);
+    out.append(buf, sizeof(buf) - room);
+    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {  // not CP932 either: one replacement
+      out += "\xEF\xBF\xBD";
+      ++src;
+      --left;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+// Writes a whole file through a temporary beside it.
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+  namespace fs = std::filesystem;
+  const std::string tmp = path + ".tmp";
+  std::error_code ec;
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.flush();
+    if (!f) {
+      f.close();
+      fs::remove(tmp, ec);
+      return false;
+    }
+  }
+  fs::rename(tmp, path, ec);
+  if (ec) fs::remove(tmp, ec);
+  return !ec;
+}
+
+}  // namespace
+
+std::string CompanionFileText(const std::string& text) {
+  std::string out;
+  for (const std::string& line : SplitLines(text)) out += line + "\r\n";
+  return out;
+}
+
+std::string CompanionText(const std::string& bytes) {
+  std::string text = bytes;
+  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  if (!IsUtf8(text)) text = Cp932ToUtf8(text);
+  return CompanionFileText(text);
+}
+
+ToolFileResult LoadToolSettings(ToolSettings& t, int32_t code, const std::string& path) {
+  ToolFileResult r;
+  const std::vector<const ToolField*> keys = ToolCodeKeys(code);
+  if (keys.empty()) {
+    r.ok = true;
+    return r;
+  }
+  std::string text;
+  if (code == tcFontBrush) {
+    std::ifstream f(CompanionPath(path), std::ios::binary);
+    if (!f) {
+      r.message = "文字のファイル \"" + CompanionPath(path) + "\" を読み込めませんでした。";
+      return r;
+    }
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    text = CompanionText(ss.str());
+  }
+  const IniFile ini(path);
+  if (code == tcFontBrush) t.ToolFontBrush.Text = text;
+  for (const ToolField* f : keys) {
+    const std::string key = std::string(FindToolCode(code)->stem) + f->suffix;
+    if (f->kind == FieldKind::Text) {
+      FieldText(t, *f) = ini.ReadString(kSection, key, f->textDef);
+      continue;
+    }
+    int32_t v = ini.ReadInteger(kSection, key, f->def);
+    if (f->clamped) v = ClampInt(v, f->lo, f->hi);
+    SetFieldValue(t, *f, v);  // a flag stores non-zero as 1
+  }
+  r.ok = true;
+  r.steps = ToolRebuildSteps(code);
+  return r;
+}
+
+ToolFileResult SaveToolSettings(const ToolSettings& t, int32_t code, const std::string& path) {
+  ToolFileResult r;
+  const std::vector<const ToolField*> keys = ToolCodeKeys(code);
+  if (keys.empty()) {
+    r.ok = true;
+    return r;
+  }
+  if (code == tcFontBrush && !WriteWhole(CompanionPath(path), CompanionFileText(t.ToolFontBrush.Text))) {
+    r.message = "\"" + CompanionPath(path) + "\" に書き込めませんでした。";
+    return r;
+  }
+  IniFile ini(path);
+  ToolSettings& src = const_cast<ToolSettings&>(t);  // the field table's addresses; read only
+  for (const ToolField* f : keys) {
+    const std::string key = std::string(FindToolCode(code)->stem) + f->suffix;
+    if (f->kind == FieldKind::Text)
+      ini.WriteString(kSection, key, FieldText(src, *f));
+    else
+      ini.WriteInteger(kSection, key, FieldValue(t, *f));
+  }
+  if (!ini.Save()) {
+    r.message = "\"" + path + "\" に書き込めませんでした。";
+    return r;
+  }
+  r.ok = true;
+  return r;
+}
+
+}  // namespace kavrin
