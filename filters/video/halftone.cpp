@@ -50,6 +50,8 @@ void Halftone(EffectState& st, Way way) {
   const int32_t W = f.Width(), H = f.Height();
   const bool alongRows = way == Way::BottomToTop || way == Way::TopToBottom;
   const Ramp ramp{s, alongRows ? H : W, way == Way::RightToLeft || way == Way::BottomToTop};
+  // The colour as extended numbers, converted once.
+  const long double cl[3] = {static_cast<long double>(c[0]), static_cast<long double>(c[1]), static_cast<long double>(c[2])};
   for (int32_t y = 0; y < H; ++y) {
     uint8_t* row = f.Row(0, y);
     for (int32_t x = 0; x < W; ++x) {
@@ -61,8 +63,7 @@ void Halftone(EffectState& st, Way way) {
           p[i] = static_cast<uint8_t>(c[i]);
           continue;
         }
-        const long double v = static_cast<long double>(p[i]) * (100.0L - t) * 0.01L +
-                              static_cast<long double>(c[i]) * t * 0.01L;
+        const long double v = static_cast<long double>(p[i]) * (100.0L - t) * 0.01L + cl[i] * t * 0.01L;
         p[i] = static_cast<uint8_t>(Clamp255(ToInt(v)));
       }
     }
