@@ -144,6 +144,17 @@ inline uint64_t RandomStateAfter(uint64_t s, uint64_t n) {
   return accMul * s + accAdd;
 }
 
+// The shared generator's draws within one row of a parallel run, from the state the row starts at
+// (RandomStateAfter): Next and Below draw as RandomNext and RandomBelow do.
+struct RowRandom {
+  uint64_t s;
+  int32_t Next() {
+    s = s * ((uint64_t{346} << 32) + 20021u) + 1u;
+    return static_cast<int32_t>((s >> 32) & 0x7fffffffu);
+  }
+  int32_t Below(int32_t n) { return n <= 0 ? 0 : Next() % n; }
+};
+
 // Scratch memory of one kind per thread of a ParallelRows call: Local() hands each thread its own
 // T, made by `make` on first use and kept for that thread's later rows.
 template <class T>

@@ -1,12 +1,14 @@
 // Random line and rain trace: pictures torn or rippled by random draws. Both seed the shared
 // generator from the clock at the start of every run.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "app/random.h"
+#include "filters/parallel_rows.h"
 #include "filters/video/video.h"
 #include "filters/video/video_common.h"
 
@@ -89,26 +91,36 @@ void RainTrace1(EffectState& st, bool hq) {
   const int32_t W = f.Width(), H = f.Height();
   const int32_t N = W * H;
   const size_t stride = f.Copy(0).Stride();
-  auto end = [&](int32_t y) { return f.StepUp(y, H); };
-
-  for (int32_t y = 0; y < H; ++y) {
+  // Every pixel of the texture draws once, and every inner pixel of a pass once, in scan order:
+  // the rows run in parallel bands, each from the generator state jumped ahead by the draws above
+  // it, and the shared state ends where the one-thread run leaves it.
+  std::atomic<int64_t> rowsDone{0};
+  uint64_t start = RandomGetState();
+  ParallelRows(st, H, [&](int32_t y) {
+    RowRandom rnd{RandomStateAfter(start, static_cast<uint64_t>(y) * static_cast<uint64_t>(W))};
     uint8_t* a = f.Row(1, y);
     uint8_t* b = f.Row(2, y);
     for (int32_t x = 0; x < W; ++x) {
-      const uint8_t v = RandomBelow(N) <= p1 ? 255 : 0;
+      const uint8_t v = rnd.Below(N) <= p1 ? 255 : 0;
       std::memset(a + static_cast<size_t>(x) * 3, v, 3);
       std::memset(b + static_cast<size_t>(x) * 3, v, 3);
     }
-    y = end(y);
-  }
+    rowsDone.fetch_add(1, std::memory_order_relaxed);
+  });
+  RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(rowsDone.load()) * static_cast<uint64_t>(W)));
+  const uint64_t inner = W > 2 ? static_cast<uint64_t>(W - 2) : 0;  // draws per row of a pass
   for (int32_t pass = 0; pass < passes && !f.Cancelled(); ++pass) {
-    for (int32_t y = 1; y < H - 1; ++y) {
+    rowsDone = 0;
+    start = RandomGetState();
+    ParallelSteps(st, H > 2 ? H - 2 : 0, H, [](int32_t i) { return i + 1; }, [&](int32_t i) {
+      const int32_t y = i + 1;
+      RowRandom rnd{RandomStateAfter(start, static_cast<uint64_t>(i) * inner)};
       const uint8_t* up = f.Row(1, y - 1);
       const uint8_t* mid = f.Row(1, y);
       const uint8_t* down = f.Row(1, y + 1);
       uint8_t* b = f.Row(2, y);
       for (int32_t x = 1; x < W - 1; ++x) {
-        const int32_t d = RandomBelow(N) <= p1 ? 240 : 0;
+        const int32_t d = rnd.Below(N) <= p1 ? 240 : 0;
         for (int c = 0; c < 3; ++c) {
           const size_t l = static_cast<size_t>(x - 1) * 3 + c, m = l + 3, r = m + 3;
           const int32_t s = d + up[l] + up[m] + up[r] + mid[l] + mid[r] + down[l] + down[m] + down[r];
@@ -116,18 +128,18 @@ void RainTrace1(EffectState& st, bool hq) {
           b[m] = static_cast<uint8_t>(v % 256);
         }
       }
-      y = end(y);
-    }
+      rowsDone.fetch_add(1, std::memory_order_relaxed);
+    });
+    RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(rowsDone.load()) * inner));
     if (f.Cancelled()) break;
-    for (int32_t y = 0; y < H; ++y) {
+    ParallelRows(st, H, [&](int32_t y) {
       if (stride) std::memcpy(f.Row(1, y), f.Row(2, y), stride);
-      y = end(y);
-    }
+    });
   }
   if (f.Cancelled()) return f.WriteBack(2);
 
   const uint8_t* const* src = f.Rows(0);
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     const uint8_t* a = f.Row(1, y);
     const uint8_t* below = y < H - 1 ? f.Row(1, y + 1) : nullptr;
     uint8_t* out = f.Row(2, y);
@@ -147,8 +159,7 @@ void RainTrace1(EffectState& st, bool hq) {
         Copy3(out + px, SampleNearest(src, W, H, sx, sy));
       }
     }
-    y = end(y);
-  }
+  });
   f.WriteBack(2);
 }
 
