@@ -3,8 +3,8 @@
 // Section and key names compare case-insensitively (ASCII). A missing key, or a value that is not
 // a number where a number is read, gives the default. Writing creates the section and key when
 // missing and otherwise updates the value in place; other sections, keys and their order are kept.
-// Save writes a temporary file beside the target and renames it over the target, so a failed save
-// leaves the old file whole.
+// Save replaces the file through WriteFileAtomic (app/files/image_files.h): a link is followed, the
+// file's permissions are kept, and a failed save leaves the old file whole.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,9 @@ class IniFile {
 
   // Reads the file; a missing or unreadable file gives an empty document. Returns whether it was read.
   bool Load();
-  // Writes the file (creating its folder); false when it cannot be written.
-  bool Save() const;
+  // Writes the file (creating its folder); false when it cannot be written, with the message of the
+  // failed save (SaveFailureMessage) in *failure when given.
+  bool Save(std::string* failure = nullptr) const;
   const std::string& Path() const { return path_; }
   void SetPath(std::string path) { path_ = std::move(path); }
 
@@ -55,6 +56,11 @@ class IniFile {
   std::string path_;
   std::vector<Section> sections_;
 };
+
+// Text of a settings file as read: UTF-8 as it stands; text that is not valid UTF-8 was written by
+// the program's older Windows builds and is converted from CP932 (bytes that are not CP932 either
+// become U+FFFD).
+std::string SettingsTextToUtf8(const std::string& bytes);
 
 // Folders of the program.
 // ConfigDir: where settings files are written: $KAVRIN_HOME when set, else $XDG_CONFIG_HOME/kavrin,

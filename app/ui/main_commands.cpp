@@ -13,6 +13,21 @@
 #include "app/unit_option.h"
 #include "app/unit_version.h"
 #include "catalogue/unit_effLook.h"
+#include "effects/unit_effArt.h"
+#include "effects/unit_effCircle.h"
+#include "effects/unit_effEdgePr.h"
+#include "effects/unit_effMotion.h"
+#include "effects/unit_effNoise.h"
+#include "effects/unit_effRadial.h"
+#include "correction/unit_revColor.h"
+#include "correction/unit_revCurve.h"
+#include "correction/unit_revHue.h"
+#include "correction/unit_revImage.h"
+#include "correction/unit_revMix.h"
+#include "correction/unit_revPost.h"
+#include "correction/unit_revThresh.h"
+#include "correction/unit_revTone.h"
+#include "correction/unit_viewHisto.h"
 #include "effects/ui/load_texture.h"
 #include "effects/unit_effMix.h"
 #include "geometry/unit_imgExpand.h"
@@ -62,6 +77,21 @@ void InstallMainCommands() {
   if (done) return;
   done = true;
   RegisterMainCommand("menu_effectLook_Click", [](Tfrm_main& m) { Tfrm_effLook dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectArt_Click", [](Tfrm_main& m) { Tfrm_effArt dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectEdgePr_Click", [](Tfrm_main& m) { Tfrm_effEdgePr dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectRadial_Click", [](Tfrm_main& m) { Tfrm_effRadial dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectMotion_Click", [](Tfrm_main& m) { Tfrm_effMotion dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectCircle_Click", [](Tfrm_main& m) { Tfrm_effCircle dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectNoise_Click", [](Tfrm_main& m) { Tfrm_effNoise dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_reviseColor_Click", [](Tfrm_main& m) { Tfrm_revColor d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseImage_Click", [](Tfrm_main& m) { Tfrm_revImage d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseMix_Click", [](Tfrm_main& m) { Tfrm_revMix d(&m); d.exec(); });
+  RegisterMainCommand("menu_revisePost_Click", [](Tfrm_main& m) { Tfrm_revPost d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseThresh_Click", [](Tfrm_main& m) { Tfrm_revThresh d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseHue_Click", [](Tfrm_main& m) { Tfrm_revHue d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseCurve_Click", [](Tfrm_main& m) { Tfrm_revCurve d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseTone_Click", [](Tfrm_main& m) { Tfrm_revTone d(&m); d.exec(); });
+  RegisterMainCommand("menu_viewHisto_Click", [](Tfrm_main& m) { Tfrm_viewHisto d(&m); d.exec(); });
   RegisterMainCommand("menu_effectMix_Click", [](Tfrm_main& m) { Tfrm_effMix dlg(&m); dlg.exec(); });
   // One line per window that takes over a command, e.g.
   //   RegisterMainCommand("menu_fileOption_Click", [](Tfrm_main& m) { Tfrm_option d(&m); d.exec(); });

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <exception>
 #include <thread>
 
@@ -96,6 +97,9 @@ bool WorkerRunner::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::TabletRelease: {
       auto* w = qobject_cast<QWidget*>(watched);
       if (w && allowed_ && (w == allowed_ || allowed_->isAncestorOf(w))) return false;
+      // Input from the window system reaches the allowed window's QWindow first.
+      if (auto* win = qobject_cast<QWindow*>(watched); win && allowed_ && allowed_->window()->windowHandle() == win)
+        return false;
       return true;
     }
     case QEvent::Close:

@@ -1,0 +1,198 @@
+// End to end: the effect dialogs in the real program under its own X server, driven by mouse and
+// keyboard (xdotool), checked on screen (xwd) and in the files it saves.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/bitmap.h"
+#include "app/files/image_files.h"
+#include "e2e/e2e_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using kavrin::Bitmap;
+using kavrin::e2e::Screen;
+using kavrin::e2e::Until;
+
+// Client coordinates of the 180-box dialogs (fixed size).
+constexpr int kViewX = 48, kViewY = 452;  // btn_view
+constexpr int kOkX = 488, kOkY = 500;     // btn_ok
+constexpr int kCancelX = 572, kCancelY = 500;
+constexpr int kAfterX = 12, kAfterY = 244;
+int SortRowY(int row) { return 140 + 2 + row * 14 + 7; }  // list_sort of the art and edge dialogs
+constexpr int kSortX = 240;
+
+// Bytes of the w × h picture `got` that differ from the window (x0, y0) of `want`.
+int64_t Differences(const Bitmap& got, const Bitmap& want, int32_t x0, int32_t y0, int32_t w, int32_t h) {
+  int64_t n = 0;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) n += got.Pixel(x, y)[c] != want.Pixel(x0 + x, y0 + y)[c];
+  return n;
+}
+
+Bitmap ScreenArea(const Screen& s, int x0, int y0, int32_t w, int32_t h) {
+  Bitmap b(w, h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const uint32_t rgb = s.At(x0 + x, y0 + y);
+      uint8_t* p = b.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(rgb);
+      p[1] = static_cast<uint8_t>(rgb >> 8);
+      p[2] = static_cast<uint8_t>(rgb >> 16);
+    }
+  return b;
+}
+
+class EffectsEndToEnd : public kavrin::e2e::ProgramHarness {
+ protected:
+  EffectsEndToEnd() : ProgramHarness({"xwd"}) {}
+
+  // Opens a photograph (or a generated picture) and returns its pixels.
+  Bitmap OpenPhoto(const std::string& main) {
+    const char* photos = std::getenv("KAVRIN_PHOTOS");
+    const fs::path photo = fs::path(photos ? photos : "/work/shared/photos") / "chelsea.png";
+    if (fs::exists(photo))
+      fs::copy_file(photo, Pic("photo.png"));
+    else
+      kavrin::WritePngFile(Pic("photo.png"), kavrin::e2e::TestPicture(451, 300), nullptr, kavrin::PngWriteOptions{});
+    Bitmap original = kavrin::ReadImageFile(Pic("photo.png")).image;
+    FileMenu("o");
+    EXPECT_TRUE(ChooseInFileDialog("Open", Pic("photo.png"))) << "no open dialog, or it did not close";
+    EXPECT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("photo.png") + "]"; })) << Caption(main);
+    return original;
+  }
+
+  void SaveAsPng(const char* name) {
+    FileMenu("a");
+    ASSERT_TRUE(ChooseInFileDialog("Save As", Pic(name))) << "no save dialog, or it did not close";
+    const std::string options = WaitWindow("^PNG保存設定$");
+    ASSERT_FALSE(options.empty()) << "the PNG options dialog did not open";
+    Keys(options, {"Return"});
+    ASSERT_TRUE(WindowGone("^PNG保存設定$"));
+    ASSERT_TRUE(Until([&] { return fs::exists(Pic(name)); })) << name << " was not written";
+  }
+
+  // Keeps a picture of a window for a person to look at, when KAVRIN_E2E_SHOTS names a folder.
+  void Shot(const std::string& window, const char* name) {
+    const char* dir = std::getenv("KAVRIN_E2E_SHOTS");
+    if (!dir) return;
+    const Screen s = Grab(window);
+    if (s.width <= 0) return;
+    kavrin::WritePngFile((fs::path(dir) / name).string(), ScreenArea(s, 0, 0, s.width, s.height), nullptr,
+                         kavrin::PngWriteOptions{});
+  }
+};
+
+TEST_F(EffectsEndToEnd, ArtEffectPreviewApplyUndoSavedAsPng) {
+  StartProgram();
+  const std::string main = WaitWindow("^Kavrin 3$");
+  ASSERT_FALSE(main.empty()) << "the main window did not appear";
+  const Bitmap original = OpenPhoto(main);
+  if (HasFatalFailure()) return;
+  const int32_t w = original.Width(), h = original.Height();
+  ASSERT_GE(w, 180);
+  ASSERT_GE(h, 180);
+
+  // Effect → 芸術効果, the kind "ポスター画" (row 6), a click on the thumbnail.
+  Menu("c", "a");
+  const std::string dlg = WaitWindow("^芸術効果$");
+  ASSERT_FALSE(dlg.empty()) << "the art dialog did not open";
+  Click(dlg, kSortX, SortRowY(6));
+  // The thumbnail (tw × th) is centred in the bevel at 12, 28; click its middle.
+  const int tw = 180, th = static_cast<int>(int64_t{h} * 180 / w);
+  const int px = tw / 2, py = th / 2;
+  Click(dlg, 12 + (180 - tw) / 2 + px, 28 + (180 - th) / 2 + py);
+
+  // Preview: the empty after view fills with the processed window around that point (a picture
+  // neither the empty view nor the unprocessed window).
+  const int32_t x0 = std::max(0, std::min(px * w / tw - 90, w - 180));
+  const int32_t y0 = std::max(0, std::min(py * h / th - 90, h - 180));
+  const Bitmap empty = ScreenArea(Grab(dlg), kAfterX, kAfterY, 180, 180);
+  Click(dlg, kViewX, kViewY);
+  int64_t fromEmpty = 0, fromOriginal = 0;
+  EXPECT_TRUE(Until([&] {
+    const Bitmap after = ScreenArea(Grab(dlg), kAfterX, kAfterY, 180, 180);
+    fromEmpty = Differences(after, empty, 0, 0, 180, 180);
+    fromOriginal = Differences(after, original, x0, y0, 180, 180);
+    return fromEmpty > 180 * 180 && fromOriginal > 180 * 180;
+  })) << fromEmpty << " bytes differ from the empty view, " << fromOriginal << " from the unprocessed window";
+  Shot(dlg, "art_dialog.png");
+
+  // 実行: the dialog closes; the saved document is processed.
+  Click(dlg, kOkX, kOkY);
+  ASSERT_TRUE(WindowGone("^芸術効果$")) << "the art dialog did not close";
+  SaveAsPng("applied.png");
+  if (HasFatalFailure()) return;
+  const Bitmap applied = kavrin::ReadImageFile(Pic("applied.png")).image;
+  ASSERT_EQ(applied.Width(), w);
+  EXPECT_GT(Differences(applied, original, 0, 0, w, h), int64_t{w} * h) << "the apply changed too little";
+
+  // Undo: the photograph's own pixels.
+  Menu("e", "u");
+  SaveAsPng("undone.png");
+  if (HasFatalFailure()) return;
+  const Bitmap undone = kavrin::ReadImageFile(Pic("undone.png")).image;
+  ASSERT_EQ(undone.Width(), w);
+  ASSERT_EQ(undone.Height(), h);
+  EXPECT_EQ(Differences(undone, original, 0, 0, w, h), 0) << "the undo left changes";
+}
+
+TEST_F(EffectsEndToEnd, RadialBlurCancelledAtMostSamplesThenAppliedAndUndone) {
+  // A picture large enough that the blur at 501 samples per pixel runs for seconds.
+  const int32_t w = 2400, h = 1800;
+  kavrin::WritePngFile(Pic("big.png"), kavrin::e2e::TestPicture(w, h), nullptr, kavrin::PngWriteOptions{});
+  const Bitmap original = kavrin::ReadImageFile(Pic("big.png")).image;
+  ASSERT_EQ(original.Width(), w);
+  StartProgram();
+  const std::string main = WaitWindow("^Kavrin 3$");
+  ASSERT_FALSE(main.empty()) << "the main window did not appear";
+  FileMenu("o");
+  ASSERT_TRUE(ChooseInFileDialog("Open", Pic("big.png")));
+  ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("big.png") + "]"; })) << Caption(main);
+
+  // Effect → 放射ぼかし; the sample count (third slider) to its maximum with a middle click at
+  // the right end of its bar, which puts the thumb there.
+  std::this_thread::sleep_for(500ms);  // the opened document settles
+  Menu("c", "r");
+  std::string dlg = WaitWindow("^放射ぼかし$");
+  ASSERT_FALSE(dlg.empty()) << "the radial blur dialog did not open";
+  const int barY = 26 + 76 + 16 + 6;  // pnl_set0 top + row top + 16 + half the bar
+  Xdo("mousemove --window " + dlg + " " + std::to_string(214 + 4 + 372 - 16) + " " + std::to_string(barY) + " click 2");
+  std::this_thread::sleep_for(300ms);
+  Shot(dlg, "radial_dialog.png");
+  // 実行, then キャンセル while it runs: the dialog closes and the document is unchanged.
+  Click(dlg, kOkX, kOkY);
+  std::this_thread::sleep_for(400ms);
+  ASSERT_FALSE(Window("^放射ぼかし$").empty()) << "the run ended before it could be cancelled";
+  Click(dlg, kCancelX, kCancelY);
+  ASSERT_TRUE(WindowGone("^放射ぼかし$")) << "the dialog did not close after the cancel";
+  SaveAsPng("cancelled.png");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Differences(kavrin::ReadImageFile(Pic("cancelled.png")).image, original, 0, 0, w, h), 0)
+      << "the cancelled run changed the document";
+
+  // Again at the opening values: the document changes; Undo restores it.
+  Menu("c", "r");
+  dlg = WaitWindow("^放射ぼかし$");
+  ASSERT_FALSE(dlg.empty());
+  Click(dlg, kOkX, kOkY);
+  ASSERT_TRUE(WindowGone("^放射ぼかし$")) << "the apply did not end";
+  SaveAsPng("blurred.png");
+  if (HasFatalFailure()) return;
+  const Bitmap blurred = kavrin::ReadImageFile(Pic("blurred.png")).image;
+  ASSERT_EQ(blurred.Width(), w);
+  EXPECT_GT(Differences(blurred, original, 0, 0, w, h), int64_t{w} * h / 4) << "the blur changed too little";
+  Menu("e", "u");
+  SaveAsPng("undone.png");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Differences(kavrin::ReadImageFile(Pic("undone.png")).image, original, 0, 0, w, h), 0)
+      << "the undo did not restore the picture";
+}
+
+}  // namespace
