@@ -21,6 +21,9 @@
 #include "effects/unit_effRadial.h"
 #include "effects/ui/load_texture.h"
 #include "effects/unit_effMix.h"
+#include "effects/unit_effEdgeCr.h"
+#include "effects/unit_effMark.h"
+#include "effects/unit_effModel.h"
 #include "geometry/unit_imgExpand.h"
 #include "geometry/unit_imgRoll.h"
 #include "geometry/unit_imgScale.h"
@@ -75,6 +78,9 @@ void InstallMainCommands() {
   RegisterMainCommand("menu_effectCircle_Click", [](Tfrm_main& m) { Tfrm_effCircle dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectNoise_Click", [](Tfrm_main& m) { Tfrm_effNoise dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectMix_Click", [](Tfrm_main& m) { Tfrm_effMix dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectEdgeCr_Click", [](Tfrm_main& m) { Tfrm_effEdgeCr dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectMark_Click", [](Tfrm_main& m) { Tfrm_effMark dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectModel_Click", [](Tfrm_main& m) { Tfrm_effModel dlg(&m); dlg.exec(); });
   // One line per window that takes over a command, e.g.
   //   RegisterMainCommand("menu_fileOption_Click", [](Tfrm_main& m) { Tfrm_option d(&m); d.exec(); });
   // Commands still waiting for their window:
