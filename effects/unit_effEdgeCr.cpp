@@ -16,19 +16,19 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 
 const OverlayLayout kEdgeCrLayout{
     "effEdgeCr", "edge", "edge", "枠の指定", "枠の処理方法",
-    QRect(220, 28, 296, 124),   // pnl_frame
-    QRect(520, 28, 88, 124),    // list_frame
+    QRect(216, 28, 296, 124),   // pnl_frame
+    QRect(516, 28, 92, 124),    // list_frame
     164,                        // lbl_disp
     184,                        // fill row
     kavrin::ui::PatternLayout{
-        220, 210, 194, 104,     // pnl_pattern
-        432, 210, 92, 120,      // list_pattern
+        220, 210, 160, 104,     // pnl_pattern
+        400, 210, 88, 120,      // list_pattern
         248, 338,               // edit_patternRate
         291, 338,               // updw_patternRate
         364, 336,               // cmb_patternSpin
-        530, 212, 530, 232,     // chk_patternFlipH, chk_patternFlipP
+        494, 212, 494, 232,     // chk_patternFlipH, chk_patternFlipP
         1, 999, 100, 100, 0, "水平にフリップ", "垂直にフリップ"},
-    QPoint(530, 252),           // chk_patternTurn
+    QPoint(494, 252),           // chk_patternTurn
     QRect(212, 388, 400, 88),   // bvl_set
     QPoint(303, 402)};          // updw_setTrans
 

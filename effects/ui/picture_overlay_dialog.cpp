@@ -82,6 +82,7 @@ void TPictureOverlayDialog::BuildOverlayControls() {
   const OverlayLayout& l = overlay_;
   // The settings group takes the frame's settings bevel; these dialogs have no slider panel.
   lbl_set->setText(U("各種設定"));
+  lbl_set->resize(100, lbl_set->height());
   pnl_set0->hide();
 
   const QRect& fp = l.frame_panel;
@@ -110,6 +111,7 @@ void TPictureOverlayDialog::BuildOverlayControls() {
   btn_color->setToolTip(U("色設定"));
   pattern = std::make_unique<kavrin::ui::PatternControls>(this, l.pattern);
   chk_patternTurn = Named(new QCheckBox(U("反転"), this), "chk_patternTurn", l.turn.x(), l.turn.y(), 80, 16);
+  for (QCheckBox* c : {pattern->chk_patternFlipH, pattern->chk_patternFlipP}) c->resize(112, 16);
 
   const SpinRow trans = MakeSpinRow(this, "setTrans", "透明度", "%", l.trans, 0, 100, 0);
   lbl_setTrans1 = trans.caption;
