@@ -27,6 +27,12 @@
 //   at (x mod its width, y mod its height). ReportProgress(H, row) after each row. The loop does
 //   not stop on the cancel flag.
 //
+// EdgeCreateFramed(image, mask, frame, geometry, pattern, fill): the same result as EdgeCreate over
+//   BuildFrameLayer, one row at a time without the W × H layer: each row of the shifted layer is
+//   sampled from the frame when it is needed. A white layer pixel in "標準" leaves the image pixel
+//   as it is (S = 0: T = 0 and the transparency step give I back), so those pixels are not computed.
+//   ReportProgress(H, row) after each row.
+//
 // Preview scaling (the thumbnail is tw × th of a document of iw × ih):
 //   PreviewLength(thumb, position, image) = thumb × position / image (integers, truncating toward
 //   zero; an image side below 1 counts as 1): sizes and offsets of the frame and the mark.
@@ -66,6 +72,9 @@ Bitmap BuildFrameLayer(const Bitmap& frame, int32_t W, int32_t H, const FrameGeo
 
 Bitmap EdgeCreate(const Bitmap& image, const Bitmap& mask, const Bitmap& layer, const Bitmap& pattern,
                   const PictureFill& fill, ProgressSink& sink);
+
+Bitmap EdgeCreateFramed(const Bitmap& image, const Bitmap& mask, const Bitmap& frame, const FrameGeometry& g,
+                        const Bitmap& pattern, const PictureFill& fill, ProgressSink& sink);
 
 inline int32_t PreviewLength(int32_t thumb, int32_t position, int32_t image) {
   return static_cast<int32_t>(int64_t{thumb} * position / (image < 1 ? 1 : image));
@@ -116,7 +125,13 @@ inline void ApplyPictureFill(const PictureFill& fill, const uint8_t* image, int3
   const int32_t s = ((255 - picture[2]) + (255 - picture[1]) + (255 - picture[0])) / 3 * 100 / 255;
   const int32_t t = fill.use_mask ? (255 - mask_level) * s / 255 : s;
   const int32_t ir = image[2], ig = image[1], ib = image[0];
-  BlendPixel(fill.mode, t, ir, ig, ib, fr, fg, fb);
+  if (fill.mode == 0) {  // "標準", as BlendPixel has it
+    fr = (fr * t + ir * (100 - t)) / 100;
+    fg = (fg * t + ig * (100 - t)) / 100;
+    fb = (fb * t + ib * (100 - t)) / 100;
+  } else {
+    BlendPixel(fill.mode, t, ir, ig, ib, fr, fg, fb);
+  }
   const int32_t k = fill.trans;
   out[2] = static_cast<uint8_t>(ClampInt((ir * k + (100 - k) * fr) / 100, 0, 255));
   out[1] = static_cast<uint8_t>(ClampInt((ig * k + (100 - k) * fg) / 100, 0, 255));

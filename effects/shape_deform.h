@@ -26,6 +26,10 @@
 //      The dark positions of every row (column) are indexed once, so the k-th is a lookup.
 //   4. Blend: BlendPixel(mode, T = m × 100 / 255 with use_mask, else 0), the composition as the
 //      processed and the image as the unprocessed colour; then v -> (I × t + (100 − t) × v) / 100.
+// ShapeDeformSteps runs the four steps as written, on whole pictures (ReportProgress per row or
+// column of each step). ShapeDeform gives the same result without the W × H background, map and
+// composition: rows one at a time (ReportProgress(H, y)), columns in strips of 64 whose dark flags,
+// composition and blend are made together (ReportProgress(W, x)).
 // An empty image gives an empty result; an empty shape is the caller's to refuse (its map would
 // have no dark pixel, so the result would be the background alone).
 #pragma once
@@ -53,6 +57,8 @@ Bitmap BuildShapeMap(const Bitmap& shape, int32_t W, int32_t H, const ShapeSetti
 // Step 3 into `composition` (which holds the background).
 void DeformIntoShape(const Bitmap& image, const Bitmap& map, bool rows, Bitmap& composition, ProgressSink& sink);
 
+Bitmap ShapeDeformSteps(const Bitmap& image, const Bitmap& mask, const Bitmap& shape, const Bitmap& pattern,
+                        const ShapeSettings& s, ProgressSink& sink);
 Bitmap ShapeDeform(const Bitmap& image, const Bitmap& mask, const Bitmap& shape, const Bitmap& pattern,
                    const ShapeSettings& s, ProgressSink& sink);
 

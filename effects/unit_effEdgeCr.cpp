@@ -117,9 +117,7 @@ EffectJob Tfrm_effEdgeCr::Job(const kavrin::Bitmap* image, const kavrin::Bitmap*
   const kavrin::PictureFill fill = FillFromControls();
   auto frame = std::make_shared<const kavrin::Bitmap>(Picture);
   return [=](kavrin::EffectState& st) {
-    kavrin::ProgressSink& sink = st.Sink();
-    const kavrin::Bitmap layer = kavrin::BuildFrameLayer(*frame, image->Width(), image->Height(), g, &sink);
-    st.EffectImage = kavrin::EdgeCreate(*image, *mask, layer, *pat, fill, sink);
+    st.EffectImage = kavrin::EdgeCreateFramed(*image, *mask, *frame, g, *pat, fill, st.Sink());
     st.EffectCancel = 0;  // the run is not stopped early
   };
 }

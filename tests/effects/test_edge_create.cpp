@@ -183,6 +183,37 @@ TEST(EdgeCreate, ProgressPerRowOfEachStep) {
   EXPECT_EQ(sink.reports.back(), std::make_pair(5, 4));
 }
 
+TEST(EdgeCreate, RowByRowEqualsTheLayerRoad) {
+  // Every mode, sizes smaller and larger than the picture, offsets both ways, mask and pattern.
+  Bitmap frame(9, 7);
+  for (int32_t y = 0; y < 7; ++y)
+    for (int32_t x = 0; x < 9; ++x) {
+      uint8_t* p = frame.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(x * 29 + y * 3);
+      p[1] = static_cast<uint8_t>(x < 2 || y > 4 ? 255 : 40 * y);
+      p[2] = static_cast<uint8_t>(255 - x * 20);
+    }
+  const Bitmap image = Coords(23, 17);
+  Bitmap mask = Coords(23, 17);
+  const Bitmap pattern = Coords(5, 4);
+  const FrameGeometry geometries[] = {{23, 17, 0, 0}, {11, 6, 5, -3}, {40, 30, -22, 16}, {0, 5, 1, 1}, {23, 17, 22, 0}};
+  NullProgressSink sink;
+  for (int32_t mode = 0; mode < BlendModeCount; mode += 3)
+    for (const FrameGeometry& g : geometries)
+      for (int variant = 0; variant < 2; ++variant) {
+        PictureFill f = Colour(9, 140, 230);
+        f.mode = mode;
+        f.pattern = variant == 1;
+        f.use_mask = variant == 1;
+        f.trans = variant * 25;
+        const Bitmap layer = BuildFrameLayer(frame, 23, 17, g, &sink);
+        ASSERT_EQ(EdgeCreateFramed(image, mask, frame, g, pattern, f, sink),
+                  EdgeCreate(image, mask, layer, pattern, f, sink))
+            << mode << " " << g.w << "x" << g.h << "+" << g.ox << "+" << g.oy << " " << variant;
+      }
+  EXPECT_EQ(EdgeCreateFramed(image, mask, Bitmap(), {23, 17, 0, 0}, pattern, PictureFill{}, sink), image);
+}
+
 TEST(EdgeCreate, PreviewScalingAndFits) {
   // 1000 × 700 document on its 180 × 126 thumbnail, size 500 × 350 -> 90 × 63.
   EXPECT_EQ(PreviewLength(180, 500, 1000), 90);

@@ -243,13 +243,46 @@ TEST(ShapeDeform, OnePixelWideOrHighMapsTheSinglePixel) {
   EXPECT_EQ(Deform(Coords(3, 3), Bitmap(), Settings()), Solid(3, 3, 3, 2, 1));
 }
 
-TEST(ShapeDeform, ProgressOfTheFourSteps) {
-  RecordingSink rows, cols;
+TEST(ShapeDeform, StreamedRoadEqualsTheFourSteps) {
+  std::mt19937 rng(36);
+  for (int trial = 0; trial < 40; ++trial) {
+    const int32_t W = 1 + static_cast<int32_t>(rng() % 150), H = 1 + static_cast<int32_t>(rng() % 40);
+    const int32_t ws = 1 + static_cast<int32_t>(rng() % 30), hs = 1 + static_cast<int32_t>(rng() % 30);
+    Bitmap img(W, H), mask(W, H), shape(ws, hs);
+    for (int32_t y = 0; y < H; ++y)
+      for (int32_t x = 0; x < W; ++x)
+        for (int c = 0; c < 3; ++c) {
+          img.Pixel(x, y)[c] = static_cast<uint8_t>(rng());
+          mask.Pixel(x, y)[c] = static_cast<uint8_t>(rng());
+        }
+    for (int32_t y = 0; y < hs; ++y)
+      for (int32_t x = 0; x < ws; ++x) std::fill(shape.Pixel(x, y), shape.Pixel(x, y) + 3, static_cast<uint8_t>(rng() % 2 ? 30 : 220));
+    ShapeSettings s = Settings(trial % 2 == 0);
+    s.spin = static_cast<int32_t>(rng() % 5);
+    s.flipH = rng() % 2;
+    s.flipV = rng() % 2;
+    s.fill.mode = static_cast<int32_t>(rng() % BlendModeCount);
+    s.fill.trans = static_cast<int32_t>(rng() % 3) * 30;
+    s.fill.pattern = rng() % 2;
+    s.fill.turn = rng() % 2;
+    s.fill.use_mask = rng() % 2;
+    NullProgressSink sink;
+    ASSERT_EQ(ShapeDeform(img, mask, shape, Coords(7, 5), s, sink), ShapeDeformSteps(img, mask, shape, Coords(7, 5), s, sink))
+        << "trial " << trial << " " << W << "x" << H;
+  }
+}
+
+TEST(ShapeDeform, ProgressPerRowOrColumn) {
+  RecordingSink rows, cols, steps;
   ShapeDeform(Coords(5, 3), Bitmap(), Grey(2, 2, 0), Bitmap(), Settings(), rows);
   ShapeDeform(Coords(5, 3), Bitmap(), Grey(2, 2, 0), Bitmap(), Settings(false), cols);
-  EXPECT_EQ(rows.Count(), 3 * 4);
-  EXPECT_EQ(cols.Count(), 3 * 3 + 5);
-  EXPECT_EQ(cols.reports[6], std::make_pair(5, 0));
+  ShapeDeformSteps(Coords(5, 3), Bitmap(), Grey(2, 2, 0), Bitmap(), Settings(false), steps);
+  EXPECT_EQ(rows.Count(), 3);
+  EXPECT_EQ(rows.reports.back(), std::make_pair(3, 2));
+  EXPECT_EQ(cols.Count(), 5);
+  EXPECT_EQ(cols.reports.back(), std::make_pair(5, 4));
+  EXPECT_EQ(steps.Count(), 3 * 3 + 5);
+  EXPECT_EQ(steps.reports[6], std::make_pair(5, 0));
 }
 
 }  // namespace
