@@ -1,5 +1,7 @@
 #include "app/ini_file.h"
 
+#include "app/files/image_files.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -167,28 +169,17 @@ std::string IniFile::Text() const {
   return out;
 }
 
-bool IniFile::Save() const {
+bool IniFile::Save(std::string* failure) const {
   if (path_.empty()) return false;
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path target(path_);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  const std::string tmp = path_ + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    const std::string text = Text();
-    f.write(text.data(), static_cast<std::streamsize>(text.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  fs::rename(tmp, target, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
+  const std::string text = Text();
+  try {
+    WriteFileAtomic(path_, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  } catch (const std::exception& e) {
+    if (failure) *failure = SaveFailureMessage(path_, e);
     return false;
   }
   return true;

@@ -3,8 +3,8 @@
 // Section and key names compare case-insensitively (ASCII). A missing key, or a value that is not
 // a number where a number is read, gives the default. Writing creates the section and key when
 // missing and otherwise updates the value in place; other sections, keys and their order are kept.
-// Save writes a temporary file beside the target and renames it over the target, so a failed save
-// leaves the old file whole.
+// Save replaces the file through WriteFileAtomic (app/files/image_files.h): a link is followed, the
+// file's permissions are kept, and a failed save leaves the old file whole.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,9 @@ class IniFile {
 
   // Reads the file; a missing or unreadable file gives an empty document. Returns whether it was read.
   bool Load();
-  // Writes the file (creating its folder); false when it cannot be written.
-  bool Save() const;
+  // Writes the file (creating its folder); false when it cannot be written, with the message of the
+  // failed save (SaveFailureMessage) in *failure when given.
+  bool Save(std::string* failure = nullptr) const;
   const std::string& Path() const { return path_; }
   void SetPath(std::string path) { path_ = std::move(path); }
 

@@ -5,11 +5,8 @@
 namespace kavrin {
 namespace {
 
-struct Pt {
-  double x, y;
-};
-
-using Table = std::array<double, 256>;
+using Table = CurveSamples;
+using Pt = CurvePoint;
 
 inline int Index(double x) {
   if (!(x == x)) return 0;
@@ -18,10 +15,12 @@ inline int Index(double x) {
   return static_cast<int>(x);
 }
 
-// Two quadratic B-spline segments, then the start and end Bézier segments.
-void SmoothCurve(const Pt p[4], Table& t) {
-  for (int s = 0; s <= 1; ++s) {
-    int last = -1;
+}  // namespace
+
+// Quadratic B-spline pieces, then the start and end Bézier pieces.
+void SampleQuadraticSpline(const CurvePoint* p, int32_t last, CurveSamples& t) {
+  for (int s = 0; s <= last - 2; ++s) {
+    int last_column = -1;
     for (int i = 0; i <= 1000; ++i) {
       const double u = i * 0.001;
       const double a = 0.5 * (1.0 - u) * (1.0 - u);
@@ -30,9 +29,9 @@ void SmoothCurve(const Pt p[4], Table& t) {
       const double x = a * p[s].x + b * p[s + 1].x + c * p[s + 2].x;
       const double y = a * p[s].y + b * p[s + 1].y + c * p[s + 2].y;
       const int idx = Index(x);
-      if (idx != last) {
+      if (idx != last_column) {
         t[static_cast<size_t>(idx)] = y;
-        last = idx;
+        last_column = idx;
       }
     }
   }
@@ -52,43 +51,47 @@ void SmoothCurve(const Pt p[4], Table& t) {
   const Pt start[4] = {p[0], p[0], {(3.0 * p[0].x + p[1].x) / 4.0, (3.0 * p[0].y + p[1].y) / 4.0},
                        {(p[0].x + p[1].x) / 2.0, (p[0].y + p[1].y) / 2.0}};
   bezier(start);
-  const Pt end[4] = {{(p[2].x + p[3].x) / 2.0, (p[2].y + p[3].y) / 2.0},
-                     {(3.0 * p[3].x + p[2].x) / 4.0, (3.0 * p[3].y + p[2].y) / 4.0}, p[3], p[3]};
+  const Pt& pn = p[last];
+  const Pt& pm = p[last - 1];
+  const Pt end[4] = {{(pm.x + pn.x) / 2.0, (pm.y + pn.y) / 2.0},
+                     {(3.0 * pn.x + pm.x) / 4.0, (3.0 * pn.y + pm.y) / 4.0}, pn, pn};
   bezier(end);
 }
 
-// Three cubic Hermite segments through the four points (Catmull-Rom tangents, one-sided at the ends).
-void InterpolatingCurve(const Pt p[4], Table& t) {
-  for (int s = 0; s <= 2; ++s) {
+// Cubic Hermite segments through the points (Catmull-Rom tangents, one-sided at the ends).
+void SampleCatmullRom(const CurvePoint* p, int32_t last, CurveSamples& t) {
+  for (int s = 0; s <= last - 1; ++s) {
     Pt d0, d1;
     if (s == 0) {
       d0 = {(p[1].x - p[0].x) / 2.0, (p[1].y - p[0].y) / 2.0};
       d1 = {(p[2].x - p[0].x) / 2.0, (p[2].y - p[0].y) / 2.0};
-    } else if (s == 1) {
-      d0 = {(p[2].x - p[0].x) / 2.0, (p[2].y - p[0].y) / 2.0};
-      d1 = {(p[3].x - p[1].x) / 2.0, (p[3].y - p[1].y) / 2.0};
+    } else if (s == last - 1) {
+      d0 = {(p[last].x - p[last - 2].x) / 2.0, (p[last].y - p[last - 2].y) / 2.0};
+      d1 = {(p[last].x - p[last - 1].x) / 2.0, (p[last].y - p[last - 1].y) / 2.0};
     } else {
-      d0 = {(p[3].x - p[1].x) / 2.0, (p[3].y - p[1].y) / 2.0};
-      d1 = {(p[3].x - p[2].x) / 2.0, (p[3].y - p[2].y) / 2.0};
+      d0 = {(p[s + 1].x - p[s - 1].x) / 2.0, (p[s + 1].y - p[s - 1].y) / 2.0};
+      d1 = {(p[s + 2].x - p[s].x) / 2.0, (p[s + 2].y - p[s].y) / 2.0};
     }
     const Pt a = p[s], b = p[s + 1];
     const double c2x = 3.0 * b.x - 3.0 * a.x - 2.0 * d0.x - d1.x;
     const double c2y = 3.0 * b.y - 3.0 * a.y - 2.0 * d0.y - d1.y;
     const double c3x = 2.0 * a.x - 2.0 * b.x + d0.x + d1.x;
     const double c3y = 2.0 * a.y - 2.0 * b.y + d0.y + d1.y;
-    int last = -1;
+    int last_column = -1;
     for (int i = 0; i <= 1000; ++i) {
       const double u = i * 0.001;
       const double x = a.x + d0.x * u + c2x * u * u + c3x * u * u * u;
       const double y = a.y + d0.y * u + c2y * u * u + c3y * u * u * u;
       const int idx = Index(x);
-      if (idx != last) {
+      if (idx != last_column) {
         t[static_cast<size_t>(idx)] = y;
-        last = idx;
+        last_column = idx;
       }
     }
   }
 }
+
+namespace {
 
 inline double Limit100(double v) { return v < 0.0 ? 0.0 : (v > 100.0 ? 100.0 : v); }
 
@@ -101,14 +104,14 @@ void BuildToneRangeWeights(int32_t low, int32_t high, ToneRangeWeights& weights)
   const Pt a[4] = {{0.0, 0.0}, {lo, 0.0}, {hi, 100.0}, {255.0, 100.0}};
   const Pt b[4] = {{0.0, 0.0}, {lo, 100.0}, {hi, 100.0}, {255.0, 0.0}};
 
-  SmoothCurve(a, first);
+  SampleQuadraticSpline(a, 3, first);
   for (double& v : first) v = Limit100(v);
   for (size_t i = 0; i < 256; ++i) {
     highlight[i] = first[i];
     shadow[i] = 100.0 - first[i];
   }
-  SmoothCurve(b, first);
-  InterpolatingCurve(b, second);
+  SampleQuadraticSpline(b, 3, first);
+  SampleCatmullRom(b, 3, second);
   for (size_t i = 0; i < 256; ++i) first[i] = Limit100((first[i] + second[i]) * 0.5);
 
   weights[0] = highlight;

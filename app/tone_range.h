@@ -12,6 +12,23 @@ enum TToneRange : int32_t { trAll = 0, trHighlight = 1, trMidtone = 2, trShadow 
 // Three tables of 256 percentages (0..100): highlight, midtone, shadow, indexed by a channel value.
 using ToneRangeWeights = std::array<std::array<double, 256>, 3>;
 
+// The two smooth curve samplers the weight tables are made with (the tone curve dialog draws its
+// curves with them too). p[0] .. p[last] are points with increasing x (last >= 2 for the
+// quadratic spline, >= 2 for Catmull-Rom); t runs through i × 0.001 for i = 0 .. 1000 in every
+// piece, and a sample writes its y into column trunc(x) limited to 0..255.
+//   SampleQuadraticSpline: the uniform quadratic B-spline pieces k = 0 .. last − 2 (a sample
+//     writes only when its column differs from the previous sample's), then a cubic Bézier
+//     start piece (P0, P0, (3P0 + P1) / 4, (P0 + P1) / 2) and end piece ((P(n−1) + Pn) / 2,
+//     (3Pn + P(n−1)) / 4, Pn, Pn), whose every sample writes.
+//   SampleCatmullRom: cubic Hermite segments k = 0 .. last − 1 with Catmull-Rom tangents
+//     (one-sided at both ends); a sample writes when its column changes.
+struct CurvePoint {
+  double x, y;
+};
+using CurveSamples = std::array<double, 256>;
+void SampleQuadraticSpline(const CurvePoint* p, int32_t last, CurveSamples& t);
+void SampleCatmullRom(const CurvePoint* p, int32_t last, CurveSamples& t);
+
 // Builds the three weight tables from the shadow/midtone and midtone/highlight boundaries
 // (defaults 85 and 170).
 void BuildToneRangeWeights(int32_t toneSplitLow, int32_t toneSplitHigh, ToneRangeWeights& weights);

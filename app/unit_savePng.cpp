@@ -92,7 +92,7 @@ void Tfrm_filePng::btn_ok_Click() {
   try {
     kavrin::WritePngFile(main_->SavePath, main_->DocImage, alpha ? &main_->DocMask : nullptr, opt);
   } catch (const std::exception& e) {  // the dialog stays open: try again or cancel
-    kavrin::ui::ShowErrorBox(this, e.what());
+    kavrin::ui::ShowSaveFailure(this, main_->SavePath, e);
     return;
   }
   accept();

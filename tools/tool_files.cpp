@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/files/image_files.h"
 #include "app/ini_file.h"
 #include "app/numeric.h"
 
@@ -68,25 +69,14 @@ std::string Cp932ToUtf8(const std::string& in) {
   return out;
 }
 
-// Writes a whole file through a temporary beside it.
+// Writes a whole file through the program's one safe replacement (WriteFileAtomic).
 bool WriteWhole(const std::string& path, const std::string& bytes) {
-  namespace fs = std::filesystem;
-  const std::string tmp = path + ".tmp";
-  std::error_code ec;
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      fs::remove(tmp, ec);
-      return false;
-    }
+  try {
+    WriteFileAtomic(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  } catch (const std::exception&) {
+    return false;
   }
-  fs::rename(tmp, path, ec);
-  if (ec) fs::remove(tmp, ec);
-  return !ec;
+  return true;
 }
 
 }  // namespace

@@ -137,43 +137,46 @@ DibHeader ParseHeader(const uint8_t* data, size_t size, size_t pos) {
 }
 
 // Decodes RLE4/RLE8 data into one palette index per pixel, rows in file order. Pixels the data skips
-// (delta, end of line, end of bitmap) keep index 0. Runs past the row's end are dropped.
+// (delta, end of line, end of bitmap) keep index 0. The data must stay inside the picture: a run that
+// goes past its row's end, a delta that leaves the picture, or a stream that ends (or goes on with
+// anything but an end of bitmap) after its last row is a damaged file. An end of bitmap may come
+// before the last row.
 void DecodeRle(const uint8_t* p, size_t n, bool rle4, int32_t w, int64_t h, std::vector<uint8_t>& idx) {
   size_t pos = 0;
-  int64_t x = 0, y = 0;
-  auto put = [&](uint8_t v) {
-    if (x < w && y < h) idx[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = v;
-    ++x;
-  };
-  while (y < h) {
-    if (n - pos < 2) Broken("RLE data cut short");
+  int64_t x = 0, y = 0;  // 0 <= x <= w; y == h only after the last row's end of line
+  uint8_t* row = idx.data();
+  for (;;) {
+    if (n - pos < 2) Broken(y < h ? "RLE data cut short" : "RLE data has no end of bitmap");
     const uint8_t b0 = p[pos], b1 = p[pos + 1];
     pos += 2;
-    if (b0 > 0) {
-      if (x >= w) continue;  // nothing of this run lands in the row
-      for (int i = 0; i < b0; ++i) put(rle4 ? static_cast<uint8_t>((i & 1) ? (b1 & 15) : (b1 >> 4)) : b1);
-      continue;
-    }
-    if (b1 == 0) {  // end of line
+    if (b0 == 0 && b1 == 1) return;  // end of bitmap
+    if (y >= h) Broken("RLE data goes on past the last row");
+    if (b0 > 0) {  // b0 pixels of one index (RLE4: two alternating)
+      if (b0 > w - x) Broken("RLE run past the end of its row");
+      for (int i = 0; i < b0; ++i)
+        row[x + i] = rle4 ? static_cast<uint8_t>((i & 1) ? (b1 & 15) : (b1 >> 4)) : b1;
+      x += b0;
+    } else if (b1 == 0) {  // end of line
       x = 0;
       ++y;
-    } else if (b1 == 1) {  // end of bitmap
-      return;
-    } else if (b1 == 2) {  // delta
+      row += w;
+    } else if (b1 == 2) {  // delta: right and down
       if (n - pos < 2) Broken("RLE delta cut short");
-      x += p[pos];
-      y += p[pos + 1];
+      const int64_t dx = p[pos], dy = p[pos + 1];
       pos += 2;
+      if (dx > w - x || dy > h - 1 - y) Broken("RLE delta leaves the picture");
+      x += dx;
+      y += dy;
+      row += dy * w;
     } else {  // absolute run of b1 pixels, padded to a 16-bit boundary
       const size_t bytes = rle4 ? (static_cast<size_t>(b1) + 1) / 2 : b1;
       const size_t padded = (bytes + 1) / 2 * 2;
       if (n - pos < padded) Broken("RLE run cut short");
-      for (int i = 0; i < b1; ++i) {
-        const uint8_t v = rle4 ? static_cast<uint8_t>((i & 1) ? (p[pos + static_cast<size_t>(i / 2)] & 15)
-                                                              : (p[pos + static_cast<size_t>(i / 2)] >> 4))
-                               : p[pos + static_cast<size_t>(i)];
-        put(v);
-      }
+      if (b1 > w - x) Broken("RLE run past the end of its row");
+      const uint8_t* s = p + pos;
+      for (int i = 0; i < b1; ++i)
+        row[x + i] = rle4 ? static_cast<uint8_t>((i & 1) ? (s[i / 2] & 15) : (s[i / 2] >> 4)) : s[i];
+      x += b1;
       pos += padded;
     }
   }

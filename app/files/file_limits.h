@@ -15,8 +15,9 @@ namespace kavrin {
 
 inline constexpr int64_t kAlwaysPlausible = int64_t{1} << 22;
 
-// Largest pixels per file byte each format can reach, with a wide margin.
-inline constexpr int64_t kJpegPixelsPerByte = 1024;  // at least a few bits per 8 × 8 block
+// Largest pixels per file byte each format can reach, with a wide margin. (Arithmetic-coded JPEG has
+// no such bound and is not tested.)
+inline constexpr int64_t kJpegPixelsPerByte = 1024;  // Huffman: at least one bit per 8 × 8 block
 inline constexpr int64_t kPngPixelsPerByte = 8400;   // deflate ≤ 1032:1 on rows of 1-bit pixels
 inline constexpr int64_t kGifPixelsPerByte = 4096;   // an LZW code stands for at most 4096 pixels
 inline constexpr int64_t kRlePixelsPerByte = 1024;   // BMP run-length data

@@ -1,12 +1,11 @@
-// Shared parts of the picture files: extensions, whole-file reading, the reader dispatch, the
-// atomic replacement of a target file and the mask files.
+// Shared parts of the picture files: extensions, whole-file reading, the reader dispatch and the
+// mask files (the replacement of a target file: atomic_write.cpp).
 #include "app/files/image_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -99,43 +98,6 @@ LoadedImage ReadImageFile(const std::string& path, uint32_t window_rgb) {
   if (format == ImageFormat::None) throw ImageFileError(ImageFileErrorKind::NoReader, "no built-in reader: " + path);
   const std::vector<uint8_t> bytes = ReadFileBytes(path);
   return DecodeImage(format, bytes.data(), bytes.size(), window_rgb);
-}
-
-void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
-  static std::atomic<uint32_t> counter{0};
-  const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) throw ImageFileError(ImageFileErrorKind::Write, "no file name: " + path);
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = dir + "." + name + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) throw ImageFileError(ImageFileErrorKind::Write, "cannot create " + tmp + ": " + std::strerror(errno));
-  const uint8_t* p = bytes.data();
-  size_t left = bytes.size();
-  bool ok = true;
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  const int err = errno;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    const int e = errno ? errno : err;
-    ::unlink(tmp.c_str());
-    throw ImageFileError(ImageFileErrorKind::Write, "cannot write " + path + ": " + std::strerror(e));
-  }
 }
 
 void WriteMaskFile(const std::string& path, const Bitmap& mask) { WriteBmpFile(path, mask); }

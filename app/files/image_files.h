@@ -4,14 +4,16 @@
 //
 // Every reader works on the bytes of the whole file, checks each size, offset and palette index before
 // it uses it, and returns a fresh picture; a broken, truncated or hostile file throws ImageFileError and
-// touches nothing. Every writer encodes to memory first and then replaces the target through a
-// temporary file in the same folder, so a failed save leaves the old file whole.
+// touches nothing. Every writer encodes to memory first and then replaces the target through
+// WriteFileAtomic (below), so a failed save leaves the old file whole.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/bitmap.h"
@@ -34,16 +36,30 @@ enum class ImageFileErrorKind {
 
 class ImageFileError : public std::runtime_error {
  public:
-  ImageFileError(ImageFileErrorKind kind, const std::string& detail) : std::runtime_error(detail), kind_(kind) {}
+  // path: the file the caller named (never a temporary name); sys_error: the errno of the failing
+  // system call, 0 when no call failed.
+  ImageFileError(ImageFileErrorKind kind, const std::string& detail, std::string path = {}, int sys_error = 0)
+      : std::runtime_error(detail), kind_(kind), path_(std::move(path)), sys_error_(sys_error) {}
   ImageFileErrorKind Kind() const { return kind_; }
-  // The text the user is shown for this error.
+  const std::string& Path() const { return path_; }
+  int SystemError() const { return sys_error_; }
+  // The text the user is shown for a failed read (a failed save: SaveFailureMessage).
   const char* UserMessage() const {
     return kind_ == ImageFileErrorKind::Missing ? kMsgFileMissing : kMsgReadError;
   }
 
  private:
   ImageFileErrorKind kind_;
+  std::string path_;
+  int sys_error_;
 };
+
+// The one message of a failed save, whatever the format or the dialog: names the file the user chose
+// and the reason, in Japanese ("「<path>」を保存できませんでした。" and the reason on a second line).
+// The reason is the system's for a failed system call (SystemErrorText), else one by the error's kind.
+std::string SaveFailureMessage(const std::string& chosen_path, const std::exception& e);
+// The system's reason for an errno value in Japanese; the C library's text for one not in the table.
+std::string SystemErrorText(int err);
 
 // ---- Extensions ------------------------------------------------------------------------------
 
@@ -104,9 +120,23 @@ Bitmap DecodeGif(const uint8_t* data, size_t size, uint32_t window_rgb = 0xFFFFF
 
 // ---- Writing ---------------------------------------------------------------------------------
 
-// Replaces the file at path with bytes through a temporary file in the same folder that is renamed
-// over it. Throws ImageFileError(Write) and leaves any old file whole when that fails.
-void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
+// The one routine through which the program replaces a file (pictures, masks, settings files):
+//  1. A symbolic link at path is followed (link to link, relative or absolute) to the file it names;
+//     that file is replaced and the link stays as it is. A folder there is refused (EISDIR), as is
+//     any other thing that is not a plain file (EINVAL), and so is a file the process may not write
+//     (EACCES), although its folder would let it be replaced.
+//  2. The bytes go to a new file ".kvXXXXXX" (six random letters and digits) in the real file's folder,
+//     so the temporary name never grows with the target's. A file that replaces an existing one gets
+//     its permission bits, and its owner and group where the process may set them, before any byte
+//     is written; a new file gets 0666 under the user's umask.
+//  3. The file is flushed to disk (fsync) and renamed over the target; then the folder is flushed
+//     (best effort: the save has already happened when that fails).
+// On any failure the old file is untouched, the temporary file is removed and ImageFileError(Write)
+// is thrown, naming path (not the temporary name) with the errno of the failing call.
+void WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size);
+inline void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
+  WriteFileAtomic(path, bytes.data(), bytes.size());
+}
 
 // 24-bit uncompressed Windows bitmap: 14-byte file header, 40-byte information header, no colour
 // table, rows bottom-up padded to 4 bytes. Throws ImageFileError(Invalid) for an empty picture.

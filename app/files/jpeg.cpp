@@ -61,7 +61,12 @@ std::string DecodeInto(const uint8_t* data, size_t size, Bitmap& out, std::vecto
   jpeg_create_decompress(&c);
   jpeg_mem_src(&c, data, static_cast<unsigned long>(size));
   jpeg_read_header(&c, TRUE);
-  if (!PlausiblePixels(static_cast<int64_t>(c.image_width) * c.image_height, size, kJpegPixelsPerByte))
+  // Huffman coding spends at least one bit on every 8 × 8 block, so a header that claims far more
+  // pixels than its file can hold is a lie. Arithmetic coding has no such floor (a flat 4096 × 4096
+  // picture is 126 bytes): there the picture-size limit, libjpeg's memory limit and its end-of-data
+  // error bound what a hostile header can cost.
+  const int64_t pixels = static_cast<int64_t>(c.image_width) * c.image_height;
+  if (c.arith_code ? pixels > Bitmap::MaxPixels : !PlausiblePixels(pixels, size, kJpegPixelsPerByte))
     throw ImageFileError(ImageFileErrorKind::TooLarge, "JPEG: picture too large");
   const bool is_cmyk = c.jpeg_color_space == JCS_CMYK || c.jpeg_color_space == JCS_YCCK;
   c.out_color_space = is_cmyk ? JCS_CMYK : JCS_EXT_BGR;

@@ -139,6 +139,13 @@ bool DecodeInto(ReadSource& src, Message& m, LoadedImage& out, PngLayout& L, std
   if (!info) throw ImageFileError(ImageFileErrorKind::TooLarge, "PNG: out of memory");
   if (setjmp(png_jmpbuf(p))) return false;
   png_set_read_fn(p, &src, ReadFn);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // A fuzzer's mutations would almost all stop at the checksums; let them reach the decoder.
+  png_set_crc_action(p, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#if defined(PNG_IGNORE_ADLER32) && defined(PNG_SET_OPTION_SUPPORTED)
+  png_set_option(p, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+#endif
   png_set_user_limits(p, 0x7fffffff, 0x7fffffff);
   png_read_info(p, info);
   png_uint_32 w = 0, h = 0;

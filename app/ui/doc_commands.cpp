@@ -13,6 +13,7 @@
 #include "app/files/image_files.h"
 #include "app/mask_commands.h"
 #include "app/plugin_host.h"
+#include "app/ui/file_menu.h"
 #include "app/unit_main.h"
 
 namespace kavrin::ui {
@@ -130,8 +131,8 @@ void MaskSave(Tfrm_main& m) {
 void MaskSaveFile(Tfrm_main& m, const std::string& path) {
   try {
     WriteMaskFile(path, m.DocMask);
-  } catch (const std::exception&) {
-    Warn(m);  // the old file, if any, is left whole
+  } catch (const std::exception& e) {
+    ShowSaveFailure(&m, path, e);  // the old file, if any, is left whole
   }
 }
 

@@ -77,6 +77,10 @@ void ShowErrorBox(QWidget* owner, const char* what) {
   QMessageBox::critical(owner, U(kProgramCaption), U(what ? what : ""));
 }
 
+void ShowSaveFailure(QWidget* owner, const std::string& path, const std::exception& e) {
+  ShowErrorBox(owner, SaveFailureMessage(path, e).c_str());
+}
+
 // ---- Open --------------------------------------------------------------------------------------
 
 void OpenImageFile(Tfrm_main& m, const std::string& path) {
@@ -166,7 +170,7 @@ void menu_fileSave_Click(Tfrm_main& m) {
   try {
     SaveBySavePath(m);
   } catch (const std::exception& e) {  // no handler of its own: reported like an escaped error
-    ShowErrorBox(&m, e.what());
+    ShowSaveFailure(&m, m.SavePath, e);
   }
 }
 
@@ -182,8 +186,8 @@ void menu_fileSaveAs_Click(Tfrm_main& m) {
   m.SavePath = PathString(chosen.first());
   try {
     SaveBySavePath(m);
-  } catch (const std::exception&) {
-    m.ShowOwnerMessage(U(kMsgReadError), U("メッセージ"), QStringLiteral("mtWarning"));
+  } catch (const std::exception& e) {
+    m.ShowOwnerMessage(U(SaveFailureMessage(m.SavePath, e)), U("メッセージ"), QStringLiteral("mtWarning"));
     return;
   }
   m.setWindowTitle(U(DocumentCaption(m.SavePath)));

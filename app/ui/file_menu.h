@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,5 +48,8 @@ void RegisterLoadImageAsFloating(LoadPictureHandler h);
 // An error that has no handler of its own: shown like the application object shows an escaped
 // exception (the program goes on).
 void ShowErrorBox(QWidget* owner, const char* what);
+// A failed save of the file the user chose (path), shown in that same box: the one message of
+// kavrin::SaveFailureMessage, never a temporary file's name.
+void ShowSaveFailure(QWidget* owner, const std::string& path, const std::exception& e);
 
 }  // namespace kavrin::ui

@@ -19,6 +19,15 @@
 #include "effects/unit_effMotion.h"
 #include "effects/unit_effNoise.h"
 #include "effects/unit_effRadial.h"
+#include "correction/unit_revColor.h"
+#include "correction/unit_revCurve.h"
+#include "correction/unit_revHue.h"
+#include "correction/unit_revImage.h"
+#include "correction/unit_revMix.h"
+#include "correction/unit_revPost.h"
+#include "correction/unit_revThresh.h"
+#include "correction/unit_revTone.h"
+#include "correction/unit_viewHisto.h"
 #include "effects/ui/load_texture.h"
 #include "effects/unit_effMix.h"
 #include "effects/unit_effEdgeCr.h"
@@ -77,6 +86,15 @@ void InstallMainCommands() {
   RegisterMainCommand("menu_effectMotion_Click", [](Tfrm_main& m) { Tfrm_effMotion dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectCircle_Click", [](Tfrm_main& m) { Tfrm_effCircle dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectNoise_Click", [](Tfrm_main& m) { Tfrm_effNoise dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_reviseColor_Click", [](Tfrm_main& m) { Tfrm_revColor d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseImage_Click", [](Tfrm_main& m) { Tfrm_revImage d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseMix_Click", [](Tfrm_main& m) { Tfrm_revMix d(&m); d.exec(); });
+  RegisterMainCommand("menu_revisePost_Click", [](Tfrm_main& m) { Tfrm_revPost d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseThresh_Click", [](Tfrm_main& m) { Tfrm_revThresh d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseHue_Click", [](Tfrm_main& m) { Tfrm_revHue d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseCurve_Click", [](Tfrm_main& m) { Tfrm_revCurve d(&m); d.exec(); });
+  RegisterMainCommand("menu_reviseTone_Click", [](Tfrm_main& m) { Tfrm_revTone d(&m); d.exec(); });
+  RegisterMainCommand("menu_viewHisto_Click", [](Tfrm_main& m) { Tfrm_viewHisto d(&m); d.exec(); });
   RegisterMainCommand("menu_effectMix_Click", [](Tfrm_main& m) { Tfrm_effMix dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectEdgeCr_Click", [](Tfrm_main& m) { Tfrm_effEdgeCr dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectMark_Click", [](Tfrm_main& m) { Tfrm_effMark dlg(&m); dlg.exec(); });

@@ -281,7 +281,7 @@ void SavePreviewDialog::btn_ok_Click() {
   try {
     EncodeTo(main_->SavePath);
   } catch (const std::exception& e) {  // the dialog stays open: try again or cancel
-    ShowErrorBox(this, e.what());
+    ShowSaveFailure(this, main_->SavePath, e);
     return;
   }
   accept();

@@ -39,11 +39,16 @@ TEST(IniFile, SaveCreatesFolderAndReplacesWhole) {
   ASSERT_TRUE(ini.Save());
   IniFile again(path);
   EXPECT_EQ(again.ReadInteger("option", "viewSide", 0), 1);
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-  // A folder in the way of the file: the save fails and nothing is left behind.
+  // A folder in the way of the file: the save fails with the message naming the file, and nothing is
+  // left behind.
   IniFile blocked((dir / "sub").string());
   blocked.WriteInteger("a", "b", 1);
-  EXPECT_FALSE(blocked.Save());
+  std::string failure;
+  EXPECT_FALSE(blocked.Save(&failure));
+  EXPECT_EQ(failure, "「" + (dir / "sub").string() + "」を保存できませんでした。\n同じ名前のフォルダがあります。");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "sub")) ++entries;
+  EXPECT_EQ(entries, 1);  // opt.dat alone
   std::filesystem::remove_all(dir);
 }
 

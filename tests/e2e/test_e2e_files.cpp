@@ -1,7 +1,8 @@
 // End to end: the real program under its own X server, driven by the keyboard (xdotool) through
 // File → Open, File → Save As with the JPEG options dialog, and File → Open again; checked on the
 // window caption and on the files the program writes (the JPEG, the recent-files list, the
-// save-options file) and leaves behind (no preview file).
+// save-options file) and leaves behind (no preview file). Then a save that fails: the message names
+// the chosen file, the options dialog stays open, and a second try writes through the link.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +73,47 @@ TEST_F(FileCommandsEndToEnd, OpenPngSaveAsJpegReopen) {
            log.ReadString("log", "fileLog1", "") == Pic("start.png");
   })) << "the reopened JPEG is not at the top of the recent list";
   EXPECT_EQ(Caption(main), "Kavrin 3 - [" + Pic("copy.jpg") + "]");
+}
+
+// Save As a PNG through a symbolic link whose folder is missing: the error box comes up, the PNG
+// dialog stays open, nothing is written; once the folder exists, OK again writes the file the link
+// names and keeps the link.
+TEST_F(FileCommandsEndToEnd, FailedSaveNamesTheFileAndTheDialogStaysOpen) {
+  kavrin::WriteBmpFile(Pic("start.bmp"), kavrin::e2e::TestPicture(64, 48));
+  fs::create_symlink("later/real.png", Pic("link.png"));
+  StartProgram();
+  const std::string main = WaitWindow("^Kavrin 3$");
+  ASSERT_FALSE(main.empty()) << "the main window did not appear";
+  FileMenu("o");
+  ASSERT_TRUE(ChooseInFileDialog("Open", Pic("start.bmp")));
+  ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("start.bmp") + "]"; })) << Caption(main);
+
+  FileMenu("a");
+  ASSERT_TRUE(ChooseInFileDialog("Save As", Pic("link.png")));
+  const std::string pngDialog = WaitWindow("^PNG保存設定$");
+  ASSERT_FALSE(pngDialog.empty()) << "the PNG options dialog did not open";
+  Keys(pngDialog, {"Return"});
+  const std::string box = WaitWindow("^Kavrin 3$");  // the main window's caption names the file now
+  ASSERT_FALSE(box.empty()) << "no error box";
+  // Its text (checked word for word by the window tests) can be looked at in a grab of it.
+  if (const char* shot = std::getenv("KAVRIN_E2E_SHOT"))
+    std::ofstream(shot, std::ios::binary) << kavrin::e2e::Output(XwdCommand(box));
+  Keys(box, {"Return"});
+  ASSERT_TRUE(WindowGone("^Kavrin 3$")) << "the error box did not close";
+  EXPECT_FALSE(Window("^PNG保存設定$").empty()) << "the PNG dialog closed after the failed save";
+  EXPECT_TRUE(fs::is_symlink(Pic("link.png")));
+  EXPECT_FALSE(fs::exists(Pic("later")));
+
+  // The folder exists now: OK again writes the file the link names.
+  fs::create_directory(Pic("later"));
+  Keys(pngDialog, {"Return"});
+  ASSERT_TRUE(WindowGone("^PNG保存設定$")) << "the PNG dialog did not close after the save";
+  ASSERT_TRUE(Until([&] { return fs::exists(Pic("later/real.png")); }));
+  EXPECT_TRUE(fs::is_symlink(Pic("link.png")));
+  EXPECT_EQ(kavrin::ReadImageFile(Pic("later/real.png")).image, kavrin::e2e::TestPicture(64, 48));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(Pic("later"))) ++entries;
+  EXPECT_EQ(entries, 1) << "a temporary file was left behind";
 }
 
 }  // namespace

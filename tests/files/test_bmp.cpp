@@ -176,15 +176,64 @@ TEST(BmpReader, RunLengthEncoded) {
     EXPECT_EQ(Row(b, 1), (std::vector<uint32_t>{0, 0, 0, 0, 0}));
     EXPECT_EQ(Row(b, 0), (std::vector<uint32_t>{0, 0, 0xFF0000, 0xFF0000, 0}));
   }
-  // RLE4, 5 × 1: run of 3 alternating 1,2 then absolute 3 pixels (3, 1, 2), padded to a word, whose
-  // last pixel and the following run fall past the row's end and are dropped.
+  // RLE4, 5 × 2: row 0 a run of 3 alternating 1, 2 and a run of 2 alternating 3, 1 that ends the
+  // row exactly, then end of line; row 1 an absolute run of 3 (2, 3, 1) padded to a word, an end of
+  // line after the last row and the end of bitmap.
   {
     Bytes d;
-    d.raw({3, 0x12, 0, 3, 0x31, 0x20}).raw({4, 0x22}).raw({0, 1});
-    const auto f = BmpFile(InfoHeader(5, 1, 4, 2, 4), pal, d.b);
+    d.raw({3, 0x12, 2, 0x31, 0, 0}).raw({0, 3, 0x23, 0x10, 0, 0}).raw({0, 1});
+    const auto f = BmpFile(InfoHeader(5, 2, 4, 2, 4), pal, d.b);
     const Bitmap b = DecodeBmp(f.data(), f.size());
-    EXPECT_EQ(Row(b, 0), (std::vector<uint32_t>{0xFF, 0xFF00, 0xFF, 0xFF0000, 0xFF}));
+    EXPECT_EQ(Row(b, 1), (std::vector<uint32_t>{0xFF, 0xFF00, 0xFF, 0xFF0000, 0xFF}));
+    EXPECT_EQ(Row(b, 0), (std::vector<uint32_t>{0xFF00, 0xFF0000, 0xFF, 0, 0}));
   }
+}
+
+// Run-length data that leaves its row or the picture, or does not end, is a damaged file; the
+// reader throws the broken-file error (the open command then keeps the document).
+TEST(BmpReader, DamagedRunLengthStreamsAreErrors) {
+  const auto pal = Palette({0x000000, 0x0000FF, 0x00FF00, 0xFF0000});
+  struct Case {
+    const char* name;
+    int bpp;
+    int32_t w, h;
+    std::vector<uint8_t> data;
+  };
+  const std::vector<Case> cases = {
+      {"RLE8 run longer than the row", 8, 4, 1, {5, 1, 0, 1}},
+      {"RLE8 run after a full row", 8, 4, 1, {4, 1, 1, 2, 0, 1}},
+      {"RLE8 absolute run past the row end", 8, 4, 1, {2, 1, 0, 3, 1, 2, 3, 0, 0, 1}},
+      {"RLE4 run past the row end", 4, 5, 1, {3, 0x12, 3, 0x31, 0, 1}},
+      {"RLE4 absolute run past the row end", 4, 5, 1, {3, 0x12, 0, 3, 0x31, 0x20, 0, 1}},
+      {"delta past the right edge", 8, 4, 2, {0, 2, 5, 0, 0, 1}},
+      {"delta after a run past the right edge", 8, 4, 2, {3, 1, 0, 2, 2, 0, 0, 1}},
+      {"delta below the last row", 8, 4, 2, {0, 2, 0, 2, 0, 1}},
+      {"every row ended, no end of bitmap", 8, 2, 2, {2, 1, 0, 0, 2, 2, 0, 0}},
+      {"a run after the last row", 8, 2, 2, {2, 1, 0, 0, 2, 2, 0, 0, 1, 1, 0, 1}},
+      {"an end of line after the last row", 8, 2, 1, {2, 1, 0, 0, 0, 0, 0, 1}},
+      {"RLE4 rows ended, no end of bitmap", 4, 3, 1, {3, 0x12, 0, 0}},
+      {"data runs out mid-picture", 8, 2, 2, {2, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const auto f = BmpFile(InfoHeader(c.w, c.h, c.bpp, c.bpp == 8 ? 1 : 2, 4), pal, c.data);
+    EXPECT_EQ(DecodeError(f), ImageFileErrorKind::Broken) << c.name;
+  }
+  // Still valid: runs and deltas that end exactly at the row's end or on the last row, and an end of
+  // bitmap before the last row (the rest keeps index 0).
+  const std::vector<Case> valid = {
+      {"run to the row end, delta down to the last row", 8, 4, 2, {4, 1, 0, 2, 0, 1, 0, 1}},
+      {"end of bitmap before the last row", 8, 2, 3, {2, 3, 0, 1}},
+      {"end of bitmap right after the last pixel", 8, 2, 1, {2, 2, 0, 1}},
+  };
+  for (const Case& c : valid) {
+    const auto f = BmpFile(InfoHeader(c.w, c.h, c.bpp, 1, 4), pal, c.data);
+    EXPECT_NO_THROW(DecodeBmp(f.data(), f.size())) << c.name;
+  }
+  const auto early = BmpFile(InfoHeader(2, 3, 8, 1, 4), pal, {2, 3, 0, 1});
+  const Bitmap b = DecodeBmp(early.data(), early.size());
+  EXPECT_EQ(Row(b, 2), (std::vector<uint32_t>{0xFF0000, 0xFF0000}));
+  EXPECT_EQ(Row(b, 1), (std::vector<uint32_t>{0, 0}));
+  EXPECT_EQ(Row(b, 0), (std::vector<uint32_t>{0, 0}));
 }
 
 TEST(BmpReader, BrokenFilesAreErrors) {

@@ -27,8 +27,8 @@ Bitmap Smooth(int32_t w, int32_t h) {
 }
 
 // A one-colour JPEG written with libjpeg directly: grey (1 component) or CMYK (4, as Adobe writes
-// them: 255 = no ink).
-std::vector<uint8_t> FlatJpeg(int w, int h, std::vector<uint8_t> v) {
+// them: 255 = no ink); Huffman or arithmetic coding.
+std::vector<uint8_t> FlatJpeg(int w, int h, std::vector<uint8_t> v, bool arithmetic = false) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -42,6 +42,7 @@ std::vector<uint8_t> FlatJpeg(int w, int h, std::vector<uint8_t> v) {
   c.in_color_space = v.size() == 1 ? JCS_GRAYSCALE : JCS_CMYK;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 100, TRUE);
+  c.arith_code = arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&c, TRUE);
   std::vector<uint8_t> row;
   for (int x = 0; x < w; ++x) row.insert(row.end(), v.begin(), v.end());
@@ -103,6 +104,27 @@ TEST(Jpeg, GreyAndCmykFilesGiveColours) {
   EXPECT_EQ(Rgb(DecodeJpeg(cyan.data(), cyan.size()), 3, 3), 0x00FFFFu);
   const auto grey = FlatJpeg(8, 8, {255, 255, 255, 128});
   EXPECT_EQ(Rgb(DecodeJpeg(grey.data(), grey.size()), 3, 3), 0x808080u);
+}
+
+// Arithmetic coding makes a flat picture tiny: 4096 × 4096 grey in a few hundred bytes, far more
+// pixels per byte than Huffman coding reaches. It opens like its Huffman twin; cut short it is an error.
+TEST(Jpeg, ArithmeticCodedFlatPictureOpens) {
+  const auto f = FlatJpeg(4096, 4096, {77}, true);
+  EXPECT_TRUE(HasMarker(f, 0xC9));  // sequential frame, arithmetic coding
+  EXPECT_LT(f.size(), 1024u);
+  const LoadedImage li = DecodeImage(ImageFormat::Jpeg, f.data(), f.size());
+  ASSERT_EQ(li.image.Width(), 4096);
+  ASSERT_EQ(li.image.Height(), 4096);
+  size_t wrong = 0;
+  for (size_t i = 0; i < li.image.ByteSize(); ++i) wrong += li.image.Bits()[i] != 0x4D;
+  EXPECT_EQ(wrong, 0u);
+  const std::vector<uint8_t> cut(f.begin(), f.begin() + static_cast<std::ptrdiff_t>(f.size() / 2));
+  try {
+    DecodeJpeg(cut.data(), cut.size());
+    ADD_FAILURE() << "a cut arithmetic-coded file decoded";
+  } catch (const ImageFileError& e) {
+    EXPECT_EQ(e.Kind(), ImageFileErrorKind::Broken);
+  }
 }
 
 TEST(Jpeg, BrokenFilesAreErrors) {

@@ -193,7 +193,7 @@ TEST_F(MainWindowTest, MaskLoadFitsOrHandsOverAndWarnsOnBrokenFiles) {
   seen.clear();
   AnswerNextBox(QMessageBox::Ok, &seen);
   ui::MaskSaveFile(w, Home("no-such-folder/m.msk"));
-  EXPECT_EQ(seen, QString::fromUtf8("エラーが発生しました !"));
+  EXPECT_EQ(seen, QString::fromStdString("「" + Home("no-such-folder/m.msk") + "」を保存できませんでした。\n保存先のフォルダがありません。"));
 }
 
 TEST_F(MainWindowTest, RotationsAndFlipsMoveImageAndMask) {

@@ -69,6 +69,12 @@ TEST_F(FileCommandsTest, MissingOrUnreadableFilesKeepTheDocument) {
   const std::string good = WritePng("good.png", Picture(7, 5));
   WriteBytes(Pic("garbage.jpg"), {'G', 'I', 'F', '8', '9', 'a', 0, 0});
   WriteBytes(Pic("scan.tif"), {'I', 'I', 42, 0});
+  // An RLE8 bitmap of 2 × 1 pixels whose run of 3 leaves the row: a damaged file.
+  WriteBytes(Pic("run.bmp"), {'B', 'M', 66, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,  // file header
+                              40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 1, 0, 0, 0,
+                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,  // information header
+                              0, 0, 0, 0, 255, 255, 255, 0,                                // two colours
+                              3, 1, 0, 1});
   Tfrm_main& w = Shown();
   const auto* open = ui::FindOpenImageFile();
   ASSERT_NE(open, nullptr);
@@ -87,7 +93,9 @@ TEST_F(FileCommandsTest, MissingOrUnreadableFilesKeepTheDocument) {
   struct Case {
     const char* file;
     const char* message;
-  } cases[] = {{"garbage.jpg", "エラーが発生しました !"}, {"scan.tif", "このファイルは、読み込む事が出来ませんでした。"}};
+  } cases[] = {{"garbage.jpg", "エラーが発生しました !"},
+               {"run.bmp", "エラーが発生しました !"},
+               {"scan.tif", "このファイルは、読み込む事が出来ませんでした。"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     AnswerBox(QMessageBox::Ok, &text, &title);

@@ -70,8 +70,43 @@ TEST_F(FileCommandsTest, SaveAsksFirstAndWithoutANameRunsSaveAs) {
     static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
   });
   Trigger("menu_fileSave");
-  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(error, QString::fromStdString("「" + Pic("no/such/folder/x.bmp") + "」を保存できませんでした。\n保存先のフォルダがありません。"));
   EXPECT_FALSE(std::filesystem::exists(Pic("no")));
+}
+
+// A failed write in any options dialog: the one message naming the chosen file and the reason, in
+// the application's error box, and the dialog stays open to try again or cancel.
+TEST_F(FileCommandsTest, AFailedWriteInAnOptionsDialogNamesTheFileAndKeepsTheDialogOpen) {
+  Tfrm_main& w = Shown();
+  ASSERT_TRUE(w.NewImage(5, 4));
+  for (const char* ext : {".jpg", ".png", ".gif"}) {
+    w.SavePath = Pic(std::string("gone/x") + ext);
+    QString text, title;
+    bool openAfter = false;
+    OnModal([&](QWidget* d) {
+      auto* ok = d->findChild<QPushButton*>(QStringLiteral("btn_ok"));
+      auto* cancel = d->findChild<QPushButton*>(QStringLiteral("btn_cancel"));
+      ASSERT_TRUE(ok && cancel);
+      OnModal(
+          [&](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            title = box->windowTitle();
+            box->button(QMessageBox::Ok)->click();
+          },
+          d);
+      ok->click();
+      openAfter = d->isVisible();
+      cancel->click();
+    });
+    ui::SaveBySavePath(w);
+    EXPECT_EQ(text, QString::fromStdString("「" + w.SavePath + "」を保存できませんでした。\n保存先のフォルダがありません。"))
+        << ext;
+    EXPECT_EQ(title, QStringLiteral("Kavrin 3")) << ext;
+    EXPECT_TRUE(openAfter) << ext;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Pic("gone")));
 }
 
 TEST_F(FileCommandsTest, SaveAsProposesTheLastNameAndKeepsTheChosenType) {
@@ -108,7 +143,8 @@ TEST_F(FileCommandsTest, SaveAsProposesTheLastNameAndKeepsTheChosenType) {
   EXPECT_EQ(w.SavePath, Pic("next.png"));
   EXPECT_EQ(ReadImageFile(Pic("next.png")).image, w.DocImage);
 
-  // A writing error inside Save As: the warning, the new path kept, the caption not changed.
+  // A writing error inside Save As: the warning naming the chosen file and the reason, the new path
+  // kept, the caption not changed.
   ChooseFile(Pic("no/folder/x.bmp"));
   QString text, title;
   OnModal(
@@ -121,7 +157,7 @@ TEST_F(FileCommandsTest, SaveAsProposesTheLastNameAndKeepsTheChosenType) {
       },
       w.findChild<QFileDialog*>(QStringLiteral("save_file")));
   Trigger("menu_fileSaveAs");
-  EXPECT_EQ(text, QStringLiteral("エラーが発生しました !"));
+  EXPECT_EQ(text, QString::fromStdString("「" + Pic("no/folder/x.bmp") + "」を保存できませんでした。\n保存先のフォルダがありません。"));
   EXPECT_EQ(title, QStringLiteral("メッセージ"));
   EXPECT_EQ(w.SavePath, Pic("no/folder/x.bmp"));
   EXPECT_EQ(w.windowTitle(), QString::fromStdString("Kavrin 3 - [" + Pic("next.png") + "]"));

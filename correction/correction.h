@@ -1,0 +1,104 @@
+// Colour correction: the per-pixel frame every correction dialog runs, and each dialog's steps.
+//
+// The frame, for every pixel of a picture (the preview runs it on the 140 × 120 thumbnail, the
+// apply on a copy of the document):
+//   1. read the unprocessed R0, G0, B0 and m, the blue byte of the mask pixel at the same place;
+//   2. run the dialog's steps (below), each ending in ClampChannels and ApplyToneRange against its
+//      reference value (the unprocessed channel, except in the colour balance's HLS steps, which
+//      weight against the channels as they were before the step);
+//   3. blend: with the mask considered and a mask present, BlendPixel(bmNormal, m × 100 / 255,
+//      processed, unprocessed); else the processed colour as it is. Level 255 keeps the pixel,
+//      0 takes the processed colour.
+// After every row: ReportProgress(height, y), then Pump(). The mask is never written.
+//
+// Speed: image balance, channel mix, posterization and threshold change each channel as a
+// function of its own unprocessed value (tone-range weight included), so a run evaluates the
+// steps once for each of the 256 values and maps the rows through three tables. Colour balance
+// and hue depend on the whole colour; their rows go through the steps pixel by pixel (colour
+// balance without HLS steps is a table run as well).
+//
+// Usage:
+//   CorrectionValues v = NeutralCorrectionValues(cdPost);   // 5 levels
+//   CorrectionRun run{ToneRange, ConsiderMask != 0, MaskState != mdNoMask, &ToneRangeWeights};
+//   Bitmap out = image;
+//   RunCorrection(cdPost, v, run, image, mask, out, &sink);  // out may be a copy of image
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "app/bitmap.h"
+#include "app/progress.h"
+#include "app/tone_range.h"
+#include "catalogue/thumbnail.h"
+#include "correction/correction_settings.h"
+
+namespace kavrin {
+
+// The previews' box: FitThumbnail(image, mask, thumb, thumb_mask, CorrectionPreviewBox) gives
+// 141 × 120 → 140 × 119, 100 × 500 → 24 × 120 and 2000 × 10 → 140 × 0 (empty previews).
+inline constexpr PreviewBox CorrectionPreviewBox{140, 120, true};
+
+// What a run reads besides the dialog's values.
+struct CorrectionRun {
+  int32_t tone_range = trAll;  // TToneRange 0..3
+  bool consider_mask = true;   // chk_mask ticked
+  bool has_mask = false;       // MaskState is not mdNoMask
+  const ToneRangeWeights* weights = nullptr;  // required when tone_range is 1..3
+};
+
+// ---- The dialogs' steps (unprocessed channels in, processed channels out, before the blend) ----
+// Each function takes r, g, b as the unprocessed channels and leaves the processed ones there;
+// the tone range is v.tone_range.
+
+// Colour balance: values RedShift, GreenShift, BlueShift, HueShift, LightnessShift,
+// SaturationShift (set1..set6).
+void ColorBalanceSteps(const CorrectionValues& v, const ToneRangeWeights& w, int32_t& r, int32_t& g,
+                       int32_t& b);
+
+// Image balance: 255 × (i / 255)^(gamma × 0.01), truncated, for i = 0..255.
+std::array<int32_t, 256> GammaTable(int32_t gamma_hundredths);
+void ImageBalanceSteps(const CorrectionValues& v, const std::array<int32_t, 256>& gamma,
+                       const ToneRangeWeights& w, int32_t& r, int32_t& g, int32_t& b);
+
+// Channel mix: RedRate, GreenRate, BlueRate, TotalRate in percent.
+void ChannelMixSteps(const CorrectionValues& v, const ToneRangeWeights& w, int32_t& r, int32_t& g, int32_t& b);
+
+// Hue: HueMap (36001 doubles, hundredths of a degree) from the six anchors in degrees.
+using HueMapTable = std::vector<double>;
+HueMapTable BuildHueMap(const std::array<int32_t, 6>& anchors);
+void HueSteps(const HueMapTable& map, const CorrectionValues& v, const ToneRangeWeights& w, int32_t& r,
+              int32_t& g, int32_t& b);
+
+// Posterization (levels 1..64) and threshold (0..255).
+void PosterizeSteps(const CorrectionValues& v, const ToneRangeWeights& w, int32_t& r, int32_t& g, int32_t& b);
+void ThresholdSteps(const CorrectionValues& v, const ToneRangeWeights& w, int32_t& r, int32_t& g, int32_t& b);
+
+// ---- The frame ------------------------------------------------------------------------------
+
+// Three 256-entry maps of a channel's unprocessed value, in pixel byte order: B, G, R.
+using ChannelTables = std::array<std::array<uint8_t, 256>, 3>;
+
+// The maps of a table dialog (image balance, channel mix, posterization, threshold, and colour
+// balance without HLS steps); false for a run that needs the whole colour.
+bool CorrectionTables(TCorrectionDialog dialog, const CorrectionValues& v, const ToneRangeWeights& w,
+                      ChannelTables& tables);
+
+// Runs the frame with three maps as the steps (the tone curve and tone balance dialogs).
+void RunChannelTables(const ChannelTables& tables, const CorrectionRun& run, const Bitmap& image, const Bitmap& mask,
+                      Bitmap& out, ProgressSink* sink);
+
+// The blend of step 3 for one channel: T 0 gives n, T 100 gives o.
+inline int32_t MaskBlend(int32_t transparency, int32_t n, int32_t o) {
+  return (o * transparency + n * (100 - transparency)) / 100;
+}
+
+// Runs the frame over `image` into `out` (resized to the image's size; it may be the image
+// itself). Mask positions outside `mask` (an empty mask, or one of another size) count as no
+// mask. Values are taken as given (the settings file reader clamps them); the tone range comes
+// from run.tone_range, not from v.
+void RunCorrection(TCorrectionDialog dialog, const CorrectionValues& v, const CorrectionRun& run,
+                   const Bitmap& image, const Bitmap& mask, Bitmap& out, ProgressSink* sink);
+
+}  // namespace kavrin

@@ -1,0 +1,400 @@
+// The correction frame and the steps of the six value dialogs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/pixel.h"
+#include "correction/correction.h"
+
+namespace kavrin {
+namespace {
+
+struct Rgb {
+  int32_t r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+CorrectionValues Values(TCorrectionDialog d, std::initializer_list<int32_t> set, int32_t range = 0) {
+  CorrectionValues v = NeutralCorrectionValues(d);
+  size_t i = 0;
+  for (int32_t x : set) v.set[i++] = x;
+  v.tone_range = range;
+  return v;
+}
+
+Bitmap Filled(int32_t w, int32_t h, uint8_t v) {
+  Bitmap b;
+  b.SetSize(w, h, v, v, v);
+  return b;
+}
+
+// Weights whose every table holds `percent` at every value.
+ToneRangeWeights Flat(double percent) {
+  ToneRangeWeights w;
+  for (auto& t : w) t.fill(percent);
+  return w;
+}
+
+// One pixel through the whole frame (steps, no mask).
+Rgb Apply(TCorrectionDialog d, const CorrectionValues& v, Rgb c, const ToneRangeWeights* w = nullptr) {
+  Bitmap img(1, 1);
+  uint8_t* p = img.Pixel(0, 0);
+  p[0] = static_cast<uint8_t>(c.b);
+  p[1] = static_cast<uint8_t>(c.g);
+  p[2] = static_cast<uint8_t>(c.r);
+  Bitmap out;
+  RunCorrection(d, v, CorrectionRun{v.tone_range, true, false, w}, img, Bitmap(), out, nullptr);
+  const uint8_t* q = out.Pixel(0, 0);
+  return {q[2], q[1], q[0]};
+}
+
+TEST(CorrectionSteps, WorkedValues) {
+  const ToneRangeWeights half = Flat(50.0);
+  struct Case {
+    const char* what;
+    TCorrectionDialog dialog;
+    std::vector<int32_t> set;
+    int32_t range;
+    Rgb in, out;
+  };
+  const Case cases[] = {
+      {"hue +120: red to green", cdColor, {0, 0, 0, 120, 0, 0}, 0, {255, 0, 0}, {0, 255, 0}},
+      {"hue +120: green to blue", cdColor, {0, 0, 0, 120, 0, 0}, 0, {0, 255, 0}, {0, 0, 255}},
+      {"hue -120: red to blue", cdColor, {0, 0, 0, -120, 0, 0}, 0, {255, 0, 0}, {0, 0, 255}},
+      {"hue 360 keeps the hue", cdColor, {0, 0, 0, 360, 0, 0}, 0, {255, 0, 0}, {255, 0, 0}},
+      {"hue -360 keeps the hue", cdColor, {0, 0, 0, -360, 0, 0}, 0, {0, 0, 255}, {0, 0, 255}},
+      {"lightness 100: white", cdColor, {0, 0, 0, 0, 100, 0}, 0, {30, 140, 70}, {255, 255, 255}},
+      {"lightness -100: black", cdColor, {0, 0, 0, 0, -100, 0}, 0, {30, 140, 70}, {0, 0, 0}},
+      {"saturation -100: grey", cdColor, {0, 0, 0, 0, 0, -100}, 0, {200, 0, 0}, {100, 100, 100}},
+      {"red shift 255", cdColor, {255, 0, 0, 0, 0, 0}, 0, {3, 4, 5}, {255, 4, 5}},
+      {"red shift -255", cdColor, {-255, 0, 0, 0, 0, 0}, 0, {250, 4, 5}, {0, 4, 5}},
+      {"gamma 4.00: 128 to 16", cdImage, {400, 0, 0}, 0, {128, 128, 128}, {16, 16, 16}},
+      {"gamma 0.50: 64 to 127", cdImage, {50, 0, 0}, 0, {64, 64, 64}, {127, 127, 127}},
+      {"contrast -50: 255 to 192, 0 to 64", cdImage, {100, -50, 0}, 0, {255, 0, 128}, {192, 64, 128}},
+      {"contrast 50", cdImage, {100, 50, 0}, 0, {0, 128, 255}, {0, 128, 255}},
+      {"contrast -100 then brightness", cdImage, {100, -100, 20}, 0, {0, 77, 255}, {148, 148, 148}},
+      {"tone range: 100 to 129 to 114 to 107", cdImage, {50, 0, 0}, 1, {100, 100, 100}, {107, 107, 107}},
+      {"rate 33 % then overall 50 %", cdMix, {33, 100, 100, 50}, 0, {255, 255, 255}, {42, 127, 127}},
+      {"rate 33 % alone", cdMix, {33, 100, 100, 100}, 0, {255, 10, 10}, {84, 10, 10}},
+      {"overall 400 %", cdMix, {100, 100, 100, 400}, 0, {63, 64, 0}, {252, 255, 0}},
+      {"red 200 %", cdMix, {200, 100, 100, 100}, 0, {100, 128, 0}, {200, 128, 0}},
+      {"tone range weights step 1 twice", cdMix, {0, 100, 100, 100}, 1, {200, 0, 0}, {150, 0, 0}},
+      {"hue neutral: (3, 0, 91) to (2, 0, 91)", cdHue, {0, 60, 120, 180, 240, 300}, 0, {3, 0, 91}, {2, 0, 91}},
+      {"hue neutral keeps magenta", cdHue, {0, 60, 120, 180, 240, 300}, 0, {255, 0, 255}, {255, 0, 255}},
+      {"300° at 360: magenta to red", cdHue, {0, 60, 120, 180, 240, 360}, 0, {255, 0, 255}, {255, 0, 0}},
+      {"posterize 5", cdPost, {5}, 0, {10, 100, 200}, {0, 64, 192}},
+      {"posterize 1: grey 128", cdPost, {1}, 0, {10, 100, 255}, {128, 128, 128}},
+      {"posterize 8: white to 252", cdPost, {8}, 0, {255, 255, 255}, {252, 252, 252}},
+      {"posterize 7: top band clamped", cdPost, {7}, 0, {255, 252, 251}, {255, 255, 252}},
+      {"threshold 128", cdThresh, {128}, 0, {128, 129, 0}, {0, 255, 0}},
+      {"threshold 128: (200, 100, 50)", cdThresh, {128}, 0, {200, 100, 50}, {255, 0, 0}},
+      {"threshold 0", cdThresh, {0}, 0, {0, 1, 255}, {0, 255, 255}},
+      {"threshold 255", cdThresh, {255}, 0, {255, 254, 1}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    CorrectionValues v = NeutralCorrectionValues(c.dialog);
+    for (size_t i = 0; i < c.set.size(); ++i) v.set[i] = c.set[i];
+    v.tone_range = c.range;
+    EXPECT_EQ(Apply(c.dialog, v, c.in, &half), c.out) << c.what;
+  }
+}
+
+// Neutral values leave every colour alone (posterization and threshold excepted), whatever the
+// tone range; the hue dialog moves a channel by at most 1, and never a grey.
+TEST(CorrectionSteps, NeutralValuesKeepThePicture) {
+  ToneRangeWeights w;
+  BuildToneRangeWeights(85, 170, w);
+  int moved = 0;
+  for (TCorrectionDialog d : {cdColor, cdImage, cdMix, cdHue})
+    for (int32_t range = 0; range <= 3; ++range)
+      for (int32_t r = 0; r < 256; r += 15)
+        for (int32_t g = 0; g < 256; g += 17)
+          for (int32_t b = 0; b < 256; b += 9) {
+            const Rgb in{r, g, b};
+            const Rgb out = Apply(d, Values(d, {}, range), in, &w);
+            if (d != cdHue) {
+              ASSERT_EQ(out, in) << d << " range " << range;
+              continue;
+            }
+            ASSERT_LE(std::abs(out.r - r) + std::abs(out.g - g) + std::abs(out.b - b), 1) << in;
+            moved += !(out == in);
+          }
+  EXPECT_GT(moved, 0);
+  // Grey never changes, whatever the anchors.
+  const CorrectionValues odd = Values(cdHue, {120, 0, 300, 10, 360, 45});
+  for (int32_t v = 0; v < 256; ++v) ASSERT_EQ(Apply(cdHue, odd, {v, v, v}), (Rgb{v, v, v})) << v;
+  // The colour balance's hue shift keeps a grey grey (its HLS round trip may truncate the level).
+  for (int32_t v = 0; v < 256; ++v) {
+    const Rgb c = Apply(cdColor, Values(cdColor, {0, 0, 0, 77}), {v, v, v});
+    ASSERT_TRUE(c.r == c.g && c.g == c.b && std::abs(c.r - v) <= 1) << c;
+  }
+}
+
+TEST(CorrectionSteps, ToneRangeLooksUpTheUnprocessedValue) {
+  // Highlight weight 0 below 128, 100 above: only bright channels change.
+  ToneRangeWeights w{};
+  for (size_t i = 128; i < 256; ++i) w[0][i] = 100.0;
+  EXPECT_EQ(Apply(cdThresh, Values(cdThresh, {128}, 1), {100, 200, 127}, &w), (Rgb{100, 255, 127}));
+  EXPECT_EQ(Apply(cdColor, Values(cdColor, {50, 50, 50}, 1), {100, 200, 127}, &w), (Rgb{100, 250, 127}));
+  // The colour balance's hue step weights against the channels after the shifts: with weight 100
+  // on 100..199 only, red 150 shifted to 210 no longer turns.
+  ToneRangeWeights band{};
+  for (size_t i = 100; i < 200; ++i) band[0][i] = 100.0;
+  EXPECT_EQ(Apply(cdColor, Values(cdColor, {60, 0, 0, 120, 0, 0}, 1), {150, 0, 0}, &band), (Rgb{210, 0, 0}));
+  EXPECT_EQ(Apply(cdColor, Values(cdColor, {0, 0, 0, 120, 0, 0}, 1), {150, 0, 0}, &band), (Rgb{0, 0, 0}));
+}
+
+TEST(CorrectionSteps, HueMapSegments) {
+  const HueMapTable neutral = BuildHueMap({0, 60, 120, 180, 240, 300});
+  ASSERT_EQ(neutral.size(), 36001u);
+  for (size_t i : {0u, 1u, 5999u, 6000u, 17777u, 30000u, 35999u}) EXPECT_DOUBLE_EQ(neutral[i], static_cast<double>(i));
+  EXPECT_EQ(neutral[36000], 0.0);  // hue 36000 takes the first anchor
+  const HueMapTable flat = BuildHueMap({0, 0, 120, 180, 240, 300});
+  EXPECT_EQ(flat[3000], 0.0);
+  EXPECT_DOUBLE_EQ(flat[9000], 6000.0);  // 60°..120° spreads over 0°..120°
+  const HueMapTable back = BuildHueMap({120, 0, 120, 180, 240, 300});
+  EXPECT_DOUBLE_EQ(back[3000], 6000.0);  // runs backwards
+  const HueMapTable wrap = BuildHueMap({0, 60, 120, 180, 240, 360});
+  for (size_t i = 30000; i <= 36000; i += 500) EXPECT_EQ(wrap[i], 0.0) << i;
+}
+
+TEST(CorrectionSteps, GammaTableEnds) {
+  for (int32_t g : {1, 50, 100, 400}) {
+    const auto t = GammaTable(g);
+    EXPECT_EQ(t[0], 0);
+    EXPECT_EQ(t[255], 255);
+  }
+  const auto low = GammaTable(1);
+  for (size_t i = 1; i < 256; ++i) ASSERT_GE(low[i], 241) << i;
+  const auto one = GammaTable(100);
+  for (int32_t i = 0; i < 256; ++i) ASSERT_EQ(one[static_cast<size_t>(i)], i);
+}
+
+// A pattern picture with a graded mask: the table path and the per-pixel path of the frame
+// give what the steps and BlendPixel(bmNormal) give pixel by pixel.
+TEST(CorrectionFrame, RunsMatchStepsAndBlend) {
+  Bitmap img(37, 23), mask(37, 23);
+  for (int32_t y = 0; y < 23; ++y)
+    for (int32_t x = 0; x < 37; ++x) {
+      uint8_t* p = img.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(x * 7 + y);
+      p[1] = static_cast<uint8_t>(y * 11);
+      p[2] = static_cast<uint8_t>(x * y);
+      uint8_t* m = mask.Pixel(x, y);
+      m[0] = m[1] = m[2] = static_cast<uint8_t>((x * 23 + y * 5) % 256);
+    }
+  ToneRangeWeights w;
+  BuildToneRangeWeights(85, 170, w);
+  const std::vector<std::pair<TCorrectionDialog, CorrectionValues>> runs = {
+      {cdColor, Values(cdColor, {30, -20, 10, 45, 20, -30}, 2)}, {cdColor, Values(cdColor, {30, -20, 10}, 3)},
+      {cdImage, Values(cdImage, {150, 30, -10}, 1)},            {cdMix, Values(cdMix, {50, 150, 120, 90}, 3)},
+      {cdHue, Values(cdHue, {30, 60, 200, 180, 240, 330}, 2)},  {cdPost, Values(cdPost, {4}, 1)},
+      {cdThresh, Values(cdThresh, {100}, 0)}};
+  for (const auto& [dialog, v] : runs)
+    for (bool consider : {true, false}) {
+      Bitmap out;
+      RunCorrection(dialog, v, CorrectionRun{v.tone_range, consider, true, &w}, img, mask, out, nullptr);
+      const HueMapTable map = BuildHueMap({v.set[0], v.set[1], v.set[2], v.set[3], v.set[4], v.set[5]});
+      const auto gamma = GammaTable(v.set[0]);
+      for (int32_t y = 0; y < 23; ++y)
+        for (int32_t x = 0; x < 37; ++x) {
+          const uint8_t* p = img.Pixel(x, y);
+          int32_t r = p[2], g = p[1], b = p[0];
+          switch (dialog) {
+            case cdColor: ColorBalanceSteps(v, w, r, g, b); break;
+            case cdImage: ImageBalanceSteps(v, gamma, w, r, g, b); break;
+            case cdMix: ChannelMixSteps(v, w, r, g, b); break;
+            case cdHue: HueSteps(map, v, w, r, g, b); break;
+            case cdPost: PosterizeSteps(v, w, r, g, b); break;
+            case cdThresh: ThresholdSteps(v, w, r, g, b); break;
+          }
+          int32_t orr = p[2], og = p[1], ob = p[0];
+          BlendPixel(bmNormal, consider ? mask.Pixel(x, y)[0] * 100 / 255 : 0, r, g, b, orr, og, ob);
+          const uint8_t* q = out.Pixel(x, y);
+          ASSERT_EQ((Rgb{q[2], q[1], q[0]}), (Rgb{orr, og, ob})) << dialog << " at " << x << "," << y;
+        }
+    }
+}
+
+// A picture of a million pixels or more remembers each colour's result: repeated colours
+// (and colours that come out as black) give what the steps give.
+TEST(CorrectionFrame, LargePicturesGiveTheSameColours) {
+  Bitmap img(1024, 1024);
+  for (int32_t y = 0; y < 1024; ++y)
+    for (int32_t x = 0; x < 1024; ++x) {
+      uint8_t* p = img.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(x * 5);
+      p[1] = static_cast<uint8_t>(y + x / 256);
+      p[2] = static_cast<uint8_t>((x ^ y) & 0xF0);
+    }
+  ToneRangeWeights w;
+  BuildToneRangeWeights(85, 170, w);
+  const CorrectionValues color = Values(cdColor, {0, 0, 0, 90, -100, 0}, 2);  // lightness -100: all black
+  const CorrectionValues hue = Values(cdHue, {40, 60, 170, 180, 200, 300}, 1);
+  const HueMapTable map = BuildHueMap({40, 60, 170, 180, 200, 300});
+  for (TCorrectionDialog d : {cdColor, cdHue}) {
+    const CorrectionValues& v = d == cdColor ? color : hue;
+    Bitmap out;
+    RunCorrection(d, v, CorrectionRun{v.tone_range, false, false, &w}, img, Bitmap(), out, nullptr);
+    for (int32_t y = 0; y < 1024; y += 3)
+      for (int32_t x = 0; x < 1024; ++x) {
+        const uint8_t* p = img.Pixel(x, y);
+        int32_t r = p[2], g = p[1], b = p[0];
+        if (d == cdColor)
+          ColorBalanceSteps(v, w, r, g, b);
+        else
+          HueSteps(map, v, w, r, g, b);
+        const uint8_t* q = out.Pixel(x, y);
+        ASSERT_EQ((Rgb{q[2], q[1], q[0]}), (Rgb{r, g, b})) << d << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST(CorrectionFrame, MaskLevels) {
+  Bitmap img = Filled(3, 1, 200), mask(3, 1);
+  mask.Pixel(0, 0)[0] = 255;
+  mask.Pixel(1, 0)[0] = 128;  // Transparency 50
+  mask.Pixel(2, 0)[0] = 0;
+  const CorrectionValues v = Values(cdThresh, {250});  // 200 becomes 0
+  Bitmap out;
+  RunCorrection(cdThresh, v, CorrectionRun{0, true, true, nullptr}, img, mask, out, nullptr);
+  EXPECT_EQ(out.Pixel(0, 0)[1], 200);
+  EXPECT_EQ(out.Pixel(1, 0)[1], 100);
+  EXPECT_EQ(out.Pixel(2, 0)[1], 0);
+  // Box unticked, or no mask in the document: the mask is ignored.
+  for (CorrectionRun run : {CorrectionRun{0, false, true, nullptr}, CorrectionRun{0, true, false, nullptr}}) {
+    RunCorrection(cdThresh, v, run, img, mask, out, nullptr);
+    for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(out.Pixel(x, 0)[2], 0) << x;
+  }
+  // The mask itself is never written, also when the image is processed in place.
+  const Bitmap before = mask;
+  RunCorrection(cdThresh, v, CorrectionRun{0, true, true, nullptr}, img, mask, img, nullptr);
+  EXPECT_EQ(mask, before);
+  EXPECT_EQ(img.Pixel(1, 0)[0], 100);
+}
+
+TEST(CorrectionFrame, ProgressPerRowAndEmptyPictures) {
+  struct Sink : ProgressSink {
+    std::vector<std::pair<int32_t, int32_t>> calls;
+    int pumps = 0;
+    void ReportProgress(int32_t t, int32_t c) override { calls.push_back({t, c}); }
+    void Pump() override { ++pumps; }
+  } sink;
+  Bitmap img(4, 3), out;
+  RunCorrection(cdPost, NeutralCorrectionValues(cdPost), CorrectionRun{}, img, Bitmap(), out, &sink);
+  EXPECT_EQ(sink.calls, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {3, 1}, {3, 2}}));
+  EXPECT_EQ(sink.pumps, 3);
+  // 140 × 0 thumbnails (and other empty pictures) run without a pixel.
+  for (TCorrectionDialog d : {cdColor, cdImage, cdMix, cdHue, cdPost, cdThresh}) {
+    Bitmap empty(140, 0), o;
+    RunCorrection(d, Values(d, {1, 2, 3, 4, 5, 6}), CorrectionRun{}, empty, Bitmap(), o, nullptr);
+    EXPECT_TRUE(o.Empty());
+  }
+}
+
+TEST(CorrectionFrame, ThumbnailFit) {
+  struct Case {
+    int32_t w, h, tw, th;
+  };
+  for (const Case& c : {Case{141, 120, 140, 119}, Case{280, 240, 140, 120}, Case{100, 500, 24, 120},
+                        Case{1000, 50, 140, 7}, Case{2000, 10, 140, 0}, Case{140, 120, 140, 120}, Case{3, 2, 3, 2}}) {
+    Bitmap img = Filled(c.w, c.h, 20), mask = Filled(c.w, c.h, 255), ti, tm;
+    FitThumbnail(img, mask, ti, tm, CorrectionPreviewBox);
+    const ThumbnailSize size = FittedThumbnailSize(c.w, c.h, CorrectionPreviewBox);
+    EXPECT_EQ(size.width, c.tw) << c.w << "x" << c.h;
+    EXPECT_EQ(size.height, c.th) << c.w << "x" << c.h;
+    EXPECT_EQ(ti.Empty(), c.th == 0);
+    EXPECT_EQ(ti.Height(), c.th);
+    EXPECT_EQ(tm.Height(), c.th);
+    if (c.th > 0) {
+      EXPECT_EQ(ti.Width(), c.tw);
+    }
+  }
+}
+
+// ---- Settings files -------------------------------------------------------------------------
+
+class CorrectionFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("kavrin_corr_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Path(const char* n) const { return (dir_ / n).string(); }
+  void Write(const char* n, const std::string& text) const { std::ofstream(Path(n)) << text; }
+  std::filesystem::path dir_;
+};
+
+TEST_F(CorrectionFiles, RoundTripInTableOrderKeepingOtherSections) {
+  Write("a.k3rev_color", "[other]\nx=1\n");
+  const CorrectionValues v = Values(cdColor, {-255, 7, 255, -360, 100, -1}, 3);
+  ASSERT_TRUE(WriteCorrectionSettings(cdColor, v, Path("a.k3rev_color")));
+  std::ifstream in(Path("a.k3rev_color"));
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text,
+            "[other]\nx=1\n[revColor]\nset1=-255\nset2=7\nset3=255\nset4=-360\nset5=100\nset6=-1\nsetRange=3\n")
+      << text;
+  const CorrectionValues back = ReadCorrectionSettings(cdColor, Path("a.k3rev_color"));
+  EXPECT_EQ(back.set, v.set);
+  EXPECT_EQ(back.tone_range, 3);
+  // Every dialog restores what it saved; another dialog's file gives its defaults on reading.
+  for (TCorrectionDialog d : {cdImage, cdMix, cdHue, cdPost, cdThresh}) {
+    const CorrectionDialogDef& def = CorrectionDialog(d);
+    CorrectionValues w;
+    for (size_t i = 0; i < def.sliders.size(); ++i) w.set[i] = def.sliders[i].min + static_cast<int32_t>(i) + 1;
+    w.tone_range = 2;
+    const std::string p = Path("b");
+    ASSERT_TRUE(WriteCorrectionSettings(d, w, p));
+    EXPECT_EQ(ReadCorrectionSettings(d, p).set, w.set) << def.section;
+    const CorrectionValues other = ReadCorrectionSettings(cdColor, p);
+    EXPECT_EQ(other.set, NeutralCorrectionValues(cdColor).set);
+    std::filesystem::remove(p);
+  }
+}
+
+TEST_F(CorrectionFiles, DefaultsAndClampingOnReading) {
+  // A file that does not exist gives the defaults; the channel mix's missing rates read as 0 %.
+  EXPECT_EQ(ReadCorrectionSettings(cdImage, Path("none")).set, NeutralCorrectionValues(cdImage).set);
+  Write("m", "[revMix]\nset1=150\nset4=abc\n");
+  EXPECT_EQ(ReadCorrectionSettings(cdMix, Path("m")).set, (std::array<int32_t, 6>{150, 0, 0, 0, 0, 0}));
+  struct Case {
+    TCorrectionDialog d;
+    const char* text;
+    int32_t set1, range;
+  };
+  for (const Case& c : {Case{cdPost, "[revPost]\nset1=0\nsetRange=9\n", 1, 3},
+                        Case{cdPost, "[revPost]\nset1=-4\nsetRange=-1\n", 1, 0},
+                        Case{cdImage, "[revImage]\nset1=0\n", 1, 0},  // gamma 0 would map all to 255
+                        Case{cdImage, "[revImage]\nset1=-30\n", 1, 0},
+                        Case{cdThresh, "[revThresh]\nset1=999\n", 255, 0},
+                        Case{cdHue, "[revHue]\nset1=900\nset6=-5\n", 360, 0},
+                        Case{cdColor, "[revColor]\nset1=300\nset4=-400\n", 255, 0}}) {
+    Write("c", c.text);
+    const CorrectionValues v = ReadCorrectionSettings(c.d, Path("c"));
+    EXPECT_EQ(v.set[0], c.set1) << c.text;
+    EXPECT_EQ(v.tone_range, c.range) << c.text;
+  }
+  EXPECT_EQ(ReadCorrectionSettings(cdColor, Path("c")).set[3], -360);
+  Write("h", "[revHue]\nset1=900\nset6=-5\n");
+  EXPECT_EQ(ReadCorrectionSettings(cdHue, Path("h")).set[5], 0);
+}
+
+TEST(CorrectionSettings, FiltersAndLabels) {
+  EXPECT_EQ(CorrectionFileFilter(cdColor), "カラーバランス - 設定ファイル (*.k3rev_color)|*.k3rev_color");
+  EXPECT_EQ(CorrectionFileFilter(cdMix), "チャンネルミックス - 設定ファイル (*.k3rev_mix)|*.k3rev_mix");
+  EXPECT_EQ(CorrectionFileFilter(cdThresh), "しきい値 - 設定ファイル (*.k3rev_thresh)|*.k3rev_thresh");
+  EXPECT_EQ(FormatCorrectionValue(ValueFormat::Hundredths, 100), "1.00");
+  EXPECT_EQ(FormatCorrectionValue(ValueFormat::Hundredths, 5), "0.05");
+  EXPECT_EQ(FormatCorrectionValue(ValueFormat::Hundredths, 250), "2.50");
+  EXPECT_EQ(FormatCorrectionValue(ValueFormat::Percent, 100), "100 %");
+  EXPECT_EQ(FormatCorrectionValue(ValueFormat::Plain, -120), "-120");
+}
+
+}  // namespace
+}  // namespace kavrin
