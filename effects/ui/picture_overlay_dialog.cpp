@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -223,7 +224,29 @@ void TPictureOverlayDialog::SetRunButtons() {
   }
 }
 
-void TPictureOverlayDialog::AfterRun() { SetRunButtons(); }
+void TPictureOverlayDialog::AfterRun() {
+  SetRunButtons();
+  if (!previewMs_) return;
+  const int64_t ms = previewMs_->load();
+  previewMs_.reset();
+  const int aw = img_viewAfter->width(), ah = img_viewAfter->height();
+  if (ms < 0 || frm_main->EffectCancel != 0 || img_viewAfter->pixmap().isNull() || aw < 1 || ah < 1) return;
+  ElapsedMs = static_cast<int32_t>(ms);
+  const int64_t estimate = ms * frm_main->ImageWidth / aw * frm_main->ImageHeight / ah * 108 / 100 + PatternMs;
+  const auto texts = kavrin::TimingTexts(ms + PatternMs, estimate);
+  lbl_viewGet1->setText(QString::fromStdString(texts.first));
+  lbl_viewGet2->setText(QString::fromStdString(texts.second));
+}
+
+EffectJob TPictureOverlayDialog::TimedPreview(EffectJob job) {
+  auto ms = std::make_shared<std::atomic<int64_t>>(-1);
+  previewMs_ = ms;
+  return [job = std::move(job), ms](kavrin::EffectState& st) {
+    const auto start = std::chrono::steady_clock::now();
+    job(st);
+    ms->store(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+  };
+}
 
 void TPictureOverlayDialog::RequirePicture() const {
   if (!PictureUsable()) throw std::runtime_error("no picture");
@@ -286,10 +309,14 @@ kavrin::PictureFill TPictureOverlayDialog::FillFromControls() {
 }
 
 std::shared_ptr<const kavrin::Bitmap> TPictureOverlayDialog::PreviewPattern() {
+  const auto start = std::chrono::steady_clock::now();
   kavrin::ui::LoadTexture(previewPattern_);
   const kavrin::FittedSize f = kavrin::FitKeepingProportions(previewPattern_.Width(), previewPattern_.Height(),
                                                              ThumbImage.Width(), ThumbImage.Height());
-  return std::make_shared<const kavrin::Bitmap>(kavrin::ResampleBilinear(previewPattern_, f.w, f.h));
+  auto scaled = std::make_shared<const kavrin::Bitmap>(kavrin::ResampleBilinear(previewPattern_, f.w, f.h));
+  PatternMs = static_cast<int32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+  return scaled;
 }
 
 const kavrin::Bitmap& TPictureOverlayDialog::DocumentPattern() {

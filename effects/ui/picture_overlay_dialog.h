@@ -26,12 +26,17 @@
 // the pattern tools paint from) and scales it into the thumbnail keeping its proportions; an apply
 // builds PatternImage and uses it unscaled. The pattern is built whatever the fill kind.
 //
+// Timing of a preview: "処理時間" shows the run's own time plus PatternMs (building and scaling
+// the pattern); the estimate is run time × document width / after-view width × document height /
+// after-view height × 108 / 100 + PatternMs (integers, in that order).
+//
 // Runs: the engines neither stop on the cancel flag nor test it, so a job clears the flag at its
 // end and every run is shown or committed (キャンセル during a run closes the dialog after it).
 // Closing by 実行 or キャンセル sets EffectCallerKey to "".
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -101,6 +106,7 @@ class TPictureOverlayDialog : public TEffectFrameDialog {
   kavrin::ui::UpDown* updw_setTrans = nullptr;
   QLabel* lbl_setTrans2 = nullptr;
 
+  int32_t PatternMs = 0;    // building and scaling the pattern in the last preview
   kavrin::Bitmap Picture;   // FramePicture / ShapePicture: the picture chosen in list_frame
   std::string PicturePath;  // FramePath / ShapePath
   bool PictureUsable() const { return !Picture.Empty(); }
@@ -121,6 +127,8 @@ class TPictureOverlayDialog : public TEffectFrameDialog {
   kavrin::PictureFill FillFromControls();
   // LoadTexture into the dialog's own picture, scaled into the thumbnail keeping its proportions.
   std::shared_ptr<const kavrin::Bitmap> PreviewPattern();
+  // A preview job timed for the labels (ElapsedMs).
+  EffectJob TimedPreview(EffectJob job);
   // LoadTexture into PatternImage (document-sized).
   const kavrin::Bitmap& DocumentPattern();
   // Refuses a run without a picture (the base shows the error and keeps the document).
@@ -136,6 +144,7 @@ class TPictureOverlayDialog : public TEffectFrameDialog {
   OverlayLayout overlay_;
   std::unique_ptr<kavrin::ui::PatternControlsRegistration> patternReg_;
   kavrin::Bitmap previewPattern_;
+  std::shared_ptr<std::atomic<int64_t>> previewMs_;  // the timed preview's run, -1 until it ends
   int loadedRow_ = -1;
   int changedRow_ = -1;
   bool warnedEmpty_ = false;
