@@ -221,6 +221,30 @@ TEST_F(OverlayDialogTest, MarkSizesFollowTheMarkAndTheStampLandsAtItsCorner) {
   EXPECT_EQ(m.EffectCallerKey, "");
 }
 
+TEST_F(OverlayDialogTest, MarkPreviewStampsAtThumbnailScale) {
+  Write("texture", "tex0000.bmp", Solid(8, 8, 10, 20, 30));
+  Write("mark", "mark0000.bmp", Solid(100, 70, 0, 0, 255));  // all red: the key colour too
+  Tfrm_main& m = Main(1000, 700);
+  m.EffectCallerKey = "effMark";
+  Tfrm_effMark& d = Dialog<Tfrm_effMark>();
+  d.rdo_frame2->click();  // the whole rectangle
+  d.rdo_setCT->click();
+  d.btn_view_Click();
+  const QImage after = d.img_viewAfter->pixmap().toImage();
+  ASSERT_EQ(after.size(), QSize(180, 126));
+  int red = 0, left = 180, top = 126;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x)
+      if (after.pixelColor(x, y) == QColor(255, 0, 0)) {
+        ++red;
+        left = std::min(left, x);
+        top = std::min(top, y);
+      }
+  EXPECT_EQ(red, 18 * 12);  // 100 × 70 of 1000 × 700 on the 180 × 126 thumbnail
+  EXPECT_EQ(left, (180 - 18) / 2);
+  EXPECT_EQ(top, (126 - 12) / 2);
+}
+
 TEST_F(OverlayDialogTest, ShapeWithoutDarkPixelsGivesTheBackground) {
   Resources();
   Tfrm_main& m = Main(120, 80);
