@@ -142,6 +142,10 @@ void IniFile::ParseText(const std::string& text) {
   if (!preamble.entries.empty()) sections_.insert(sections_.begin(), Section{"", preamble.entries});
 }
 
+std::string SettingsTextToUtf8(const std::string& bytes) {
+  return IsValidUtf8(bytes) ? bytes : Cp932ToUtf8(bytes);
+}
+
 bool IniFile::Load() {
   sections_.clear();
   if (path_.empty()) return false;
@@ -150,8 +154,7 @@ bool IniFile::Load() {
   std::ostringstream ss;
   ss << f.rdbuf();
   std::string text = ss.str();
-  if (!IsValidUtf8(text)) text = Cp932ToUtf8(text);
-  ParseText(text);
+  ParseText(SettingsTextToUtf8(text));
   return true;
 }
 

@@ -57,6 +57,11 @@ class IniFile {
   std::vector<Section> sections_;
 };
 
+// Text of a settings file as read: UTF-8 as it stands; text that is not valid UTF-8 was written by
+// the program's older Windows builds and is converted from CP932 (bytes that are not CP932 either
+// become U+FFFD).
+std::string SettingsTextToUtf8(const std::string& bytes);
+
 // Folders of the program.
 // ConfigDir: where settings files are written: $KAVRIN_HOME when set, else $XDG_CONFIG_HOME/kavrin,
 // else ~/.config/kavrin. Not created here (IniFile::Save creates it on the first write).

@@ -1,9 +1,7 @@
 #include "tools/tool_files.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iconv.h>
 #include <sstream>
 #include <vector>
 
@@ -34,41 +32,6 @@ std::vector<std::string> SplitLines(const std::string& s) {
   return lines;
 }
 
-bool IsUtf8(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    if (len == 0 || i + len > s.size() || (len == 2 && c < 0xC2)) return false;
-    for (size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += len;
-  }
-  return true;
-}
-
-std::string Cp932ToUtf8(const std::string& in) {
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return in;
-  std::string out;
-  char buf[4096];
-  char* src = const_cast<char*>(in.data());
-  size_t left = in.size();
-  while (left > 0) {
-    char* dst = buf;
-    size_t room = sizeof(buf);
-    const size_t rc = iconv(cd, &src, &left, &dst, &room);
-    out.append(buf, sizeof(buf) - room);
-    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {  // not CP932 either: one replacement
-      out += "\xEF\xBF\xBD";
-      ++src;
-      --left;
-    }
-  }
-  iconv_close(cd);
-  return out;
-}
-
 // Writes a whole file through the program's one safe replacement (WriteFileAtomic).
 bool WriteWhole(const std::string& path, const std::string& bytes) {
   try {
@@ -90,8 +53,7 @@ std::string CompanionFileText(const std::string& text) {
 std::string CompanionText(const std::string& bytes) {
   std::string text = bytes;
   if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-  if (!IsUtf8(text)) text = Cp932ToUtf8(text);
-  return CompanionFileText(text);
+  return CompanionFileText(SettingsTextToUtf8(text));
 }
 
 ToolFileResult LoadToolSettings(ToolSettings& t, int32_t code, const std::string& path) {

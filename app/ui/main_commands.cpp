@@ -18,6 +18,7 @@
 #include "effects/unit_effEdgePr.h"
 #include "effects/unit_effMotion.h"
 #include "effects/unit_effNoise.h"
+#include "effects/unit_effPic.h"
 #include "effects/unit_effRadial.h"
 #include "correction/unit_revColor.h"
 #include "correction/unit_revCurve.h"
@@ -39,6 +40,8 @@
 #include "geometry/unit_imgVarietyH.h"
 #include "geometry/unit_imgVarietyW.h"
 #include "tools/ui/tool_buttons.h"
+#include "tools/unit_clone.h"
+#include "tools/unit_pen.h"
 
 namespace kavrin::ui {
 
@@ -85,6 +88,7 @@ void InstallMainCommands() {
   RegisterMainCommand("menu_effectRadial_Click", [](Tfrm_main& m) { Tfrm_effRadial dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectMotion_Click", [](Tfrm_main& m) { Tfrm_effMotion dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectCircle_Click", [](Tfrm_main& m) { Tfrm_effCircle dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectPic_Click", [](Tfrm_main& m) { Tfrm_effPic dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectNoise_Click", [](Tfrm_main& m) { Tfrm_effNoise dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_reviseColor_Click", [](Tfrm_main& m) { Tfrm_revColor d(&m); d.exec(); });
   RegisterMainCommand("menu_reviseImage_Click", [](Tfrm_main& m) { Tfrm_revImage d(&m); d.exec(); });
@@ -123,6 +127,8 @@ void InstallMainCommands() {
 
   InstallToolCommands();  // tool buttons, option bar, tool settings, zoom box
   InstallPatternToolTexture();  // the pattern tools' texture and its preview on the option bar
+  InstallPenTools();    // painting engines, the pen tip and its dialog
+  InstallCloneTools();  // the clone-offset dialog
 
   // Colour swatches, colour strip, navigator, options and version dialogs.
   RegisterMainCommand("set_colorPaintF_MouseDown", set_colorPaintF_MouseDown);

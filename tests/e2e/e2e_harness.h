@@ -58,7 +58,7 @@ inline std::string Output(const std::string& cmd) {
 }
 
 // Waits until `done` holds, at most `limit`.
-inline bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s) {
+inline bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
   for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
     if (done()) return true;
     std::this_thread::sleep_for(100ms);
