@@ -131,10 +131,10 @@ inline void BackgroundPixel(const PictureFill& fill, const Bitmap& pattern, int3
   for (int c = 0; c < 3; ++c) o[c] = fill.turn ? static_cast<uint8_t>(255 - p[c]) : p[c];
 }
 
-// The blend of one composition pixel K over the image pixel I (in place in `o`, which holds I).
-inline void BlendOver(const PictureFill& fill, const uint8_t* k, int32_t mask_level, uint8_t* o) {
+// The blend of one composition pixel K over the image pixel I, written to `o` (which may be I).
+inline void BlendOver(const PictureFill& fill, const uint8_t* k, const uint8_t* i, int32_t mask_level, uint8_t* o) {
   const int32_t t = fill.trans;
-  const int32_t ir = o[2], ig = o[1], ib = o[0];
+  const int32_t ir = i[2], ig = i[1], ib = i[0];
   int32_t r = ir, g = ig, b = ib;
   const int32_t tr = mask_level < 0 ? 0 : mask_level * 100 / 255;
   if (fill.mode == 0) {  // "標準", as BlendPixel has it
@@ -240,7 +240,7 @@ Bitmap ShapeDeformSteps(const Bitmap& image, const Bitmap& mask, const Bitmap& s
     uint8_t* orow = out.ScanLine(y);
     for (int32_t x = 0; x < W; ++x) {
       const size_t i = static_cast<size_t>(x) * 3;
-      BlendOver(s.fill, krow + i, mrow ? mrow[i] : -1, orow + i);
+      BlendOver(s.fill, krow + i, orow + i, mrow ? mrow[i] : -1, orow + i);
     }
     sink.ReportProgress(H, y);
     sink.Pump();
@@ -252,7 +252,7 @@ Bitmap ShapeDeform(const Bitmap& image, const Bitmap& mask, const Bitmap& shape,
                    const ShapeSettings& s, ProgressSink& sink) {
   const int32_t W = image.Width(), H = image.Height();
   if (W < 1 || H < 1) return Bitmap();
-  Bitmap out = image;
+  Bitmap out(W, H);  // every pixel is written below
   const bool use_mask = s.fill.use_mask && mask.Width() == W && mask.Height() == H;
   const MapSampler sampler(shape, W, H, s);
   auto put = [](uint8_t* o, const uint8_t* a) {
@@ -280,7 +280,7 @@ Bitmap ShapeDeform(const Bitmap& image, const Bitmap& mask, const Bitmap& shape,
       uint8_t* orow = out.ScanLine(y);
       for (int32_t x = 0; x < W; ++x) {
         const size_t i = static_cast<size_t>(x) * 3;
-        BlendOver(s.fill, c + i, mrow ? mrow[i] : -1, orow + i);
+        BlendOver(s.fill, c + i, irow + i, mrow ? mrow[i] : -1, orow + i);
       }
       sink.ReportProgress(H, y);
       sink.Pump();
@@ -319,10 +319,11 @@ Bitmap ShapeDeform(const Bitmap& image, const Bitmap& mask, const Bitmap& shape,
     for (int32_t y = 0; y < H; ++y) {
       const uint8_t* c = comp.data() + static_cast<size_t>(y) * stride;
       const uint8_t* mrow = use_mask ? mask.ScanLine(y) + static_cast<size_t>(x0) * 3 : nullptr;
+      const uint8_t* irow = image.ScanLine(y) + static_cast<size_t>(x0) * 3;
       uint8_t* orow = out.ScanLine(y) + static_cast<size_t>(x0) * 3;
       for (int32_t dx = 0; dx < sw; ++dx) {
         const size_t i = static_cast<size_t>(dx) * 3;
-        BlendOver(s.fill, c + i, mrow ? mrow[i] : -1, orow + i);
+        BlendOver(s.fill, c + i, irow + i, mrow ? mrow[i] : -1, orow + i);
       }
     }
   }
