@@ -309,9 +309,9 @@ void LayBytes(const int16_t* ink, const uint8_t* s, uint8_t* bu, uint8_t* du, in
 #pragma GCC pop_options
 
 void LayFast(MainState& m, const Stamp& st, const StampBox& box, const LaySource& src) {
-  std::array<uint8_t, 3 * TPenTip::Size> colour;
+  std::array<uint8_t, 3 * TTextTip::Size> colour;  // wide enough for the text tip (800)
   if (!src.Image)
-    for (int32_t j = 0; j < TPenTip::Size; ++j) {
+    for (int32_t j = 0; j < TTextTip::Size; ++j) {
       colour[static_cast<size_t>(j) * 3] = static_cast<uint8_t>(src.B);
       colour[static_cast<size_t>(j) * 3 + 1] = static_cast<uint8_t>(src.G);
       colour[static_cast<size_t>(j) * 3 + 2] = static_cast<uint8_t>(src.R);

@@ -39,9 +39,15 @@
 #include "geometry/unit_imgScale.h"
 #include "geometry/unit_imgVarietyH.h"
 #include "geometry/unit_imgVarietyW.h"
+#include "mask/ui/mask_tools.h"
+#include "mask/unit_maskBlur.h"
+#include "mask/unit_maskHole.h"
+#include "mask/unit_maskSize.h"
 #include "tools/ui/tool_buttons.h"
 #include "tools/unit_clone.h"
 #include "tools/unit_pen.h"
+#include "tools/unit_pattern.h"
+#include "tools/unit_string.h"
 
 namespace kavrin::ui {
 
@@ -128,7 +134,9 @@ void InstallMainCommands() {
   InstallToolCommands();  // tool buttons, option bar, tool settings, zoom box
   InstallPatternToolTexture();  // the pattern tools' texture and its preview on the option bar
   InstallPenTools();    // painting engines, the pen tip and its dialog
+  InstallShapeTools();  // shapes, text stamp and tip, pickers
   InstallCloneTools();  // the clone-offset dialog
+  InstallFillTools();   // the fills and the pattern dialog
 
   // Colour swatches, colour strip, navigator, options and version dialogs.
   RegisterMainCommand("set_colorPaintF_MouseDown", set_colorPaintF_MouseDown);
@@ -162,6 +170,10 @@ void InstallMainCommands() {
   RegisterMainCommand("menu_maskTurn_Click", MaskTurn);
   RegisterMainCommand("menu_maskTrim_Click", MaskTrim);
   RegisterMainCommand("menu_maskSwitch_Click", MaskSwitch);
+  RegisterMainCommand("menu_maskBlur_Click", [](Tfrm_main& m) { Tfrm_maskBlur d(&m); d.exec(); });
+  RegisterMainCommand("menu_maskHole_Click", [](Tfrm_main& m) { Tfrm_maskHole d(&m); d.exec(); });
+  RegisterMainCommand("menu_maskSize_Click", [](Tfrm_main& m) { Tfrm_maskSize d(&m); d.exec(); });
+  InstallMaskTools();  // the mask and trim services of the canvas
   RegisterMainCommand("menu_imageRoll1_Click", [](Tfrm_main& m) { TurnCommand(m, TurnKind::Clockwise90); });
   RegisterMainCommand("menu_imageRoll2_Click", [](Tfrm_main& m) { TurnCommand(m, TurnKind::Anticlockwise90); });
   RegisterMainCommand("menu_imageRoll3_Click", [](Tfrm_main& m) { TurnCommand(m, TurnKind::Rotate180); });
