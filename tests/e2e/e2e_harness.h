@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/bitmap.h"
+#include "app/files/image_files.h"
 
 namespace kavrin::e2e {
 
@@ -94,6 +95,20 @@ struct Screen {
     return n;
   }
 };
+
+// The w × h area of a grab at (x0, y0) as a picture.
+inline Bitmap ScreenArea(const Screen& s, int x0, int y0, int32_t w, int32_t h) {
+  Bitmap b(w, h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const uint32_t rgb = s.At(x0 + x, y0 + y);
+      uint8_t* p = b.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(rgb);
+      p[1] = static_cast<uint8_t>(rgb >> 8);
+      p[2] = static_cast<uint8_t>(rgb >> 16);
+    }
+  return b;
+}
 
 namespace detail {
 
@@ -259,6 +274,43 @@ class ProgramHarness : public ::testing::Test {
     return id;
   }
   // The same, waiting up to 15 s for the window to appear.
+  // A real photograph when one is at hand ($KAVRIN_PHOTOS, else the shared photos), else a generated
+  // picture of w × h, copied to pics/photo.png; returns its pixels.
+  Bitmap CopyPhoto(int32_t w = 451, int32_t h = 300) {
+    const char* photos = std::getenv("KAVRIN_PHOTOS");
+    const std::filesystem::path photo = std::filesystem::path(photos ? photos : "/work/shared/photos") / "chelsea.png";
+    if (std::filesystem::exists(photo))
+      std::filesystem::copy_file(photo, Pic("photo.png"), std::filesystem::copy_options::overwrite_existing);
+    else
+      WritePngFile(Pic("photo.png"), TestPicture(w, h), nullptr, PngWriteOptions{});
+    return ReadImageFile(Pic("photo.png")).image;
+  }
+  // File › Open of `path` through the open dialog; waits for the caption that names it.
+  void OpenByMenu(const std::string& main, const std::string& path) {
+    FileMenu("o");
+    ASSERT_TRUE(ChooseInFileDialog("Open", path)) << "no open dialog, or it did not close";
+    ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + path + "]"; })) << Caption(main);
+  }
+  // CopyPhoto, then File › Open of it; returns its pixels.
+  Bitmap OpenPhoto(const std::string& main) {
+    Bitmap original = CopyPhoto();
+    OpenByMenu(main, Pic("photo.png"));
+    return original;
+  }
+  // File › Save As `path` as PNG through the options dialog, with its defaults. A large picture's
+  // encode can take a while on a loaded machine, and a key sent before the dialog has the focus is
+  // lost: OK is pressed again once if the dialog is still there.
+  void SaveAsPng(const std::string& path) {
+    FileMenu("a");
+    ASSERT_TRUE(ChooseInFileDialog("Save As", path)) << "no save dialog, or it did not close";
+    const std::string options = WaitWindow("^PNG保存設定$");
+    ASSERT_FALSE(options.empty()) << "the PNG options dialog did not open";
+    Keys(options, {"Return"});
+    if (!Until([&] { return Window("^PNG保存設定$").empty(); }, 20s)) Keys(options, {"Return"});
+    ASSERT_TRUE(Until([&] { return Window("^PNG保存設定$").empty(); }, 60s));
+    ASSERT_TRUE(Until([&] { return std::filesystem::exists(path); })) << path << " was not written";
+  }
+
   std::string WaitWindow(const std::string& pattern) {
     std::string id;
     Until([&] { return !(id = Window(pattern)).empty(); });

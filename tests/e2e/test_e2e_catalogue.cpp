@@ -49,19 +49,6 @@ int64_t Differences(const Bitmap& got, const Bitmap& want, int32_t w, int32_t h,
   return n;
 }
 
-// The w × h screen area from (x0, y0) as a picture.
-Bitmap ScreenArea(const Screen& s, int x0, int y0, int32_t w, int32_t h) {
-  Bitmap b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      const uint32_t rgb = s.At(x0 + x, y0 + y);
-      uint8_t* p = b.Pixel(x, y);
-      p[0] = static_cast<uint8_t>(rgb);
-      p[1] = static_cast<uint8_t>(rgb >> 8);
-      p[2] = static_cast<uint8_t>(rgb >> 16);
-    }
-  return b;
-}
 
 class EndToEnd : public kavrin::e2e::ProgramHarness {
  protected:

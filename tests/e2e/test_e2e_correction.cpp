@@ -26,39 +26,15 @@ class CorrectionEndToEnd : public kavrin::e2e::ProgramHarness {
  protected:
   CorrectionEndToEnd() : ProgramHarness({}) {}
 
-  // A real photograph when one is at hand, else a generated picture, copied to pics/photo.png.
-  Bitmap Photo() {
-    const char* photos = std::getenv("KAVRIN_PHOTOS");
-    const fs::path photo = fs::path(photos ? photos : "/work/shared/photos") / "chelsea.png";
-    if (fs::exists(photo))
-      fs::copy_file(photo, Pic("photo.png"));
-    else
-      kavrin::WritePngFile(Pic("photo.png"), kavrin::e2e::TestPicture(320, 240), nullptr, kavrin::PngWriteOptions{});
-    return kavrin::ReadImageFile(Pic("photo.png")).image;
-  }
-  void OpenPhoto(const std::string& main) {
-    FileMenu("o");
-    ASSERT_TRUE(ChooseInFileDialog("Open", Pic("photo.png"))) << "no open dialog, or it did not close";
-    ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("photo.png") + "]"; })) << Caption(main);
-  }
-  void SaveAsPng(const char* name) {
-    FileMenu("a");
-    ASSERT_TRUE(ChooseInFileDialog("Save As", Pic(name))) << "no save dialog, or it did not close";
-    const std::string options = WaitWindow("^PNG保存設定$");
-    ASSERT_FALSE(options.empty()) << "the PNG options dialog did not open";
-    Keys(options, {"Return"});
-    ASSERT_TRUE(WindowGone("^PNG保存設定$"));
-    ASSERT_TRUE(Until([&] { return fs::exists(Pic(name)); })) << name << " was not written";
-  }
 };
 
 TEST_F(CorrectionEndToEnd, PosterizeAtFiveLevelsThenUndo) {
-  const Bitmap original = Photo();
+  const Bitmap original = CopyPhoto(320, 240);
   ASSERT_FALSE(original.Empty());
   StartProgram();
   const std::string main = WaitWindow("^Kavrin 3$");
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
-  OpenPhoto(main);
+  OpenByMenu(main, Pic("photo.png"));
   if (HasFatalFailure()) return;
 
   // 補正 → ポスタリゼーション; 実行 (80 × 24 at 160, 262 of the 332 × 292 dialog) with the mouse.
@@ -68,7 +44,7 @@ TEST_F(CorrectionEndToEnd, PosterizeAtFiveLevelsThenUndo) {
   Click(dlg, 200, 274);
   ASSERT_TRUE(WindowGone("^ポスタリゼーション$")) << "the dialog did not close";
 
-  SaveAsPng("posterized.png");
+  SaveAsPng(Pic("posterized.png"));
   if (HasFatalFailure()) return;
   const Bitmap poster = kavrin::ReadImageFile(Pic("posterized.png")).image;
   ASSERT_EQ(poster.Width(), original.Width());
@@ -80,18 +56,18 @@ TEST_F(CorrectionEndToEnd, PosterizeAtFiveLevelsThenUndo) {
 
   // Edit → Undo: the photograph again, byte for byte.
   Menu("e", "u");
-  SaveAsPng("undone.png");
+  SaveAsPng(Pic("undone.png"));
   if (HasFatalFailure()) return;
   EXPECT_TRUE(kavrin::ReadImageFile(Pic("undone.png")).image == original) << "the undo left changes";
 }
 
 TEST_F(CorrectionEndToEnd, ToneCurveDraggedUpwardsThenUndo) {
-  const Bitmap original = Photo();
+  const Bitmap original = CopyPhoto(320, 240);
   ASSERT_FALSE(original.Empty());
   StartProgram();
   const std::string main = WaitWindow("^Kavrin 3$");
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
-  OpenPhoto(main);
+  OpenByMenu(main, Pic("photo.png"));
   if (HasFatalFailure()) return;
 
   // 補正 → トーンカーブ; the graph's top-left is at 24, 172 of the dialog, so the middle point
@@ -112,7 +88,7 @@ TEST_F(CorrectionEndToEnd, ToneCurveDraggedUpwardsThenUndo) {
   Click(dlg, 200, 516);  // 実行
   ASSERT_TRUE(WindowGone("^トーンカーブ$")) << "the dialog did not close";
 
-  SaveAsPng("curve.png");
+  SaveAsPng(Pic("curve.png"));
   if (HasFatalFailure()) return;
   const Bitmap bright = kavrin::ReadImageFile(Pic("curve.png")).image;
   ASSERT_EQ(bright.Width(), original.Width());
@@ -129,7 +105,7 @@ TEST_F(CorrectionEndToEnd, ToneCurveDraggedUpwardsThenUndo) {
   EXPECT_GT(sum1, sum0 + static_cast<int64_t>(original.ByteSize()) * 10) << "the mean did not rise by 10 levels";
 
   Menu("e", "u");
-  SaveAsPng("undone.png");
+  SaveAsPng(Pic("undone.png"));
   if (HasFatalFailure()) return;
   EXPECT_TRUE(kavrin::ReadImageFile(Pic("undone.png")).image == original) << "the undo left changes";
 }

@@ -30,15 +30,6 @@ class GeometryEndToEnd : public kavrin::e2e::ProgramHarness {
   GeometryEndToEnd() : ProgramHarness({"xwd"}) {}
 
  protected:
-  void SaveAsPng(const char* name) {
-    FileMenu("a");
-    ASSERT_TRUE(ChooseInFileDialog("Save As", Pic(name))) << "no save dialog, or it did not close";
-    const std::string options = WaitWindow("^PNG保存設定$");
-    ASSERT_FALSE(options.empty()) << "the PNG options dialog did not open";
-    Keys(options, {"Return"});
-    ASSERT_TRUE(WindowGone("^PNG保存設定$"));
-    ASSERT_TRUE(Until([&] { return fs::exists(Pic(name)); })) << name << " was not written";
-  }
   // A grab of a window, kept next to the pictures (seen with KAVRIN_E2E_KEEP=1).
   void KeepGrab(const std::string& window, const char* name) {
     const kavrin::e2e::Screen s = Grab(window);
@@ -103,7 +94,7 @@ TEST_F(GeometryEndToEnd, ResizeHalfWithCubicThenUndo) {
   Keys(dlg, {"Return"});
   ASSERT_TRUE(WindowGone("^サイズ変更$")) << "the resize dialog did not close";
 
-  SaveAsPng("half.png");
+  SaveAsPng(Pic("half.png"));
   if (HasFatalFailure()) return;
   const Bitmap half = kavrin::ReadImageFile(Pic("half.png")).image;
   ASSERT_EQ(half.Width(), w / 2);
@@ -116,7 +107,7 @@ TEST_F(GeometryEndToEnd, ResizeHalfWithCubicThenUndo) {
 
   // Edit → Undo: the photograph again.
   Menu("e", "u");
-  SaveAsPng("undone.png");
+  SaveAsPng(Pic("undone.png"));
   if (HasFatalFailure()) return;
   EXPECT_EQ(Differences(kavrin::ReadImageFile(Pic("undone.png")).image, original, where), 0)
       << "the undo left changes, first at " << where;

@@ -27,15 +27,6 @@ class OverlayEndToEnd : public kavrin::e2e::ProgramHarness {
  protected:
   OverlayEndToEnd() : ProgramHarness({"xwd"}) {}
 
-  void SaveAsPng(const std::string& path) {
-    FileMenu("a");
-    ASSERT_TRUE(ChooseInFileDialog("Save As", path)) << "no save dialog, or it did not close";
-    const std::string options = WaitWindow("^PNG保存設定$");
-    ASSERT_FALSE(options.empty()) << "the PNG options dialog did not open";
-    Keys(options, {"Return"});
-    ASSERT_TRUE(WindowGone("^PNG保存設定$"));
-    ASSERT_TRUE(Until([&] { return fs::exists(path); })) << path << " was not written";
-  }
 };
 
 bool Same(const Bitmap& a, const Bitmap& b, int32_t x, int32_t y) {

@@ -36,47 +36,12 @@ int64_t Differences(const Bitmap& got, const Bitmap& want, int32_t x0, int32_t y
   return n;
 }
 
-Bitmap ScreenArea(const Screen& s, int x0, int y0, int32_t w, int32_t h) {
-  Bitmap b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      const uint32_t rgb = s.At(x0 + x, y0 + y);
-      uint8_t* p = b.Pixel(x, y);
-      p[0] = static_cast<uint8_t>(rgb);
-      p[1] = static_cast<uint8_t>(rgb >> 8);
-      p[2] = static_cast<uint8_t>(rgb >> 16);
-    }
-  return b;
-}
 
 class PaintingEndToEnd : public kavrin::e2e::ProgramHarness {
  protected:
   PaintingEndToEnd() : ProgramHarness({"xwd"}) {}
 
-  // Opens a photograph (or a generated picture) and returns its pixels.
-  Bitmap OpenPhoto(const std::string& main) {
-    const char* photos = std::getenv("KAVRIN_PHOTOS");
-    const fs::path photo = fs::path(photos ? photos : "/work/shared/photos") / "chelsea.png";
-    if (fs::exists(photo))
-      fs::copy_file(photo, Pic("photo.png"));
-    else
-      kavrin::WritePngFile(Pic("photo.png"), kavrin::e2e::TestPicture(451, 300), nullptr, kavrin::PngWriteOptions{});
-    Bitmap original = kavrin::ReadImageFile(Pic("photo.png")).image;
-    FileMenu("o");
-    EXPECT_TRUE(ChooseInFileDialog("Open", Pic("photo.png"))) << "no open dialog, or it did not close";
-    EXPECT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("photo.png") + "]"; })) << Caption(main);
-    return original;
-  }
 
-  void SaveAsPng(const char* name) {
-    FileMenu("a");
-    ASSERT_TRUE(ChooseInFileDialog("Save As", Pic(name))) << "no save dialog, or it did not close";
-    const std::string options = WaitWindow("^PNG保存設定$");
-    ASSERT_FALSE(options.empty()) << "the PNG options dialog did not open";
-    Keys(options, {"Return"});
-    ASSERT_TRUE(WindowGone("^PNG保存設定$"));
-    ASSERT_TRUE(Until([&] { return fs::exists(Pic(name)); })) << name << " was not written";
-  }
 
   // Keeps a picture of a window for a person to look at, when KAVRIN_E2E_SHOTS names a folder.
   void Shot(const std::string& window, const char* name) {
@@ -130,7 +95,7 @@ TEST_F(PaintingEndToEnd, PreviewApplySaveAndUndo) {
   // 実行: the dialog closes; the saved document is painted.
   Click(dlg, kOkX, kOkY);
   ASSERT_TRUE(WindowGone("^絵画効果$")) << "the painting dialog did not close";
-  SaveAsPng("painted.png");
+  SaveAsPng(Pic("painted.png"));
   if (HasFatalFailure()) return;
   const Bitmap applied = kavrin::ReadImageFile(Pic("painted.png")).image;
   ASSERT_EQ(applied.Width(), w);
@@ -138,7 +103,7 @@ TEST_F(PaintingEndToEnd, PreviewApplySaveAndUndo) {
 
   // Undo: the photograph's own pixels.
   Menu("e", "u");
-  SaveAsPng("undone.png");
+  SaveAsPng(Pic("undone.png"));
   if (HasFatalFailure()) return;
   const Bitmap undone = kavrin::ReadImageFile(Pic("undone.png")).image;
   ASSERT_EQ(undone.Width(), w);
