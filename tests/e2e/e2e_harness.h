@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -240,8 +241,9 @@ class ProgramHarness : public ::testing::Test {
   }
 
   // Starts the program on our display with our settings and temporary folders and Qt's own
-  // dialogs, whatever desktop the tests run from.
-  void StartProgram() {
+  // dialogs, whatever desktop the tests run from. With one_cpu the program runs on a single
+  // processor (its parallel work included), so a long run stays long on any machine.
+  void StartProgram(bool one_cpu = false) {
     const std::string log = (root_ / "program.log").string();
     program_pid_ = ::fork();
     if (program_pid_ == 0) {
@@ -253,6 +255,16 @@ class ProgramHarness : public ::testing::Test {
       for (const char* v : {"QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
                             "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"})
         ::unsetenv(v);
+      if (one_cpu) {
+        cpu_set_t allowed;
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+          int first = 0;
+          while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed)) ++first;
+          CPU_ZERO(&allowed);
+          CPU_SET(first < CPU_SETSIZE ? first : 0, &allowed);
+          ::sched_setaffinity(0, sizeof allowed, &allowed);
+        }
+      }
       const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(out, 1);
       ::dup2(out, 2);

@@ -93,7 +93,7 @@ TEST_F(LiveWindow, CancelAndEscStopALongFilterRunAndKeepThePicture) {
   kavrin::WriteBmpFile(path, kavrin::e2e::TestPicture(6000, 4000));
   const std::vector<uint8_t> original = Bytes(path);
 
-  StartProgram();
+  StartProgram(/*one_cpu=*/true);  // the blur runs on every core: keep it long enough to cancel
   const std::string main = WaitWindow("^Kavrin 3$");
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
   Menu("f", "o");
