@@ -537,7 +537,7 @@ void Tfrm_effLook::WarnError() {
                                QStringLiteral("mtWarning"));
 }
 
-kavrin::FilterRunStatus Tfrm_effLook::RunFilter() {
+kavrin::FilterRunStatus Tfrm_effLook::RunFilter(const WholeDocumentRun* whole_document) {
   Tfrm_main& m = *frm_main;
   m.EffectCancel = 0;
   const kavrin::FilterInfo* info = kavrin::FindFilter(m.EffectName);
@@ -574,8 +574,18 @@ kavrin::FilterRunStatus Tfrm_effLook::RunFilter() {
   kavrin::FilterRunStatus status = kavrin::FilterRunStatus::Ran;
   running_ = &work;
   const bool started = m.RunLongOperation(
-      [&work, &ctx, &status, &m] {
+      [&work, &ctx, &status, &m, whole_document] {
+        // The document does not change while the run holds the runner: the worker may read it.
+        if (whole_document) {
+          work.EffectImage = m.DocImage;
+          work.EffectSource = m.DocImage;
+          work.EffectMask = m.DocMask;
+        }
         status = kavrin::RunFilter(work, ctx);
+        // The result over the unprocessed document, also after a cancel.
+        if (whole_document)
+          kavrin::BlendResult(work.EffectImage, m.DocImage, m.DocMask, whole_document->mode,
+                              whole_document->use_mask);
         // A Cancel that came before the dispatcher cleared the flag still counts.
         if (m.EffectCancel.load() == 1) work.EffectCancel = 1;
       },
@@ -668,15 +678,18 @@ void Tfrm_effLook::btn_ok_Click() {
     return;
   }
   try {
-    // 2. The whole document.
-    m.EffectImage = m.DocImage;
-    m.EffectSource = m.DocImage;
-    m.EffectMask = m.DocMask;
-    // 3. The run.
+    // 2-4. The whole document copied, the run, and the result blended over the unprocessed
+    //      document (also after a cancel): all on the worker.
     PreviewRun = 0;
-    RunFilter();
-    // 4. The result over the unprocessed document, also after a cancel.
-    kavrin::BlendResult(m.EffectImage, m.DocImage, m.DocMask, cmb_mixup->currentIndex(), UseMask());
+    const WholeDocumentRun whole{cmb_mixup->currentIndex(), UseMask()};
+    if (RunFilter(&whole) != kavrin::FilterRunStatus::Ran) {
+      // Nothing ran (another operation held the runner): the document stays as it is.
+      m.ReportProgress(0, 0);
+      btn_view->setEnabled(true);
+      btn_ok->setEnabled(true);
+      FinishPending();
+      return;
+    }
     // 5. The result goes to the caller's picture.
     if (m.EffectCancel == 0) {
       if (m.EffectCallerKey == "effLook") {

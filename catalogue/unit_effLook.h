@@ -69,7 +69,14 @@ class Tfrm_effLook : public QDialog {
   // decides whether a whole-image filter runs on the thumbnail). Afterwards the three pictures
   // hold the run's result, EffectCancel is 1 when it was cancelled, and P1..P18 are the
   // sliders' positions again.
-  kavrin::FilterRunStatus RunFilter();
+  // With whole_document the worker itself copies the document into the run's pictures first and
+  // blends the result over it afterwards (with `mode` and `use_mask`), so a large picture's copies
+  // and blend do not hold up the window.
+  struct WholeDocumentRun {
+    int mode = 0;
+    bool use_mask = false;
+  };
+  kavrin::FilterRunStatus RunFilter(const WholeDocumentRun* whole_document = nullptr);
   // True while a filter runs.
   bool Running() const { return running_ != nullptr; }
 

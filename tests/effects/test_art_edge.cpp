@@ -1,6 +1,8 @@
 // The art and edge dialogs' core: lists, slider tables, the pre-processing chain and dispatch.
 #include <gtest/gtest.h>
 
+#include "filters/parallel_rows.h"
+
 #include <string>
 #include <vector>
 
@@ -218,6 +220,8 @@ TEST(ArtEdgeDispatch, ByMembershipInTheDialogsOwnList) {
 }
 
 TEST(ArtEdgeDispatch, CancelDuringThePreprocessingOnlyShortensIt) {
+  // Which rows a cancelled step still reports is only fixed on one thread.
+  const ParallelRowsThreads one(1);
   Probe::Reset();
   ScopedFilterOverride art("ガッシュ", Probe::Run);
   EffectState st;
