@@ -289,24 +289,34 @@ void ComputeTransformQuad(MainState& m) {
   WriteQuadGeometry(m, q);
 }
 
-void RenderTransform(MainState& m, ProgressSink& sink) {
+RenderedPiece RenderFloating(const MainState& m, ProgressSink& sink) {
+  RenderedPiece out;
   const Bitmap& srcI = m.FloatSrcImage;
   const Bitmap& srcM = m.FloatSrcMask;
-  if (srcI.Empty() || srcM.Width() != srcI.Width() || srcM.Height() != srcI.Height()) return;
+  if (srcI.Empty() || srcM.Width() != srcI.Width() || srcM.Height() != srcI.Height()) return out;
   const TransformQuad q = BuildTransformQuad(m.ToolVarietyAll, srcI.Width(), srcI.Height(), true);
   const int32_t w = q.w, h = q.h;
-  Bitmap sI, sM, hI, hM, outI, outM;
+  Bitmap sI, sM, hI, hM;
   Stretch(srcI, srcM, w, h, sI, sM, sink);
   Warp(sI, sM, {q.TL.x, 0}, {q.BL.x, h}, {q.TR.x, 0}, {q.BR.x, h}, hI, hM, sink);
   sI = Bitmap();
   sM = Bitmap();
-  Warp(hI, hM, {0, q.TL.y}, {0, q.BL.y}, {w, q.TR.y}, {w, q.BR.y}, outI, outM, sink);
-  m.FloatImage = std::move(outI);
-  m.FloatMask = std::move(outM);
-  WriteQuadGeometry(m, q);
+  Warp(hI, hM, {0, q.TL.y}, {0, q.BL.y}, {w, q.TR.y}, {w, q.BR.y}, out.image, out.mask, sink);
+  out.quad = q;
+  out.ok = true;
+  return out;
 }
 
-void CompositeFloating(MainState& m, ProgressSink& sink) {
+void TakeRenderedPiece(MainState& m, RenderedPiece&& r) {
+  if (!r.ok) return;
+  m.FloatImage = std::move(r.image);
+  m.FloatMask = std::move(r.mask);
+  WriteQuadGeometry(m, r.quad);
+}
+
+void RenderTransform(MainState& m, ProgressSink& sink) { TakeRenderedPiece(m, RenderFloating(m, sink)); }
+
+void ApplyFloatMove(MainState& m) {
   const TPoint d{m.FloatMoveTo.x - m.FloatMoveFrom.x, m.FloatMoveTo.y - m.FloatMoveFrom.y};
   m.FloatOffset.x -= d.x;
   m.FloatOffset.y -= d.y;
@@ -318,11 +328,13 @@ void CompositeFloating(MainState& m, ProgressSink& sink) {
     c.x += d.x;
     c.y += d.y;
   }
+}
 
+bool ComposeFloating(const MainState& m, Bitmap& outI, Bitmap& outM, ProgressSink& sink) {
   const Bitmap& rest = m.LiftRestImage;
   const Bitmap& restMask = m.LiftRestMask;
   const int32_t W = rest.Width(), H = rest.Height();
-  if (W <= 0 || H <= 0 || restMask.Width() != W || restMask.Height() != H) return;
+  if (W <= 0 || H <= 0 || restMask.Width() != W || restMask.Height() != H) return false;
   const int32_t state = m.ToolVarietyAll.State;
   const int32_t mode = m.ToolVarietyAll.Mixup, trans = m.ToolVarietyAll.Trans;
   const Bitmap& fI = m.FloatImage;
@@ -331,7 +343,7 @@ void CompositeFloating(MainState& m, ProgressSink& sink) {
   const int32_t FW = piece ? fI.Width() : 0, FH = piece ? fI.Height() : 0;
 
   // Outside the piece the document is the rest image, and the mask 255 or the rest mask.
-  Bitmap outI = rest, outM;
+  outI = rest;
   if (MovesMask(state)) {
     outM.SetSize(W, H, 255, 255, 255);
   } else {
@@ -380,8 +392,19 @@ void CompositeFloating(MainState& m, ProgressSink& sink) {
     }
     Step(sink, H, y);
   }
-  m.DocImage = std::move(outI);
-  m.DocMask = std::move(outM);
+  return true;
+}
+
+void CompositeFloating(MainState& m, ProgressSink& sink) {
+  ApplyFloatMove(m);
+  Bitmap image, mask;
+  if (!ComposeFloating(m, image, mask, sink)) return;
+  TakeComposite(m, std::move(image), std::move(mask));
+}
+
+void TakeComposite(MainState& m, Bitmap&& image, Bitmap&& mask) {
+  m.DocImage = std::move(image);
+  m.DocMask = std::move(mask);
   m.RedrawKind = rkContent;
   m.UndoRequest = urPush;
 }

@@ -67,6 +67,22 @@ void ComputeTransformQuad(MainState& m);
 void RenderTransform(MainState& m, ProgressSink& sink);
 void CompositeFloating(MainState& m, ProgressSink& sink);
 
+// The same two operations in halves, so that the window can run the long half on a worker thread
+// (it reads the state and changes nothing) and take the result on the ui thread:
+//   RenderTransform = TakeRenderedPiece(m, RenderFloating(m, sink));
+//   CompositeFloating = ApplyFloatMove(m); ComposeFloating(m, image, mask, sink); TakeComposite(m, ...).
+struct RenderedPiece {
+  bool ok = false;  // false: no piece to render (nothing is taken)
+  Bitmap image, mask;
+  TransformQuad quad;
+};
+RenderedPiece RenderFloating(const MainState& m, ProgressSink& sink);
+void TakeRenderedPiece(MainState& m, RenderedPiece&& r);
+void ApplyFloatMove(MainState& m);
+// False (nothing written) when there are no rest pictures of the document's size.
+bool ComposeFloating(const MainState& m, Bitmap& image, Bitmap& mask, ProgressSink& sink);
+void TakeComposite(MainState& m, Bitmap&& image, Bitmap&& mask);
+
 // The mask-weighted whitening of a whole picture in place (Cut): every pixel whose mask blue byte
 // is m becomes Whiten(v, m). A mask of another size leaves the picture unchanged.
 void WhitenByMask(Bitmap& image, const Bitmap& mask);
