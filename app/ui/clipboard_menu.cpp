@@ -67,10 +67,25 @@ const Bitmap* ClipboardPicture(Bitmap& holder) {
   return holder.Empty() ? nullptr : &holder;
 }
 
+// True while Paste or Load picture sets the move tool: the option bar's rebuild may ask for a
+// composite, which the command does itself right after (one undo step, not two).
+bool g_choosingMoveTool = false;
+
+void ChooseMoveTool(Tfrm_main& m) {
+  g_choosingMoveTool = true;
+  try {
+    SetToolWithTitle(m, 1001);
+  } catch (...) {
+    g_choosingMoveTool = false;
+    throw;
+  }
+  g_choosingMoveTool = false;
+}
+
 // Paste and load: the move tool becomes current and the piece is composited where it lies.
 void FloatThePiece(Tfrm_main& m, FloatingPiece piece) {
   SetUpFloatingPiece(m, std::move(piece));
-  SetToolWithTitle(m, 1001);
+  ChooseMoveTool(m);
   CompositeAndCommit(m);
 }
 
@@ -172,7 +187,7 @@ void LoadImageAsFloating(Tfrm_main& m, const std::string& path) {
     cleared.SetSize(m.DocMask.Width(), m.DocMask.Height(), 255, 255, 255);
     m.DocMask = std::move(cleared);
   }
-  SetToolWithTitle(m, 1001);
+  ChooseMoveTool(m);
   CompositeAndCommit(m);
 }
 
@@ -196,7 +211,9 @@ void menu_editFile_Click(Tfrm_main& m) {
 void InstallFloatingCommands() {
   RegisterToolHook(ToolHook::LiftSelection, [](MainState& m) { LiftSelection(m, Main(m).ProgressOut()); });
   RegisterToolHook(ToolHook::ApplyMoveState, [](MainState& m) { ApplyMoveState(m, Main(m).ProgressOut()); });
-  RegisterToolHook(ToolHook::CompositeFloating, [](MainState& m) { CompositeAndCommit(Main(m)); });
+  RegisterToolHook(ToolHook::CompositeFloating, [](MainState& m) {
+    if (!g_choosingMoveTool) CompositeAndCommit(Main(m));
+  });
 
   FloatGestureOps ops;
   ops.render = [](MainState& m) { Render(Main(m)); };
