@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
   KavrinApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kavrin 3"));
+  kavrin::ui::InstallQtJapanese();  // Qt's own dialogs in Japanese, whatever the locale
   // A Japanese Gothic face when the system has one (fontconfig picks a fallback otherwise).
   for (const char* family : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP"}) {
     if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {

@@ -153,7 +153,7 @@ void UndoStore::PushUndo(const Bitmap& image, const Bitmap& mask, int32_t editCo
     Place(undo_, UndoAges, slot, present_);
     UndoCount = CountOf(UndoAges, e);
   }
-  Slot s{MakeSnapshot(image, lastMade_.image), MakeSnapshot(mask, lastMade_.mask)};
+  Slot s{MakeSnapshot(image, lastMade_.image), MakeSnapshot(mask, lastMade_.mask), DocTag};
   lastMade_ = s;
   const int32_t slot = MakeRoom(undo_, UndoAges, e);
   sink.ReportProgress(100, 25);
@@ -182,6 +182,7 @@ bool UndoStore::Step(Ring& from, Ages& fromAges, int16_t& fromCount, Ring& to, A
   if (!loaded.image) return false;
   loaded.image->LoadInto(image);
   if (loaded.mask) loaded.mask->LoadInto(mask);
+  if (loaded.tag) DocTag = loaded.tag;
   present_ = loaded;
   lastMade_ = loaded;
   return true;

@@ -5,6 +5,14 @@
 // `EditCountMax` (E) limits each ring: storing into a ring that holds E or more snapshots first
 // drops those of age E or more. E above 50 is treated as 50 (the rings have 50 slots).
 //
+// The store spans documents (it is kept across Open, New and Close), so every snapshot carries the
+// DocumentTag of the document it was taken of: the file Save writes to and the window caption.
+// One tag object is shared by all snapshots of one document; the main window copies its current
+// path and caption into `DocTag` before every store, Undo and Redo (so a Save As reaches the
+// older snapshots too), starts a new tag when another document takes the window, and after an
+// Undo or Redo takes path and caption back from `DocTag`, which then is the tag of the picture
+// on show. A picture thus never comes back under another document's file name.
+//
 // Snapshots are stored compactly: a picture is cut into 64 × 64 tiles, a tile equal to the same
 // tile of the snapshot made just before is shared instead of copied, and tiles of one flat colour
 // (an empty mask) are shared too. Only which pictures come back is observable.
@@ -15,6 +23,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -24,6 +33,14 @@
 namespace kavrin {
 
 enum THistoryAction : uint8_t { haPush = 0, haUndo = 1, haRedo = 2 };
+
+// Which document a picture belongs to.
+struct DocumentTag {
+  std::string SavePath;  // the file Save writes to ("" = none: Save asks like Save As)
+  std::string Caption;   // the main window's caption (UTF-8)
+  bool operator==(const DocumentTag&) const = default;
+};
+using DocumentTagPtr = std::shared_ptr<DocumentTag>;
 
 // An immutable picture made of shared tiles.
 class Snapshot {
@@ -59,13 +76,19 @@ class UndoStore {
   THistoryAction LastHistoryAction = haPush;
   std::array<int32_t, SlotCount> UndoAges{};
   std::array<int32_t, SlotCount> RedoAges{};
+  // The document on show: stored with every new snapshot; after Undo and Redo the tag of the
+  // picture they loaded. Never null.
+  DocumentTagPtr DocTag = std::make_shared<DocumentTag>();
+
+  // Another document takes the window: later snapshots belong to a new tag holding `tag`.
+  void BeginDocument(const DocumentTag& tag) { DocTag = std::make_shared<DocumentTag>(tag); }
 
   // The undo half of CommitAndRedraw: empties the redo ring; after an Undo or Redo first stores
   // the picture that was on show, then stores the present image and mask. Reports (100, 25) on
   // `sink` after trimming each ring, as the progress bar expects.
   void PushUndo(const Bitmap& image, const Bitmap& mask, int32_t editCountMax, ProgressSink& sink);
 
-  // Edit, Undo: moves one snapshot (after an Undo) or two (after a push or a Redo) from the undo
+  // Edit, Undo: DocTag becomes the loaded picture's tag. Moves one snapshot (after an Undo) or two (after a push or a Redo) from the undo
   // ring to the redo ring and loads the last one moved into image and mask. A step that finds no
   // snapshot ends the command (the document keeps the oldest picture there is). Returns false when
   // UndoCount is 0 (nothing happens).
@@ -87,6 +110,7 @@ class UndoStore {
   struct Slot {
     SnapshotPtr image;
     SnapshotPtr mask;
+    DocumentTagPtr tag;
   };
   using Ring = std::array<Slot, SlotCount>;
   using Ages = std::array<int32_t, SlotCount>;

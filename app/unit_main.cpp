@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -59,6 +60,8 @@ QString U(const std::string& s) { return QString::fromStdString(s); }
 const char* const kCaption = "Kavrin 3";
 const char* const kErrorText = "エラーが発生しました !";
 const char* const kMessageTitle = "メッセージ";
+// From this size on, the undo snapshot of an edit is taken off the ui thread.
+constexpr int64_t kLiveSnapshotPixels = 1000000;
 
 // Commands a document switches on and off together.
 const char* const kImageCommands[] = {
@@ -457,17 +460,32 @@ QAction* Tfrm_main::AddButton(QToolBar* bar, const char* name, const char* hint,
 }
 
 void Tfrm_main::AddCommand(QMenu* menu, QToolBar* bar, const Command& c) {
-  if (menu && c.menu) connect(AddItem(menu, c.menu, c.caption), &QAction::triggered, this, [this, c] { Dispatch(c); });
-  if (bar && c.button)
+  if (menu && c.menu) {
+    connect(AddItem(menu, c.menu, c.caption), &QAction::triggered, this, [this, c] { Dispatch(c); });
+    if (!c.own) hookOf_.insert(QString::fromLatin1(c.menu), QString::fromLatin1(c.handler));
+  }
+  if (bar && c.button) {
     connect(AddButton(bar, c.button, c.hint, c.glyph), &QAction::triggered, this, [this, c] { Dispatch(c); });
+    if (!c.own) hookOf_.insert(QString::fromLatin1(c.button), QString::fromLatin1(c.handler));
+  }
 }
 
 void Tfrm_main::Dispatch(const Command& c) {
   if (c.key) EffectCallerKey = c.key;
   if (c.own)
     (this->*c.own)();
-  else
-    RunHook(c.handler);
+  else if (!RunHook(c.handler))
+    ShowOwnerMessage(NotYetRunnableText(U(c.caption ? c.caption : c.hint ? c.hint : c.handler)), U(kMessageTitle),
+                     QStringLiteral("mtWarning"));
+}
+
+QString Tfrm_main::HookOf(const QString& control) const { return hookOf_.value(control); }
+
+QString Tfrm_main::NotYetRunnableText(const QString& caption) {
+  QString name = caption;
+  name.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));  // the access key "(&C)"
+  name.remove(QLatin1Char('&'));
+  return U("「") + name.trimmed() + U("」は、まだ実行できません。");
 }
 
 bool Tfrm_main::RunHook(const std::string& handler) {
@@ -555,8 +573,10 @@ void Tfrm_main::BuildCommands() {
   sep(edit, "menu_edit1");
   bar_edit->addSeparator();
   for (const Command* c : {&cut, &copy, &paste, &picture}) AddCommand(edit, bar_edit, *c);
-  auto popItem = [this](const char* name, const char* caption, const Command& c) {
+  auto popItem = [this](const char* name, const char* caption, Command c) {
+    if (!c.caption) c.caption = caption;
     connect(AddItem(pop_image, name, caption), &QAction::triggered, this, [this, c] { Dispatch(c); });
+    if (!c.own) hookOf_.insert(QString::fromLatin1(name), QString::fromLatin1(c.handler));
   };
   popItem("pop_imageUndo", "元に戻す(&U)", undo);
   popItem("pop_imageReturn", "やり直し(&R)", redo);
@@ -732,7 +752,14 @@ void Tfrm_main::SetChecked(const QString& name, bool on) {
 void Tfrm_main::CommitAndRedraw() {
   if (DocImage.Empty()) return;
   PenOutline = {TPoint{-1, -1}, TPoint{-1, -1}};
-  if (UndoRequest == kavrin::urPush && MouseHeld == 0) PushUndo(DocImage, DocMask, EditCountMax, ProgressOut());
+  if (UndoRequest == kavrin::urPush && MouseHeld == 0) {
+    SyncDocumentTag();
+    // The snapshot of a large picture is taken on the worker thread, so the window stays live;
+    // nothing changes the document meanwhile (input is held back).
+    const bool large = int64_t{DocImage.Width()} * DocImage.Height() >= kLiveSnapshotPixels;
+    if (!large || !RunLongOperation([this] { PushUndo(DocImage, DocMask, EditCountMax, ProgressOut()); }))
+      PushUndo(DocImage, DocMask, EditCountMax, ProgressOut());
+  }
   ReportProgress(100, 50);
   for (const char* n : {"menu_editUndo", "btn_editUndo", "pop_imageUndo"}) SetControlEnabled(QString::fromLatin1(n), UndoCount != 0);
   for (const char* n : {"menu_editReturn", "btn_editReturn", "pop_imageReturn"})
@@ -1020,18 +1047,30 @@ void Tfrm_main::UpdatePasteCommand() {
 
 void Tfrm_main::menu_editUndo_Click() {
   if (UndoCount == 0) return;
+  SyncDocumentTag();
   UndoStore::Undo(DocImage, DocMask, EditCountMax, sink_);
   AfterUndoOrRedo();
 }
 
 void Tfrm_main::menu_editReturn_Click() {
   if (RedoCount == 0) return;
+  SyncDocumentTag();
   UndoStore::Redo(DocImage, DocMask, EditCountMax, sink_);
   AfterUndoOrRedo();
 }
 
-// The common end of Undo and Redo: the two commands' enabling, the size label and the redraw.
+void Tfrm_main::SyncDocumentTag() {
+  DocTag->SavePath = SavePath;
+  DocTag->Caption = windowTitle().toStdString();
+}
+
+void Tfrm_main::StartDocumentTag() { BeginDocument(kavrin::DocumentTag{SavePath, windowTitle().toStdString()}); }
+
+// The common end of Undo and Redo: the restored picture's file and caption, the two commands'
+// enabling, the size label and the redraw.
 void Tfrm_main::AfterUndoOrRedo() {
+  SavePath = DocTag->SavePath;
+  setWindowTitle(QString::fromStdString(DocTag->Caption));
   ReportProgress(100, 50);
   for (const char* n : {"menu_editUndo", "btn_editUndo", "pop_imageUndo"}) SetControlEnabled(QString::fromLatin1(n), UndoCount != 0);
   for (const char* n : {"menu_editReturn", "btn_editReturn", "pop_imageReturn"})
@@ -1219,10 +1258,16 @@ void Tfrm_main::menu_fileNew_Click() {
 }
 
 bool Tfrm_main::NewImage(int32_t width, int32_t height) {
+  SyncDocumentTag();
   if (!kavrin::NewDocument(*this, width, height, ColorNew)) {
     ShowOwnerMessage(U(kErrorText), U(kMessageTitle), QStringLiteral("mtWarning"));
     return false;
   }
+  // A new, unnamed document (File, New clears the paths afterwards as well).
+  ImagePath.clear();
+  SavePath.clear();
+  setWindowTitle(U(kCaption));
+  StartDocumentTag();
   UpdateImageSize(0, width, height);
   pop_mainChoiceNormal_Click();
   RefreshMaskState();
@@ -1248,6 +1293,7 @@ void Tfrm_main::menu_fileClose_Click() {
   if (ShowOwnerMessage(U("画像を閉じてもよろしいですか ?"), U("警告"), QStringLiteral("mtConfirmation")) !=
       QLatin1String("Yes"))
     return;
+  SyncDocumentTag();
   kavrin::CloseDocument(*this, *this);
   main_paint->repaint();
   main_paint->SetPaintSize(0, 0);
@@ -1258,6 +1304,7 @@ void Tfrm_main::menu_fileClose_Click() {
   pop_mainChoiceNormal_Click();
   ShowSideInfo(0, "-", "-", "-", "-", "-", "-", "-", "-");
   setWindowTitle(U(kCaption));
+  StartDocumentTag();  // the pictures of the closed document keep their own
   EnableImageCommands(false);
   img_sideMove->setPixmap(ChipMoveOff);
   ChipMoveShown = 0;

@@ -124,6 +124,18 @@ class Tfrm_main : public QMainWindow, public kavrin::MainState {
   void menu_helpKavrin_Click();
   // Runs the hook registered for `handler` (app/ui/main_commands.h); false when there is none.
   bool RunHook(const std::string& handler);
+  // The document identity kept with the undo snapshots (kavrin::DocumentTag): SyncDocumentTag
+  // copies SavePath and the caption into DocTag; StartDocumentTag gives the document that now takes
+  // the window (Open, New, Scan, Close) a tag of its own made of them. Undo and Redo restore
+  // SavePath and the caption from the tag of the picture they bring back.
+  void SyncDocumentTag();
+  void StartDocumentTag();
+  // The hook a command control (menu item, tool-bar button, pop-up item) runs, "" for the controls
+  // the main window handles itself. A command whose hook is not registered (its window is not
+  // built yet) shows NotYetRunnableText of its caption instead of doing nothing.
+  QString HookOf(const QString& control) const;
+  // "「caption」は、まだ実行できません。" with the access key "(&C)" and any '&' removed.
+  static QString NotYetRunnableText(const QString& caption);
   // Back to the plain pointer tool (ToolCode 0), through the tools' hook when there is one.
   void pop_mainChoiceNormal_Click();
 
@@ -218,6 +230,7 @@ class Tfrm_main : public QMainWindow, public kavrin::MainState {
   kavrin::ui::MainProgressSink sink_;
   kavrin::ui::WorkerRunner runner_;
   QHash<QString, QObject*> controls_;
+  QHash<QString, QString> hookOf_;  // command control -> hook name (controls without their own handler)
   bool shown_ = false;
   bool menuFile3Hidden_ = false;
 };

@@ -1,6 +1,8 @@
 #include "app/ui/application.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
 
 namespace {
@@ -19,3 +21,21 @@ bool KavrinApplication::notify(QObject* receiver, QEvent* event) {
   }
   return false;
 }
+
+namespace kavrin::ui {
+
+bool InstallQtJapanese() {
+  auto* app = QCoreApplication::instance();
+  if (!app) return false;
+  if (app->findChild<QTranslator*>(QStringLiteral("qtbase_ja"), Qt::FindDirectChildrenOnly)) return true;
+  auto* translator = new QTranslator(app);
+  translator->setObjectName(QStringLiteral("qtbase_ja"));
+  if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      !QCoreApplication::installTranslator(translator)) {
+    delete translator;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kavrin::ui

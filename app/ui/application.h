@@ -1,5 +1,10 @@
 // The application object: an exception that escapes an event handler is shown in a message box
 // and the program goes on running.
+//
+// InstallQtJapanese loads Qt's own Japanese texts (qtbase_ja from Qt's translations folder) into
+// the application, whatever the user's locale, so that the file, print and message dialogs speak
+// Japanese with the rest of the program. It returns false when the translation cannot be loaded
+// (the dialogs then keep Qt's English texts); a second call does nothing and returns true.
 #pragma once
 
 #include <QApplication>
@@ -9,3 +14,7 @@ class KavrinApplication : public QApplication {
   KavrinApplication(int& argc, char** argv) : QApplication(argc, argv) {}
   bool notify(QObject* receiver, QEvent* event) override;
 };
+
+namespace kavrin::ui {
+bool InstallQtJapanese();
+}  // namespace kavrin::ui

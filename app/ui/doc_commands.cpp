@@ -15,6 +15,7 @@
 #include "app/plugin_host.h"
 #include "app/ui/file_menu.h"
 #include "app/unit_main.h"
+#include "mask/unit_maskLoad.h"
 
 namespace kavrin::ui {
 namespace {
@@ -53,25 +54,40 @@ std::string AskMaskFile(Tfrm_main& m, bool save, const std::string& remembered) 
   return dlg.selectedFiles().front().toStdString();
 }
 
+// A new mask made from the document's on the worker thread (the window stays live on a large
+// picture); it replaces DocMask afterwards, on this thread. False when another operation runs.
+template <typename Change>
+bool ChangeMaskLive(Tfrm_main& m, Change change) {
+  Bitmap mask;
+  if (!m.RunLongOperation([&] {
+        m.ProgressOut().ReportProgress(3, 1);  // the one step of the work (of three with the commit)
+        mask = m.DocMask;
+        change(mask);
+      }))
+    return false;
+  m.DocMask = std::move(mask);
+  return true;
+}
+
 }  // namespace
 
 // ---- Mask menu ---------------------------------------------------------------------------------
 
 void MaskDelete(Tfrm_main& m) {
   if (m.DocImage.Empty()) return;
-  FillMask(m.DocMask, 255);
+  if (!ChangeMaskLive(m, [](Bitmap& mask) { FillMask(mask, 255); })) return;
   MaskCommit(m);
 }
 
 void MaskImage(Tfrm_main& m) {
   if (m.DocImage.Empty()) return;
-  FillMask(m.DocMask, 0);
+  if (!ChangeMaskLive(m, [](Bitmap& mask) { FillMask(mask, 0); })) return;
   MaskCommit(m);
 }
 
 void MaskTurn(Tfrm_main& m) {
   if (m.DocImage.Empty()) return;
-  InvertMask(m.DocMask);
+  if (!ChangeMaskLive(m, [](Bitmap& mask) { InvertMask(mask); })) return;
   MaskCommit(m);
 }
 
@@ -108,16 +124,9 @@ void MaskLoad(Tfrm_main& m) {
 void MaskLoadFile(Tfrm_main& m, const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;  // a typed name of no file: nothing happens
-  if (m.RunHook("Tfrm_maskLoad")) return;                    // the mask-load window reads MaskLoadPath
-  Bitmap mask;
-  try {
-    mask = FitMaskToDocument(ReadMaskFile(path), m.DocImage.Width(), m.DocImage.Height());
-  } catch (const std::exception&) {
-    Warn(m);
-    return;
-  }
-  m.DocMask = std::move(mask);
-  MaskCommit(m);
+  m.MaskLoadPath = path;
+  Tfrm_maskLoad dlg(&m);  // reads MaskLoadPath as it opens, places it on OK
+  dlg.exec();
 }
 
 void MaskSave(Tfrm_main& m) {

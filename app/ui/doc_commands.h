@@ -23,9 +23,9 @@ void MaskSwitch(Tfrm_main& m);
 // the steps below.
 void MaskLoad(Tfrm_main& m);
 void MaskSave(Tfrm_main& m);
-// Load's work after the dialog: nothing when the file does not exist; else the mask-load window
-// ("Tfrm_maskLoad" hook) when there is one, otherwise the file is read and fitted to the document
-// (a warning when it cannot be read).
+// Load's work after the dialog: nothing when the file does not exist; else MaskLoadPath := path
+// and the mask-load window (mask/unit_maskLoad.h), which reads the file, places it on OK and warns
+// when it cannot be read.
 void MaskLoadFile(Tfrm_main& m, const std::string& path);
 // Save's work after the dialog: DocMask as a 24-bit bitmap file; a warning when it cannot be written.
 void MaskSaveFile(Tfrm_main& m, const std::string& path);

@@ -84,7 +84,25 @@ void ShowSaveFailure(QWidget* owner, const std::string& path, const std::excepti
 // ---- Open --------------------------------------------------------------------------------------
 
 void OpenImageFile(Tfrm_main& m, const std::string& path) {
-  OpenResult r = ReadPictureFile(path, m, WindowRgb());
+  // Reading and decoding run on the worker thread with the window live; the document changes
+  // afterwards, here. The bar shows the steps: read and decode, then the backup copy.
+  OpenResult r;
+  Bitmap backup;
+  const uint32_t windowRgb = WindowRgb();
+  const bool ran = m.RunLongOperation([&] {
+    ProgressSink& sink = m.ProgressOut();
+    sink.ReportProgress(3, 1);
+    r = ReadPictureFile(path, m, windowRgb);
+    if (r.status != OpenStatus::Opened) return;
+    sink.ReportProgress(3, 2);
+    try {
+      backup = r.picture.image;
+    } catch (const std::exception&) {  // no memory for the backup: reported below
+      backup.Clear();
+    }
+  });
+  m.ReportProgress(0, 0);
+  if (!ran) return;  // another operation holds the window
   if (r.status == OpenStatus::Missing) {
     m.ShowOwnerMessage(U(r.message), U(r.title), QStringLiteral("mtWarning"));
     return;
@@ -94,13 +112,19 @@ void OpenImageFile(Tfrm_main& m, const std::string& path) {
     ShowReadFailure(m, r);
     return;
   }
-  try {
-    TakeOpenedPicture(m, path, std::move(r.picture));
-  } catch (const std::exception&) {  // no memory for the backup copy: nothing has changed
+  if (backup.Empty() && !r.picture.image.Empty()) {  // no memory for the backup copy: nothing has changed
     m.ShowOwnerMessage(U(kMsgReadError), U("メッセージ"), QStringLiteral("mtWarning"));
     return;
   }
+  m.SyncDocumentTag();  // the document on show keeps its own file name with its pictures
+  // What TakeOpenedPicture does, with the backup copy already made on the worker thread.
+  m.DocImage = std::move(r.picture.image);
+  m.DocMask = std::move(r.picture.mask);
+  m.BackupImage = std::move(backup);
+  m.ImagePath = path;
+  m.SavePath = path;
   m.setWindowTitle(U(DocumentCaption(path)));
+  m.StartDocumentTag();
   m.UpdateImageSize(1, 0, 0);
   // The plain pointer tool, without the tool item's own handler (a floating piece stays).
   m.ToolCode = 0;
@@ -136,9 +160,21 @@ void menu_fileOpen_Click(Tfrm_main& m) {
 
 void SaveBySavePath(Tfrm_main& m) {
   switch (SaveWriterFor(m.SavePath)) {
-    case SaveWriter::Bitmap:
-      WriteBmpFile(m.SavePath, m.DocImage);
+    case SaveWriter::Bitmap: {
+      // Encoded and written on the worker thread; an error comes back here.
+      const std::string path = m.SavePath;
+      try {
+        m.RunLongOperation([&] {
+          m.ProgressOut().ReportProgress(3, 1);
+          WriteBmpFile(path, m.DocImage);
+        });
+      } catch (...) {
+        m.ReportProgress(0, 0);
+        throw;
+      }
+      m.ReportProgress(0, 0);
       break;
+    }
     case SaveWriter::Jpeg: {
       Tfrm_fileJpeg d(&m);
       d.exec();

@@ -19,6 +19,7 @@
 #include "effects/unit_effEdgePr.h"
 #include "effects/unit_effMotion.h"
 #include "effects/unit_effNoise.h"
+#include "effects/unit_effPic.h"
 #include "effects/unit_effRadial.h"
 #include "correction/unit_revColor.h"
 #include "correction/unit_revCurve.h"
@@ -36,7 +37,15 @@
 #include "geometry/unit_imgScale.h"
 #include "geometry/unit_imgVarietyH.h"
 #include "geometry/unit_imgVarietyW.h"
+#include "mask/ui/mask_tools.h"
+#include "mask/unit_maskBlur.h"
+#include "mask/unit_maskHole.h"
+#include "mask/unit_maskSize.h"
 #include "tools/ui/tool_buttons.h"
+#include "tools/unit_clone.h"
+#include "tools/unit_pen.h"
+#include "tools/unit_pattern.h"
+#include "tools/unit_string.h"
 
 namespace kavrin::ui {
 
@@ -83,6 +92,7 @@ void InstallMainCommands() {
   RegisterMainCommand("menu_effectRadial_Click", [](Tfrm_main& m) { Tfrm_effRadial dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectMotion_Click", [](Tfrm_main& m) { Tfrm_effMotion dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectCircle_Click", [](Tfrm_main& m) { Tfrm_effCircle dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectPic_Click", [](Tfrm_main& m) { Tfrm_effPic dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_effectNoise_Click", [](Tfrm_main& m) { Tfrm_effNoise dlg(&m); dlg.exec(); });
   RegisterMainCommand("menu_reviseColor_Click", [](Tfrm_main& m) { Tfrm_revColor d(&m); d.exec(); });
   RegisterMainCommand("menu_reviseImage_Click", [](Tfrm_main& m) { Tfrm_revImage d(&m); d.exec(); });
@@ -119,6 +129,10 @@ void InstallMainCommands() {
   InstallToolCommands();  // tool buttons, option bar, tool settings, zoom box
   InstallFloatingCommands();  // Cut, Copy, Paste, Load picture, the floating selection and "変形"
   InstallPatternToolTexture();  // the pattern tools' texture and its preview on the option bar
+  InstallPenTools();    // painting engines, the pen tip and its dialog
+  InstallShapeTools();  // shapes, text stamp and tip, pickers
+  InstallCloneTools();  // the clone-offset dialog
+  InstallFillTools();   // the fills and the pattern dialog
 
   // Colour swatches, colour strip, navigator, options and version dialogs.
   RegisterMainCommand("set_colorPaintF_MouseDown", set_colorPaintF_MouseDown);
@@ -152,6 +166,10 @@ void InstallMainCommands() {
   RegisterMainCommand("menu_maskTurn_Click", MaskTurn);
   RegisterMainCommand("menu_maskTrim_Click", MaskTrim);
   RegisterMainCommand("menu_maskSwitch_Click", MaskSwitch);
+  RegisterMainCommand("menu_maskBlur_Click", [](Tfrm_main& m) { Tfrm_maskBlur d(&m); d.exec(); });
+  RegisterMainCommand("menu_maskHole_Click", [](Tfrm_main& m) { Tfrm_maskHole d(&m); d.exec(); });
+  RegisterMainCommand("menu_maskSize_Click", [](Tfrm_main& m) { Tfrm_maskSize d(&m); d.exec(); });
+  InstallMaskTools();  // the mask and trim services of the canvas
   RegisterMainCommand("menu_imageRoll1_Click", [](Tfrm_main& m) { TurnCommand(m, TurnKind::Clockwise90); });
   RegisterMainCommand("menu_imageRoll2_Click", [](Tfrm_main& m) { TurnCommand(m, TurnKind::Anticlockwise90); });
   RegisterMainCommand("menu_imageRoll3_Click", [](Tfrm_main& m) { TurnCommand(m, TurnKind::Rotate180); });

@@ -12,7 +12,9 @@
 //   });
 //
 // All registrations are made in InstallMainCommands() (main_commands.cpp): add one line there.
-// A command without a hook does nothing.
+// A menu command, tool-bar button or pop-up item without a hook shows
+// "「caption」は、まだ実行できません。" (its window is not built yet); other hook names without a
+// hook do nothing.
 #pragma once
 
 #include <functional>

@@ -49,7 +49,16 @@ void FilePrint(Tfrm_main& m) {
   QPrintDialog dialog(&printer, &m);
   dialog.setObjectName(QStringLiteral("print_dialog"));
   if (dialog.exec() != QDialog::Accepted) return;
-  if (!PrintPicture(m, printer))
+  // The page is rendered on the worker thread (painting on a printer is allowed there), so the
+  // window stays live while a large picture is converted and scaled.
+  bool printed = false;
+  if (!m.RunLongOperation([&] {
+        m.ProgressOut().ReportProgress(3, 1);  // the page is under way
+        printed = PrintPicture(m, printer);
+      }))
+    return;
+  m.ReportProgress(0, 0);
+  if (!printed)
     m.ShowOwnerMessage(QString::fromUtf8("エラーが発生しました !"), QString::fromUtf8("メッセージ"),
                        QStringLiteral("mtWarning"));
 }

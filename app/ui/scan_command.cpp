@@ -1,6 +1,9 @@
 // File, scan: one picture from a scanner becomes the document, as if it had been made new.
 #include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStringList>
@@ -49,11 +52,13 @@ void TakeScannedPicture(Tfrm_main& m, Bitmap picture) {
     Warn(m);
     return;
   }
+  m.SyncDocumentTag();
   m.DocImage = std::move(picture);
   m.DocMask = std::move(mask);
   m.ImagePath.clear();
   m.SavePath.clear();
   m.setWindowTitle(QStringLiteral("Kavrin 3"));
+  m.StartDocumentTag();
   m.BackupImage = std::move(backup);
   m.UpdateImageSize(1, 0, 0);
   m.pop_mainChoiceNormal_Click();
@@ -79,8 +84,25 @@ void FileScan(Tfrm_main& m) {
   const std::string device =
       scanner.ChooseDevice(devices, [&m](const std::vector<ScanDevice>& list) { return ChooseScanDevice(m, list); });
   if (device.empty()) return;
+  // The transfer runs on the worker thread with its progress in the main window's bar; the small
+  // window's キャンセル (or Esc, or closing it) stops it through the scanner's own cancel, and the
+  // document, its file name and its mask stay as they were.
+  QDialog running(&m);
+  running.setObjectName(QStringLiteral("dlg_scanRunning"));
+  running.setWindowTitle(QString::fromUtf8("TWAIN機器からの入力"));
+  auto* row = new QHBoxLayout(&running);
+  auto* cancel = new QPushButton(QString::fromUtf8("キャンセル"), &running);
+  cancel->setObjectName(QStringLiteral("btn_cancel"));
+  row->addWidget(cancel);
+  QObject::connect(cancel, &QPushButton::clicked, &running, &QDialog::reject);
+  QObject::connect(&running, &QDialog::rejected, &m, [&m] { m.EffectCancel = 1; });
+  m.EffectCancel = 0;
+  running.show();
   ScanResult result;
-  if (!m.RunLongOperation([&] { result = scanner.Scan(device, m.ProgressOut()); })) return;
+  const bool ran = m.RunLongOperation([&] { result = scanner.Scan(device, m.ProgressOut(), &m.EffectCancel); }, &running);
+  running.hide();
+  m.ReportProgress(0, 0);
+  if (!ran) return;
   if (result.status == ScanStatus::Failed) {
     Warn(m);
     return;

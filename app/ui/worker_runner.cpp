@@ -82,6 +82,34 @@ bool WorkerRunner::Run(const std::function<void()>& job, QWidget* allowed) {
   return true;
 }
 
+namespace {
+
+// The widget an event addressed to `watched` belongs to. Real input from the window system is
+// first delivered to the top-level QWindow (a QWidgetWindow, which is no QWidget) and only then
+// passed on to the widget under the pointer or with the focus; such an event belongs to the
+// window's top-level widget. A shortcut event goes to its action or shortcut object, which
+// belongs to the widget it was made in.
+QWidget* OwningWidget(QObject* watched) {
+  if (auto* window = qobject_cast<QWindow*>(watched)) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->windowHandle() == window) return top;
+    return nullptr;
+  }
+  for (QObject* o = watched; o; o = o->parent())
+    if (auto* w = qobject_cast<QWidget*>(o)) return w;
+  return nullptr;
+}
+
+// True when `w` is `allowed` or lies inside it: a child, or a pop-up window (a combo box's list, a
+// context menu) whose parent chain leads into it.
+bool InsideAllowed(const QWidget* w, const QWidget* allowed) {
+  for (; w; w = w->parentWidget())
+    if (w == allowed) return true;
+  return false;
+}
+
+}  // namespace
+
 bool WorkerRunner::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -94,20 +122,18 @@ bool WorkerRunner::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::ContextMenu:
     case QEvent::TabletPress:
-    case QEvent::TabletRelease: {
-      auto* w = qobject_cast<QWidget*>(watched);
-      if (w && allowed_ && (w == allowed_ || allowed_->isAncestorOf(w))) return false;
-      // Input from the window system reaches the allowed window's QWindow first.
-      if (auto* win = qobject_cast<QWindow*>(watched); win && allowed_ && allowed_->window()->windowHandle() == win)
-        return false;
-      return true;
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+      const QWidget* owner = OwningWidget(watched);
+      return !(owner && allowed_ && InsideAllowed(owner, allowed_));
     }
     case QEvent::Close:
-      if (qobject_cast<QWidget*>(watched)) {
-        event->ignore();
-        return true;
-      }
-      return false;
+      // No window closes while an operation runs (the dialog's own Cancel hides it afterwards).
+      if (!watched->isWidgetType() && !watched->isWindowType()) return false;
+      event->ignore();
+      return true;
     default:
       return false;
   }

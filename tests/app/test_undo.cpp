@@ -175,3 +175,34 @@ TEST(Undo, SmallEditsShareTilesAndRestoreExactly) {
     EXPECT_EQ(doc.mask.Pixel(k * 29, k * 19)[0], k == 0 ? 255 : 0);
   }
 }
+
+TEST(Undo, EverySnapshotComesBackWithTheDocumentItBelongedTo) {
+  Fixture f;
+  f.store.BeginDocument({"a.bmp", "A"});
+  const DocumentTagPtr a = f.store.DocTag;
+  f.Paint(0);  // A opened
+  f.Paint(1);  // A edited
+  f.store.BeginDocument({"b.bmp", "B"});
+  const DocumentTagPtr b = f.store.DocTag;
+  f.Paint(10);  // B opened
+  EXPECT_EQ(f.Undo(), 1);
+  EXPECT_EQ(f.store.DocTag, a);
+  EXPECT_EQ(f.Redo(), 10);
+  EXPECT_EQ(f.store.DocTag, b);
+  EXPECT_EQ(f.Undo(), 1);
+  // A Save As of A's picture renames the document: every snapshot of A follows.
+  f.store.DocTag->SavePath = "c.bmp";
+  EXPECT_EQ(f.Undo(), 0);
+  EXPECT_EQ(f.store.DocTag->SavePath, "c.bmp");
+  EXPECT_EQ(f.Undo(), 0);  // nothing older: the document and its tag stay
+  EXPECT_EQ(f.store.DocTag, a);
+  EXPECT_EQ(f.Redo(), 1);
+  EXPECT_EQ(f.Redo(), 10);
+  EXPECT_EQ((*f.store.DocTag), (DocumentTag{"b.bmp", "B"}));
+  // An edit after an Undo over the Open stores A's picture as A's, and the edit as A's too.
+  EXPECT_EQ(f.Undo(), 1);
+  f.Paint(2);
+  EXPECT_EQ(f.store.DocTag, a);
+  EXPECT_EQ(f.Undo(), 1);
+  EXPECT_EQ(f.store.DocTag, a);
+}

@@ -309,7 +309,14 @@ class ProgramHarness : public ::testing::Test {
   void FileMenu(const char* item) { Menu("f", item); }
   // Types a path into the file dialog of that title and presses Enter (again, if a completion
   // list took the first one); true once the dialog has closed.
-  bool ChooseInFileDialog(const std::string& title, const std::string& path) {
+  // The program shows Qt's file dialogs in Japanese; their English titles name them here.
+  static std::string DialogTitlePattern(const std::string& title) {
+    if (title == "Open") return "(Open|開く)";
+    if (title == "Save As") return "(Save As|名前を付けて保存)";
+    return title;
+  }
+  bool ChooseInFileDialog(const std::string& englishTitle, const std::string& path) {
+    const std::string title = DialogTitlePattern(englishTitle);
     const std::string dlg = WaitWindow("^" + title + "$");
     if (dlg.empty()) return false;
     Xdo("windowfocus --sync " + dlg);

@@ -73,8 +73,11 @@ class EffectsEndToEnd : public kavrin::e2e::ProgramHarness {
     ASSERT_TRUE(ChooseInFileDialog("Save As", Pic(name))) << "no save dialog, or it did not close";
     const std::string options = WaitWindow("^PNG保存設定$");
     ASSERT_FALSE(options.empty()) << "the PNG options dialog did not open";
+    // The large picture's encode can take a while on a loaded machine, and a key sent before the
+    // dialog has the focus is lost: press again once if the dialog is still there.
     Keys(options, {"Return"});
-    ASSERT_TRUE(WindowGone("^PNG保存設定$"));
+    if (!Until([&] { return Window("^PNG保存設定$").empty(); }, 20s)) Keys(options, {"Return"});
+    ASSERT_TRUE(Until([&] { return Window("^PNG保存設定$").empty(); }, 60s));
     ASSERT_TRUE(Until([&] { return fs::exists(Pic(name)); })) << name << " was not written";
   }
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QPrinter>
 #include <QTimer>
 #include <zlib.h>
@@ -19,6 +20,7 @@
 #include "app/ui/doc_commands.h"
 #include "app/ui/file_menu.h"
 #include "app/ui/main_commands.h"
+#include "mask/unit_maskLoad.h"
 #include "ui/main/main_fixture.h"
 
 using namespace kavrin;
@@ -41,6 +43,18 @@ void AnswerFileDialog(const QString& name) {
     }
     dlg->selectFile(name);
     static_cast<QDialog*>(dlg)->accept();  // QFileDialog::accept, as the OK button does
+  });
+}
+
+// Presses "実行" (or "キャンセル") of the mask-load window once it is the modal window.
+void AnswerMaskLoad(bool ok, int tries = 200) {
+  QTimer::singleShot(10, [ok, tries] {
+    auto* dlg = qobject_cast<Tfrm_maskLoad*>(QApplication::activeModalWidget());
+    if (!dlg) {
+      if (tries > 0) AnswerMaskLoad(ok, tries - 1);
+      return;
+    }
+    (ok ? dlg->btn_ok : dlg->btn_cancel)->click();
   });
 }
 
@@ -158,37 +172,36 @@ TEST_F(MainWindowTest, MaskFilesThroughTheirDialogs) {
   EXPECT_EQ(w.UndoCount, undo);
 
   AnswerFileDialog(QString::fromStdString(Home("selection.msk")));
+  AnswerMaskLoad(true);  // stretched over the picture of the same size: the saved mask again
   Trigger("pop_imageLoad");
   EXPECT_EQ(w.DocMask, saved);
   EXPECT_EQ(w.MaskState, mdOutline);
   EXPECT_EQ(w.UndoCount, undo + 1);
 }
 
-TEST_F(MainWindowTest, MaskLoadFitsOrHandsOverAndWarnsOnBrokenFiles) {
+TEST_F(MainWindowTest, MaskLoadOpensTheLoadWindowAndWarnsOnBrokenFiles) {
   Tfrm_main& w = Shown();
   ASSERT_TRUE(w.NewImage(4, 3));
   Bitmap small;
   small.SetSize(2, 2, 0, 0, 0);
   WriteMaskFile(Home("small.msk"), small);
+  const Bitmap before = w.DocMask;
+  AnswerMaskLoad(false);  // the window opens; Cancel changes nothing
+  ui::MaskLoadFile(w, Home("small.msk"));
+  EXPECT_EQ(w.MaskLoadPath, Home("small.msk"));
+  EXPECT_EQ(w.DocMask, before);
+  AnswerMaskLoad(true);  // stretched over the 4 × 3 picture
   ui::MaskLoadFile(w, Home("small.msk"));
   EXPECT_EQ(w.DocMask.Width(), 4);
-  EXPECT_EQ(w.DocMask.Pixel(1, 1)[0], 0);
-  EXPECT_EQ(w.DocMask.Pixel(2, 1)[0], 255);
+  EXPECT_EQ(w.DocMask.Pixel(3, 2)[0], 0);
 
   WriteFile("broken.msk", "BM not really");
-  const Bitmap before = w.DocMask;
+  const Bitmap loaded = w.DocMask;
   QString seen;
   AnswerNextBox(QMessageBox::Ok, &seen);
   ui::MaskLoadFile(w, Home("broken.msk"));
   EXPECT_EQ(seen, QString::fromUtf8("エラーが発生しました !"));
-  EXPECT_EQ(w.DocMask, before);
-
-  int opened = 0;  // the mask-load window takes over when there is one
-  ui::RegisterMainCommand("Tfrm_maskLoad", [&](Tfrm_main&) { ++opened; });
-  ui::MaskLoadFile(w, Home("small.msk"));
-  ui::RegisterMainCommand("Tfrm_maskLoad", nullptr);
-  EXPECT_EQ(opened, 1);
-  EXPECT_EQ(w.DocMask, before);
+  EXPECT_EQ(w.DocMask, loaded);
 
   seen.clear();
   AnswerNextBox(QMessageBox::Ok, &seen);

@@ -231,8 +231,10 @@ TEST_F(MainWindowTest, DialogCommandsSetTheirKeyAndRunTheirHook) {
   Trigger("btn_reviseCurve");
   EXPECT_EQ(calls, (std::vector<std::string>{"menu_effectPic_Click:effPic", "menu_effectArt_Click:effPic",
                                              "menu_reviseCurve_Click:effPic"}));
-  Trigger("menu_effectMark");  // no hook yet: only the key changes
+  ui::RegisterMainCommand("menu_effectMark_Click", [](Tfrm_main&) {});
+  Trigger("menu_effectMark");  // the key changes before the hook runs
   EXPECT_EQ(w.EffectCallerKey, "effMark");
+  ui::RegisterMainCommand("menu_effectMark_Click", nullptr);
   for (const char* h : {"menu_effectPic_Click", "menu_effectArt_Click", "menu_reviseCurve_Click"})
     kavrin::ui::RegisterMainCommand(h, nullptr);
 }

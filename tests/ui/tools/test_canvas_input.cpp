@@ -56,8 +56,8 @@ TEST_F(CanvasInputTest, MouseDragReachesTheGestureAndStoresOneUndoStep) {
 
 TEST_F(CanvasInputTest, MarkerRepeatsWhileHeldAndStopsAtTheRelease) {
   int calls = 0;
+  Tfrm_main& m = Shown();  // the window's start-up installs the real engines: replace one after it
   kavrin::CanvasEngines().StrokeMarker = [&calls](kavrin::MainState&, int32_t, int32_t, double) { ++calls; };
-  Tfrm_main& m = Shown();
   ASSERT_TRUE(m.NewImage(60, 50));
   m.ToolCode = 1402;
   m.ToolPaintMaker.Timer = 5;

@@ -1,0 +1,75 @@
+// End to end: the real program under its own X server. A new white document, the brush chosen from
+// the paint button's menu, a horizontal line dragged with real pointer events and the picture
+// saved as PNG: the dragged row is the paint colour (black), a row 30 pixels away is white. Undo
+// and a second save give an all-white picture.
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/files/image_files.h"
+#include "e2e/e2e_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using kavrin::e2e::Until;
+
+constexpr int kToolColumnX = 15;
+constexpr int kPaintButtonY = 281;          // btn_mainPaint
+constexpr int kCanvasX = 48, kCanvasY = 173;  // the paint box's top-left corner (rulers shown)
+
+class BrushEndToEnd : public kavrin::e2e::ProgramHarness {
+ protected:
+  BrushEndToEnd() : ProgramHarness({"xwd"}) {}
+  std::string At(const std::string& window, int x, int y) {
+    return "mousemove --window " + window + " " + std::to_string(kCanvasX + x) + " " + std::to_string(kCanvasY + y);
+  }
+  kavrin::Bitmap SaveAs(const char* name) {
+    FileMenu("a");
+    EXPECT_TRUE(ChooseInFileDialog("Save As", Pic(name))) << "no save dialog, or it did not close";
+    const std::string options = WaitWindow("^PNG保存設定$");
+    EXPECT_FALSE(options.empty()) << "the PNG options dialog did not open";
+    Keys(options, {"Return"});
+    EXPECT_TRUE(Until([&] { return fs::exists(Pic(name)); }));
+    std::this_thread::sleep_for(200ms);
+    return kavrin::ReadImageFile(Pic(name)).image;
+  }
+};
+
+TEST_F(BrushEndToEnd, DraggedLineSavedThenUndone) {
+  StartProgram();
+  const std::string main = WaitWindow("^Kavrin 3$");
+  ASSERT_FALSE(main.empty()) << "the main window did not appear";
+  Keys(main, {"alt+f", "n"});  // New, 100 × 100 white
+  ASSERT_FALSE(WaitWindow("新規作成").empty());
+  Xdo("key Return");
+  ASSERT_TRUE(WindowGone("新規作成"));
+  Click(main, kToolColumnX, kPaintButtonY);  // the paint button's menu; b picks ブラシ
+  std::this_thread::sleep_for(300ms);
+  Xdo("key b");
+  std::this_thread::sleep_for(300ms);
+
+  Xdo(At(main, 20, 50) + " mousedown 1 sleep 0.1 " + At(main, 35, 50) + " sleep 0.05 " + At(main, 50, 50) +
+      " sleep 0.05 " + At(main, 65, 50) + " sleep 0.05 " + At(main, 80, 50) + " sleep 0.1 mouseup 1");
+  std::this_thread::sleep_for(300ms);
+  Grab(main);  // keeps a picture of the window in the harness's folder while debugging
+
+  const kavrin::Bitmap painted = SaveAs("line.png");
+  ASSERT_EQ(painted.Width(), 100);
+  for (int x : {20, 50, 80}) {
+    const uint8_t* p = painted.Pixel(x, 50);
+    EXPECT_EQ(p[0] + p[1] + p[2], 0) << "dragged row at x " << x;
+  }
+  const uint8_t* w = painted.Pixel(50, 80);
+  EXPECT_EQ(w[0] + w[1] + w[2], 3 * 255) << "row 30 px away";
+
+  Keys(main, {"alt+e", "u"});  // Undo
+  std::this_thread::sleep_for(300ms);
+  const kavrin::Bitmap undone = SaveAs("undone.png");
+  kavrin::Bitmap white;
+  white.SetSize(100, 100, 255, 255, 255);
+  EXPECT_TRUE(undone == white) << "the undo left paint behind";
+}
+
+}  // namespace

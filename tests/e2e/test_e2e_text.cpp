@@ -1,0 +1,70 @@
+// End to end: the real program under its own X server. A new white document, the text tool chosen
+// from the font button's menu (default text "Kavrin 3"), one click on the canvas and the picture
+// saved as PNG: the dark pixels form one box, the text tip's, centred on the clicked pixel.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/files/image_files.h"
+#include "e2e/e2e_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using kavrin::e2e::Until;
+
+constexpr int kToolColumnX = 15;
+constexpr int kFontButtonY = 382;          // btn_mainFont
+constexpr int kCanvasX = 48, kCanvasY = 173;  // the paint box's top-left corner (rulers shown)
+
+class TextEndToEnd : public kavrin::e2e::ProgramHarness {
+ protected:
+  TextEndToEnd() : ProgramHarness({"xwd"}) {}
+  kavrin::Bitmap SaveAs(const char* name) {
+    FileMenu("a");
+    EXPECT_TRUE(ChooseInFileDialog("Save As", Pic(name))) << "no save dialog, or it did not close";
+    const std::string options = WaitWindow("^PNG保存設定$");
+    EXPECT_FALSE(options.empty()) << "the PNG options dialog did not open";
+    Keys(options, {"Return"});
+    EXPECT_TRUE(Until([&] { return fs::exists(Pic(name)); }));
+    std::this_thread::sleep_for(200ms);
+    return kavrin::ReadImageFile(Pic(name)).image;
+  }
+};
+
+TEST_F(TextEndToEnd, ClickStampsTheTextCentredOnThePoint) {
+  StartProgram();
+  const std::string main = WaitWindow("^Kavrin 3$");
+  ASSERT_FALSE(main.empty()) << "the main window did not appear";
+  Keys(main, {"alt+f", "n"});  // New, 100 × 100 white
+  ASSERT_FALSE(WaitWindow("新規作成").empty());
+  Xdo("key Return");
+  ASSERT_TRUE(WindowGone("新規作成"));
+  Click(main, kToolColumnX, kFontButtonY);  // the font button's menu; f picks フォント
+  std::this_thread::sleep_for(300ms);
+  Xdo("key f");
+  std::this_thread::sleep_for(500ms);
+  Click(main, kCanvasX + 50, kCanvasY + 50);
+  std::this_thread::sleep_for(300ms);
+
+  const kavrin::Bitmap b = SaveAs("text.png");
+  ASSERT_EQ(b.Width(), 100);
+  int left = 100, right = -1, top = 100, bottom = -1, dark = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) {
+      const uint8_t* p = b.Pixel(x, y);
+      if (p[0] + p[1] + p[2] == 3 * 255) continue;
+      ++dark;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  ASSERT_GT(dark, 20) << "nothing was stamped";
+  // The tip is cropped to its ink, so the changed pixels span exactly the tip's W × H box at
+  // (50 − W/2, 50 − H/2): its ends add up to 99 or 100 in each direction.
+  EXPECT_TRUE(left + right == 99 || left + right == 100) << left << ".." << right;
+  EXPECT_TRUE(top + bottom == 99 || top + bottom == 100) << top << ".." << bottom;
+  EXPECT_GT(right - left, 3 * (bottom - top)) << "one line of text is wider than high";
+}
+
+}  // namespace
