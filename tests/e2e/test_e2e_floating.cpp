@@ -23,6 +23,7 @@ using kavrin::e2e::Until;
 constexpr int kCanvasX = 48, kCanvasY = 173;  // the paint box's top-left in the main window
 constexpr int kToolColumnX = 15;
 constexpr int kChoiceButtonY = 181;  // btn_mainChoice, the first tool button
+constexpr int kMaskButtonY = 231;    // btn_mainMask, the third
 constexpr int kPaintButtonY = 281;   // btn_mainPaint, the fifth
 constexpr int kW = 200, kH = 150;
 
@@ -101,6 +102,48 @@ TEST_F(FloatingEndToEnd, SelectionDraggedWithTheMoveToolIsSavedAtItsNewPlace) {
   EXPECT_EQ(moved, 40 * 30) << "the rectangle is not at its new place";
   EXPECT_EQ(white, 40 * 30) << "the old place is not white";
   EXPECT_EQ(kept, 100 * kH) << "pixels beyond the piece changed";
+}
+
+TEST_F(FloatingEndToEnd, RectangleSelectedWithTheMaskToolMovesByADrag) {
+  const Bitmap picture = kavrin::e2e::TestPicture(kW, kH);
+  const std::string main = OpenPicture(picture, nullptr);
+  ASSERT_FALSE(main.empty()) << "the picture did not open";
+
+  // マスク › 四角形 › フリーハンド, and a rectangle dragged from (20, 20) to (60, 50).
+  Click(main, kToolColumnX, kMaskButtonY);
+  std::this_thread::sleep_for(300ms);
+  Xdo("key s");
+  std::this_thread::sleep_for(300ms);
+  Xdo("key f");
+  std::this_thread::sleep_for(300ms);
+  Xdo(At(main, 20, 20) + " mousedown 1 sleep 0.1 " + At(main, 40, 35) + " sleep 0.1 " + At(main, 60, 50) +
+      " sleep 0.1 mouseup 1");
+  std::this_thread::sleep_for(500ms);
+
+  Click(main, kToolColumnX, kChoiceButtonY);
+  std::this_thread::sleep_for(300ms);
+  Xdo("key m");
+  std::this_thread::sleep_for(300ms);
+  Xdo(At(main, 30, 30) + " mousedown 1 sleep 0.1 " + At(main, 50, 30) + " sleep 0.1 " + At(main, 70, 30) +
+      " sleep 0.1 mouseup 1");
+  std::this_thread::sleep_for(500ms);
+
+  const Bitmap saved = SaveAfterBrush(main);
+  ASSERT_EQ(saved.Width(), kW) << "no picture saved";
+  // The inside of the rectangle (two pixels in from its edges) sits 40 px to the right, white is
+  // left behind, and the far right of the picture is untouched.
+  int moved = 0, white = 0, kept = 0;
+  for (int y = 22; y <= 47; ++y)
+    for (int x = 22; x <= 57; ++x) {
+      moved += SamePixel(saved, x + 40, y, picture, x, y);
+      const uint8_t* p = saved.Pixel(x, y);
+      white += p[0] == 255 && p[1] == 255 && p[2] == 255;
+    }
+  for (int y = 0; y < kH; ++y)
+    for (int x = 110; x < kW; ++x) kept += SamePixel(saved, x, y, picture, x, y);
+  EXPECT_EQ(moved, 36 * 26);
+  EXPECT_EQ(white, 36 * 26);
+  EXPECT_EQ(kept, 90 * kH);
 }
 
 TEST_F(FloatingEndToEnd, PictureOnTheClipboardIsPastedAtTheViewTopLeft) {
