@@ -90,7 +90,10 @@ void Tfrm_filePng::btn_ok_Click() {
   opt.interlace = chk_interlace->isChecked();
   const bool alpha = chk_alpha->isEnabled() && chk_alpha->isChecked();
   try {
-    kavrin::WritePngFile(main_->SavePath, main_->DocImage, alpha ? &main_->DocMask : nullptr, opt);
+    const bool written = kavrin::ui::WriteOnWorker(*main_, this, [&] {
+      kavrin::WritePngFile(main_->SavePath, main_->DocImage, alpha ? &main_->DocMask : nullptr, opt);
+    });
+    if (!written) return;
   } catch (const std::exception& e) {  // the dialog stays open: try again or cancel
     kavrin::ui::ShowSaveFailure(this, main_->SavePath, e);
     return;

@@ -25,6 +25,7 @@
 
 #include "app/bitmap.h"
 #include "catalogue/dispatcher.h"
+#include "filters/work_memory.h"
 
 class QCheckBox;
 class QComboBox;
@@ -136,6 +137,7 @@ class Tfrm_effLook : public QDialog {
   int pendingResult_ = 0;                   // a close asked for during a run (2 = Cancel)
   bool shown_ = false;
   int changedRow_[3] = {-2, -2, -2};  // rows just made current by a press (lists 0..2)
+  kavrin::ScopedWorkMemory keepWorkMemory_;  // work buffers reused by the runs while it is open
 };
 
 extern Tfrm_effLook* frm_effLook;

@@ -11,14 +11,18 @@
 //   }
 //
 // The copies and row tables are released when the frame goes out of scope, also when an
-// exception leaves the filter (EffectImage is then left as it was).
+// exception leaves the filter (EffectImage is then left as it was); while a dialog keeps work
+// memory (filters/work_memory.h) the copies' memory is kept for the next run instead.
+// Rows that do not depend on each other run in parallel bands through filters/parallel_rows.h.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "app/bitmap.h"
 #include "app/effect_state.h"
+#include "filters/work_memory.h"
 
 namespace kavrin {
 
@@ -28,12 +32,19 @@ class RunFrame {
   RunFrame(EffectState& st, int copies = 1) : st_(st) {
     if (copies < 1) copies = 1;
     copies_.resize(static_cast<size_t>(copies));
-    copies_[0] = st.EffectImage;
-    for (size_t i = 1; i < copies_.size(); ++i) copies_[i] = copies_[0];
+    // Kept work memory where a dialog keeps it (filters/work_memory.h); a copy assignment into it
+    // reuses its memory.
+    for (Bitmap& c : copies_) {
+      c = TakeWorkBuffer(st.EffectImage.ByteSize());
+      c = st.EffectImage;
+    }
     rows_.resize(copies_.size());
     for (size_t i = 0; i < copies_.size(); ++i) rows_[i] = RowTable(copies_[i]);
     width_ = copies_[0].Width();
     height_ = copies_[0].Height();
+  }
+  ~RunFrame() {
+    for (Bitmap& c : copies_) ReturnWorkBuffer(std::move(c));
   }
   RunFrame(const RunFrame&) = delete;
   RunFrame& operator=(const RunFrame&) = delete;
@@ -69,8 +80,9 @@ class RunFrame {
   }
   void PumpOnly() { st_.Sink().Pump(); }
 
-  // EffectImage := work copy i. Done on every normal exit, also after a cancel.
-  void WriteBack(int i) { st_.EffectImage = std::move(copies_[static_cast<size_t>(i)]); }
+  // EffectImage := work copy i. Done on every normal exit, also after a cancel. (The pictures are
+  // swapped, so the memory of the replaced picture can serve as work memory of the next run.)
+  void WriteBack(int i) { std::swap(st_.EffectImage, copies_[static_cast<size_t>(i)]); }
 
  private:
   EffectState& st_;

@@ -107,6 +107,12 @@ void UpDown::SetPosition(int v) {
   if (buddy_) buddy_->setText(QString::number(position_));
 }
 
+void UpDown::SetRange(int min, int max) {
+  min_ = min;
+  max_ = max < min ? min : max;
+  SetPosition(position_);
+}
+
 int UpDown::Position() const {
   int32_t typed = 0;
   if (buddy_ && kavrin::ParseEditNumber(buddy_->text().toStdString(), typed))

@@ -76,6 +76,8 @@ class UpDown : public QWidget {
   // The position; a number typed into the buddy since counts (kept within the range), as the
   // control reads its buddy.
   int Position() const;
+  // A new range; the position is kept within it.
+  void SetRange(int min, int max);
   int Min() const { return min_; }
   int Max() const { return max_; }
   QLineEdit* Buddy() const { return buddy_; }

@@ -158,21 +158,30 @@ void menu_fileOpen_Click(Tfrm_main& m) {
 
 // ---- Save --------------------------------------------------------------------------------------
 
+bool WriteOnWorker(Tfrm_main& m, QWidget* dialog, const std::function<void()>& write) {
+  if (dialog) dialog->setEnabled(false);
+  bool ran = false;
+  try {
+    ran = m.RunLongOperation([&] {
+      m.ProgressOut().ReportProgress(3, 1);
+      write();
+    }, dialog);
+  } catch (...) {
+    m.ReportProgress(0, 0);
+    if (dialog) dialog->setEnabled(true);
+    throw;
+  }
+  m.ReportProgress(0, 0);
+  if (dialog) dialog->setEnabled(true);
+  return ran;
+}
+
 void SaveBySavePath(Tfrm_main& m) {
   switch (SaveWriterFor(m.SavePath)) {
     case SaveWriter::Bitmap: {
       // Encoded and written on the worker thread; an error comes back here.
       const std::string path = m.SavePath;
-      try {
-        m.RunLongOperation([&] {
-          m.ProgressOut().ReportProgress(3, 1);
-          WriteBmpFile(path, m.DocImage);
-        });
-      } catch (...) {
-        m.ReportProgress(0, 0);
-        throw;
-      }
-      m.ReportProgress(0, 0);
+      WriteOnWorker(m, nullptr, [&] { WriteBmpFile(path, m.DocImage); });
       break;
     }
     case SaveWriter::Jpeg: {

@@ -45,6 +45,11 @@ void DropFiles(Tfrm_main& m, const std::vector<std::string>& paths);
 using LoadPictureHandler = std::function<void(Tfrm_main&, const std::string& path)>;
 void RegisterLoadImageAsFloating(LoadPictureHandler h);
 
+// Encodes and writes a picture file on the worker thread (the window stays live and shows a coarse
+// progress step) while `dialog` is disabled. Returns false when another operation is under way (the
+// file is then not written); an exception of `write` is rethrown here, on the ui thread.
+bool WriteOnWorker(Tfrm_main& m, QWidget* dialog, const std::function<void()>& write);
+
 // An error that has no handler of its own: shown like the application object shows an escaped
 // exception (the program goes on).
 void ShowErrorBox(QWidget* owner, const char* what);

@@ -32,6 +32,9 @@
 #include "correction/unit_viewHisto.h"
 #include "effects/ui/load_texture.h"
 #include "effects/unit_effMix.h"
+#include "effects/unit_effEdgeCr.h"
+#include "effects/unit_effMark.h"
+#include "effects/unit_effModel.h"
 #include "geometry/unit_imgExpand.h"
 #include "geometry/unit_imgRoll.h"
 #include "geometry/unit_imgScale.h"
@@ -104,6 +107,9 @@ void InstallMainCommands() {
   RegisterMainCommand("menu_reviseTone_Click", [](Tfrm_main& m) { Tfrm_revTone d(&m); d.exec(); });
   RegisterMainCommand("menu_viewHisto_Click", [](Tfrm_main& m) { Tfrm_viewHisto d(&m); d.exec(); });
   RegisterMainCommand("menu_effectMix_Click", [](Tfrm_main& m) { Tfrm_effMix dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectEdgeCr_Click", [](Tfrm_main& m) { Tfrm_effEdgeCr dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectMark_Click", [](Tfrm_main& m) { Tfrm_effMark dlg(&m); dlg.exec(); });
+  RegisterMainCommand("menu_effectModel_Click", [](Tfrm_main& m) { Tfrm_effModel dlg(&m); dlg.exec(); });
   // One line per window that takes over a command, e.g.
   //   RegisterMainCommand("menu_fileOption_Click", [](Tfrm_main& m) { Tfrm_option d(&m); d.exec(); });
   // Commands still waiting for their window:

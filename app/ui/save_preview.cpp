@@ -205,7 +205,7 @@ bool SavePreviewDialog::EncodePreview() {
   folder_.Remove(name);
   try {
     if (target.empty()) throw kavrin::ImageFileError(kavrin::ImageFileErrorKind::Write, "no temporary folder");
-    EncodeTo(target);
+    if (!WriteOnWorker(*main_, this, [&] { EncodeTo(target); })) return false;
   } catch (const std::exception& e) {  // no handler of its own: reported like an escaped error
     ShowErrorBox(this, e.what());
     return false;
@@ -279,7 +279,7 @@ bool SavePreviewDialog::eventFilter(QObject* watched, QEvent* e) {
 
 void SavePreviewDialog::btn_ok_Click() {
   try {
-    EncodeTo(main_->SavePath);
+    if (!WriteOnWorker(*main_, this, [&] { EncodeTo(main_->SavePath); })) return;
   } catch (const std::exception& e) {  // the dialog stays open: try again or cancel
     ShowSaveFailure(this, main_->SavePath, e);
     return;

@@ -1,6 +1,7 @@
 #include "filters/art_area/art_steps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "app/pixel.h"
 #include "app/random.h"
+#include "filters/parallel_rows.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -102,13 +104,13 @@ inline int64_t ISqrt(int64_t q) {
 constexpr int kRgb[3] = {2, 1, 0};
 
 // The shared generator's draws, run on a local copy of its state for the length of one row
-// (the same recurrence as RandomNext; the state is handed back when the row is done).
+// (the same recurrence as RandomNext); the caller hands the state on when the row is done.
 class RowDraws {
  public:
-  RowDraws() : s_(RandomGetState()) {}
-  ~RowDraws() { RandomSetState(s_); }
+  explicit RowDraws(uint64_t s) : s_(s) {}
   RowDraws(const RowDraws&) = delete;
   RowDraws& operator=(const RowDraws&) = delete;
+  uint64_t State() const { return s_; }
   int32_t Next() {
     s_ = s_ * ((uint64_t{346} << 32) + 20021u) + 1u;
     return static_cast<int32_t>((s_ >> 32) & 0x7fffffffu);
@@ -172,13 +174,15 @@ inline void SquareFive(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, 
 }
 #endif
 
+// One row of the cross rank filter. The random rule draws exactly three numbers per pixel,
+// starting from *state, which it leaves at the state after the row.
 template <RankRule Rule>
-void CrossRowT(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y) {
+void CrossRowT(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y, uint64_t* state) {
   const uint8_t* cur = src[y];
   const uint8_t* up = y > 0 ? src[y - 1] : nullptr;
   const uint8_t* dn = y < h - 1 ? src[y + 1] : nullptr;
   std::optional<RowDraws> draws;
-  if constexpr (Rule == RankRule::Random) draws.emplace();
+  if constexpr (Rule == RankRule::Random) draws.emplace(*state);
   int32_t v[9];
   for (int32_t x = 0; x < w; ++x) {
     const int32_t o = x * 3;
@@ -219,19 +223,39 @@ void CrossRowT(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t 
       }
     }
   }
+  if constexpr (Rule == RankRule::Random) *state = draws->State();
+}
+
+void CrossRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y, RankRule rule, uint64_t* state) {
+  switch (rule) {
+    case RankRule::Median: CrossRowT<RankRule::Median>(src, dst, w, h, y, state); break;
+    case RankRule::Upper: CrossRowT<RankRule::Upper>(src, dst, w, h, y, state); break;
+    case RankRule::Lower: CrossRowT<RankRule::Lower>(src, dst, w, h, y, state); break;
+    case RankRule::Random: CrossRowT<RankRule::Random>(src, dst, w, h, y, state); break;
+  }
 }
 
 }  // namespace
 
 // ---- Row steps and copies -----------------------------------------------------------------------
 
+namespace {
+RowProgress BandProgress(StepMode mode) {
+  switch (mode) {
+    case StepMode::Cancellable: return RowProgress::Cancellable;
+    case StepMode::ReportOnly: return RowProgress::ReportOnly;
+    case StepMode::PumpOnly: return RowProgress::PumpOnly;
+  }
+  return RowProgress::Cancellable;
+}
+}  // namespace
+
 void CopyPass(RunFrame& f, int src, int dst, StepMode mode) {
   const int32_t h = f.Height();
   const size_t bytes = static_cast<size_t>(f.Width()) * 3;
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(f.State(), h, [&](int32_t y) {
     if (bytes) std::memcpy(f.Row(dst, y), f.Row(src, y), bytes);
-    y = RowStep(f, mode, y, h);
-  }
+  }, BandProgress(mode));
 }
 
 // ---- Cross rank filter --------------------------------------------------------------------------
@@ -254,12 +278,9 @@ int32_t RankPick(const int32_t* a, int32_t n, RankRule rule, int32_t draw) {
 }
 
 void CrossMedianRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y, RankRule rule) {
-  switch (rule) {
-    case RankRule::Median: CrossRowT<RankRule::Median>(src, dst, w, h, y); break;
-    case RankRule::Upper: CrossRowT<RankRule::Upper>(src, dst, w, h, y); break;
-    case RankRule::Lower: CrossRowT<RankRule::Lower>(src, dst, w, h, y); break;
-    case RankRule::Random: CrossRowT<RankRule::Random>(src, dst, w, h, y); break;
-  }
+  uint64_t state = RandomGetState();
+  CrossRow(src, dst, w, h, y, rule, &state);
+  if (rule == RankRule::Random) RandomSetState(state);
 }
 
 void SquareMedianRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, int32_t y) {
@@ -301,9 +322,19 @@ void SquareMedianRow(uint8_t* const* src, uint8_t* dst, int32_t w, int32_t h, in
 void CrossMedianPass(RunFrame& f, int src, int dst, RankRule rule, StepMode mode) {
   const int32_t w = f.Width(), h = f.Height();
   uint8_t* const* s = f.Rows(src);
-  for (int32_t y = 0; y < h; ++y) {
-    CrossMedianRow(s, f.Row(dst, y), w, h, y, rule);
-    y = RowStep(f, mode, y, h);
+  {
+    // Rows in parallel bands. Every row of the random rule draws 3 × w numbers, so row y starts
+    // from the state 3 × w × y draws on, and the shared state ends where the one-thread run leaves
+    // it: after 3 × w draws per row done.
+    const uint64_t start = RandomGetState();
+    const uint64_t perRow = uint64_t{3} * static_cast<uint64_t>(w);
+    std::atomic<int64_t> rowsDone{0};
+    ParallelRows(f.State(), h, [&](int32_t y) {
+      uint64_t state = rule == RankRule::Random ? RandomStateAfter(start, perRow * static_cast<uint64_t>(y)) : 0;
+      CrossRow(s, f.Row(dst, y), w, h, y, rule, &state);
+      rowsDone.fetch_add(1, std::memory_order_relaxed);
+    }, BandProgress(mode));
+    if (rule == RankRule::Random) RandomSetState(RandomStateAfter(start, perRow * static_cast<uint64_t>(rowsDone.load())));
   }
 }
 
@@ -315,10 +346,7 @@ void CrossMedianCycle(RunFrame& f, int src, int dst, RankRule rule, StepMode pas
 void SquareMedianCycle(RunFrame& f, int src, int dst) {
   const int32_t w = f.Width(), h = f.Height();
   uint8_t* const* s = f.Rows(src);
-  for (int32_t y = 0; y < h; ++y) {
-    SquareMedianRow(s, f.Row(dst, y), w, h, y);
-    y = RowStep(f, StepMode::ReportOnly, y, h);
-  }
+  ParallelRows(f.State(), h, [&](int32_t y) { SquareMedianRow(s, f.Row(dst, y), w, h, y); }, RowProgress::ReportOnly);
   CopyPass(f, dst, src, StepMode::PumpOnly);
 }
 
@@ -487,12 +515,17 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
   // Prefix sums of the source rows over the columns, kept for the rows the window can reach.
   const int32_t ring = std::max<int32_t>(1, static_cast<int32_t>(std::min<int64_t>(2 * std::max<int64_t>(R, 1), H)));
   const size_t stride = (static_cast<size_t>(W) + 1) * 3;
-  std::vector<int32_t> prefix(static_cast<size_t>(ring) * stride);
-  std::vector<int32_t> slotRow(static_cast<size_t>(ring), -1);
-  auto rowPrefix = [&](int32_t Y) -> const int32_t* {
+  // One ring of prefix rows per thread of the parallel bands.
+  struct Ring {
+    std::vector<int32_t> prefix, slotRow;
+  };
+  ScratchPerThread<Ring> rings([&] {
+    return Ring{std::vector<int32_t>(static_cast<size_t>(ring) * stride), std::vector<int32_t>(static_cast<size_t>(ring), -1)};
+  });
+  auto rowPrefix = [&](Ring& rg, int32_t Y) -> const int32_t* {
     const size_t slot = static_cast<size_t>(Y % ring);
-    int32_t* p = prefix.data() + slot * stride;
-    if (slotRow[slot] != Y) {
+    int32_t* p = rg.prefix.data() + slot * stride;
+    if (rg.slotRow[slot] != Y) {
       const uint8_t* row = A[Y];
       p[0] = p[1] = p[2] = 0;
       for (int32_t X = 0; X < W; ++X) {
@@ -500,12 +533,13 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
         p[(X + 1) * 3 + 1] = p[X * 3 + 1] + row[X * 3 + 1];
         p[(X + 1) * 3 + 2] = p[X * 3 + 2] + row[X * 3 + 2];
       }
-      slotRow[slot] = Y;
+      rg.slotRow[slot] = Y;
     }
     return p;
   };
   const int64_t F = factor, T = threshold;
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(f.State(), H, [&](int32_t y) {
+    Ring& rg = rings.local();
     const uint8_t* a = A[y];
     uint8_t* b = f.Row(dst, y);
     const int64_t ly = std::min<int64_t>(y, R - 1), ry = std::min<int64_t>(R, H - y);
@@ -522,7 +556,7 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
         const int64_t i0 = std::max<int64_t>(R - k, 0), i1 = std::min<int64_t>(R + k, iLast);
         if (i0 > i1) continue;
         const int32_t Y = static_cast<int32_t>(y - ly + j);
-        const int32_t* p = rowPrefix(Y);
+        const int32_t* p = rowPrefix(rg, Y);
         const int64_t c0 = x - lx + i0, c1 = x - lx + i1 + 1;
         m += i1 - i0 + 1;
         s0 += p[c1 * 3] - p[c0 * 3];
@@ -555,8 +589,7 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
       b[o + 1] = static_cast<uint8_t>(out[1]);
       b[o + 2] = static_cast<uint8_t>(out[2]);
     }
-    y = RowStep(f, mode, y, H);
-  }
+  }, BandProgress(mode));
 }
 
 // ---- Full saturation ----------------------------------------------------------------------------

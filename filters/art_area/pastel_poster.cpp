@@ -5,6 +5,7 @@
 #include "filters/art_area/art_area.h"
 #include "filters/art_area/art_steps.h"
 #include "filters/art_area/posterize.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -21,10 +22,7 @@ void PastelRun(EffectState& st, RankRule rule, bool seed, bool edgeStress) {
   for (int32_t it = 0; it < iterations; ++it) {
     CrossMedianCycle(f, 0, 1, rule);
     uint8_t* const* a = f.Rows(0);
-    for (int32_t y = 0; y < h; ++y) {
-      SelectiveCrossAverageRow(a, f.Row(1, y), w, h, y, tr, tg, tb);
-      y = f.StepUp(y, h);
-    }
+    ParallelRows(st, h, [&](int32_t y) { SelectiveCrossAverageRow(a, f.Row(1, y), w, h, y, tr, tg, tb); });
     CopyPass(f, 1, 0);
   }
   if (edgeStress) EdgeStressPass(f, 0, 1);

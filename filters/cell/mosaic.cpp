@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/parallel_rows.h"
 #include "filters/cell/cell.h"
 #include "filters/cell/cell_common.h"
 #include "filters/run_frame.h"
@@ -139,10 +140,21 @@ void Mosaic(EffectState& st, Shape shape, Treat kind) {
     sw = AtLeast1(sw);
     sh = AtLeast1(sh);
     const int32_t xstep = cell::CellStep(sw, W), ystep = cell::CellStep(sh, H);
-    for (int32_t y0 = 0; y0 < H; y0 += ystep) {
+    auto cellRow = [&](int32_t y0) {
       const int32_t ch = H - y0 < sh ? H - y0 : sh;
       for (int32_t x0 = 0; x0 < W; x0 += xstep) paintCell(x0, y0, W - x0 < sw ? W - x0 : sw, ch);
-      y0 = f.StepUp(y0, H);
+    };
+    if (kind == Treat::Random) {
+      // The draws follow the cells in order.
+      for (int32_t y0 = 0; y0 < H; y0 += ystep) {
+        cellRow(y0);
+        y0 = f.StepUp(y0, H);
+      }
+    } else {
+      // Rows of cells in parallel bands; each reports its top row.
+      const int64_t rows = H > 0 ? (int64_t{H} - 1) / ystep + 1 : 0;
+      ParallelSteps(st, static_cast<int32_t>(rows), H, [ystep](int32_t i) { return i * ystep; },
+                    [&](int32_t i) { cellRow(i * ystep); });
     }
   }
   f.WriteBack(1);

@@ -44,7 +44,9 @@ void FilterDiffusionGlow(EffectState& st) {
       // Desaturation to 70 % through HLS.
       double hue, light, sat;
       RgbToHls(ch[2], ch[1], ch[0], hue, light, sat);
-      sat = sat - sat * 3 * 0.1;
+      // The step itself runs in extended precision, as every floating step of this family.
+      const long double s = sat;
+      sat = static_cast<double>(s - s * 3 * 0.1L);
       int32_t r, g, bl;
       HlsToRgb(hue, light, sat, r, g, bl);
       int64_t nr = r, ng = g, nb = bl;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin::edge {
@@ -50,11 +51,12 @@ struct Nb3 {
 };
 
 // One pass over all rows: fn(nb, dstPixel) for every pixel, reading copy `src` and writing copy
-// `dst` of the frame; after each row the cancel test, progress and pump of the frame.
+// `dst` of the frame; after each row the cancel test, progress and pump of the frame. Rows run in
+// parallel bands, so fn keeps no state from one pixel to the next.
 template <class Fn>
 void NeighbourhoodPass(RunFrame& f, int src, int dst, Fn&& fn) {
   const int32_t w = f.Width(), h = f.Height();
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(f.State(), h, [&](int32_t y) {
     const bool hu = y > 0, hd = y < h - 1;
     const uint8_t* mid = f.Row(src, y);
     const uint8_t* up = hu ? f.Row(src, y - 1) : mid;
@@ -85,8 +87,7 @@ void NeighbourhoodPass(RunFrame& f, int src, int dst, Fn&& fn) {
     } else {
       for (int32_t x = 0; x < w; ++x) border(x);
     }
-    y = f.StepUp(y, h);
-  }
+  });
 }
 
 // The usual one-pass frame: copy 0 is the source, copy 1 the destination written back.

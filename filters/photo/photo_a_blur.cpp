@@ -8,6 +8,7 @@
 #include "app/numeric.h"
 #include "app/pixel.h"
 #include "filters/photo/photo_a_rank.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -59,13 +60,15 @@ void FilterGaussianBlur(EffectState& st) {
   uint8_t* const* src = f.Rows(0);
   uint8_t* const* dst = f.Rows(1);
   const size_t n3 = static_cast<size_t>(W) * 3;
-  std::vector<double> sums(n3);
+  // One row of channel sums per thread.
+  ScratchPerThread<std::vector<double>> scratch([n3] { return std::vector<double>(n3); });
 
-  // Horizontal pass. Columns whose window is not cut share one weight sum and are summed
-  // offset by offset across the row; each pixel still adds its offsets in ascending order.
+  // Horizontal pass, source copy -> target copy. Columns whose window is not cut share one weight sum and are
+  // summed offset by offset across the row; each pixel still adds its offsets in ascending order.
   const int32_t xa = reach, xb = W - 1 - reach;
   const double innerSum = weightSum(-reach, reach);
-  for (int32_t y = 0; y < H; ++y) {
+  auto horizontalRow = [&](int32_t y) {
+    std::vector<double>& sums = scratch.local();
     const uint8_t* s = src[y];
     uint8_t* d = dst[y];
     if (xb >= xa) {
@@ -98,30 +101,60 @@ void FilterGaussianBlur(EffectState& st) {
       o[1] = Quotient(sg, ws);
       o[2] = Quotient(sr, ws);
     }
-    y = f.StepUp(y, H);
-  }
-
-  // Copy pass: the horizontal result becomes the source of the vertical pass.
-  for (int32_t y = 0; y < H; ++y) {
-    if (n3 > 0) std::memcpy(src[y], dst[y], n3);
-    y = f.StepUp(y, H);
-  }
-
-  // Vertical pass: all pixels of a row share one window, summed row by row.
-  for (int32_t y = 0; y < H; ++y) {
+  };
+  // Vertical pass of row y, reading rows `from`, writing row y of `to`: all pixels of a row share
+  // one window, summed row by row.
+  auto verticalRow = [&](int32_t y, uint8_t* const* from, uint8_t* const* to) {
+    std::vector<double>& sums = scratch.local();
     const int32_t T = std::min(y, reach), B = std::min(reach, H - 1 - y);
     const double ws = weightSum(-T, B);
     std::fill(sums.begin(), sums.end(), 0.0);
     for (int32_t k = -T; k <= B; ++k) {
       const double w = weight(k);
-      const uint8_t* q = src[y + k];
+      const uint8_t* q = from[y + k];
       for (size_t i = 0; i < n3; ++i) sums[i] = AddWeighted(sums[i], w, q[i]);
     }
-    uint8_t* d = dst[y];
+    uint8_t* d = to[y];
     for (size_t i = 0; i < n3; ++i) d[i] = Quotient(sums[i], ws);
-    y = f.StepUp(y, H);
+  };
+  auto copyRow = [&](int32_t y) {
+    if (n3 > 0) std::memcpy(src[y], dst[y], n3);
+  };
+
+  if (!ParallelRows(st, H, horizontalRow)) {
+    // Cancelled: the copy pass and the vertical pass as they stand, each ending after its first
+    // row on one thread.
+    ParallelRows(st, H, copyRow);
+    ParallelRows(st, H, [&](int32_t y) { verticalRow(y, src, dst); });
+    f.WriteBack(1);
+    return;
   }
-  f.WriteBack(1);
+
+  // Copy pass. The vertical pass reads the horizontal result where it lies (the target copy) and
+  // writes into the source copy, so the copy itself is only made for the rows it reached when a
+  // cancel stops it.
+  for (int32_t y = 0; y < H; ++y) {
+    if (st.Cancelled()) {
+      for (int32_t r = 0; r <= y; ++r) copyRow(r);
+      f.Report(H, H);
+      ParallelRows(st, H, [&](int32_t r) { verticalRow(r, src, dst); });
+      f.WriteBack(1);
+      return;
+    }
+    f.Report(H, y);
+  }
+
+  // Vertical pass, target copy -> source copy. Rows it does not reach (a cancel) keep the
+  // horizontal result, as in the target copy.
+  std::vector<uint8_t> reached(static_cast<size_t>(H), 0);
+  if (!ParallelRows(st, H, [&](int32_t y) {
+        verticalRow(y, dst, src);
+        reached[static_cast<size_t>(y)] = 1;
+      })) {
+    for (int32_t y = 0; y < H; ++y)
+      if (!reached[static_cast<size_t>(y)] && n3 > 0) std::memcpy(src[y], dst[y], n3);
+  }
+  f.WriteBack(0);
 }
 
 // ---- Sharpen ------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "app/numeric.h"
 #include "app/pixel.h"
 #include "filters/photo/photo_a_rank.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -40,7 +41,8 @@ inline void Gather(const uint8_t* up, const uint8_t* cur, const uint8_t* dn, int
   }
 }
 
-// One pass over the rows: fn(up, cur, dn, x, w, out) for every pixel, the row step after each row.
+// One pass over the rows in parallel bands: fn(up, cur, dn, x, w, out) for every pixel, the row
+// step after each row.
 // With a row function, rows that have a row above and below and at least three pixels hand their
 // inner pixels (x = 1 .. w - 2) to row(up, cur, dn, w, out) instead.
 template <class Fn, class RowFn>
@@ -48,7 +50,7 @@ void EachPixel(EffectState& st, Fn fn, RowFn row) {
   RunFrame f(st, 2);
   const int32_t W = f.Width(), H = f.Height();
   uint8_t* const* src = f.Rows(0);
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     const uint8_t* up = y > 0 ? src[y - 1] : nullptr;
     const uint8_t* dn = y < H - 1 ? src[y + 1] : nullptr;
     const uint8_t* cur = src[y];
@@ -58,13 +60,11 @@ void EachPixel(EffectState& st, Fn fn, RowFn row) {
         row(up, cur, dn, W, out);
         fn(up, cur, dn, 0, W, out);
         fn(up, cur, dn, W - 1, W, out + static_cast<size_t>(W - 1) * 3);
-        y = f.StepUp(y, H);
-        continue;
+        return;
       }
     }
     for (int32_t x = 0; x < W; ++x) fn(up, cur, dn, x, W, out + static_cast<size_t>(x) * 3);
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
 }
 

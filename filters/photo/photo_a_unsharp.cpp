@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -134,16 +135,25 @@ void RunDisc(EffectState& st, UnsharpShape shape, DetailUse use) {
   // Columns whose candidate square is cut on neither side share one window per row.
   const int32_t xa = s - 1, xb = W - s;
   const int32_t inner = xb >= xa ? xb - xa + 1 : 0;
-  std::vector<int32_t> acc(static_cast<size_t>(inner) * 3);
-  std::vector<Run> runs;
-  std::vector<Tap> taps;
-  PrefixRows prefix(src, W, shape == UnsharpShape::Mean && s > 0 ? 2 * s - 1 : 1);  // Mean only
+  // Work memory of one thread: window sums, runs, taps and the prefix rows (Mean only).
+  struct Scratch {
+    std::vector<int32_t> acc;
+    std::vector<Run> runs;
+    std::vector<Tap> taps;
+    PrefixRows prefix;
+  };
+  ScratchPerThread<Scratch> scratch([&] {
+    return Scratch{std::vector<int32_t>(static_cast<size_t>(inner) * 3), {}, {},
+                   PrefixRows(src, W, shape == UnsharpShape::Mean && s > 0 ? 2 * s - 1 : 1)};
+  });
 
-  for (int32_t y = 0; y < H; ++y) {
-    if (s < 1) {  // every window empty: the row keeps its pixels
-      y = f.StepUp(y, H);
-      continue;
-    }
+  ParallelRows(st, H, [&](int32_t y) {
+    if (s < 1) return;  // every window empty: the row keeps its pixels
+    Scratch& sc = scratch.local();
+    std::vector<int32_t>& acc = sc.acc;
+    std::vector<Run>& runs = sc.runs;
+    std::vector<Tap>& taps = sc.taps;
+    PrefixRows& prefix = sc.prefix;
     uint8_t* out = f.Row(1, y);
     const uint8_t* cur = src[y];
     const int32_t T = win.Before(y), B = win.After(y, H);
@@ -219,8 +229,7 @@ void RunDisc(EffectState& st, UnsharpShape shape, DetailUse use) {
       out[k + 1] = static_cast<uint8_t>(UnsharpChannel(use, cur[k + 1], sg / wt, amount, threshold));
       out[k + 2] = static_cast<uint8_t>(UnsharpChannel(use, cur[k + 2], sr / wt, amount, threshold));
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
 }
 
@@ -237,12 +246,28 @@ void RunCross(EffectState& st, DetailUse use) {
   if (sv < 1) sv = 1;
   uint8_t* const* src = f.Rows(0);
   const size_t n3 = static_cast<size_t>(W) * 3;
-  std::vector<int64_t> col(n3, 0), pre(n3 + 3, 0);
+  // Work memory of one thread: the running column sums of rows top .. bottom, which follow the
+  // thread's rows downwards (and start afresh where a thread jumps back), and the row prefix sums.
+  // The sums are exact integers, so any order of adding gives the same values.
+  struct Scratch {
+    std::vector<int64_t> col, pre;
+    int32_t top = 0, bottom = -1;
+  };
+  ScratchPerThread<Scratch> scratch([n3] { return Scratch{std::vector<int64_t>(n3, 0), std::vector<int64_t>(n3 + 3, 0)}; });
 
-  int32_t top = 0, bottom = -1;  // rows summed into col
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
+    Scratch& sc = scratch.local();
+    std::vector<int64_t>& col = sc.col;
+    std::vector<int64_t>& pre = sc.pre;
+    int32_t& top = sc.top;
+    int32_t& bottom = sc.bottom;
     const int32_t T = y < sv - 1 ? y : sv - 1;
     const int32_t B = sv - 1 < H - 1 - y ? sv - 1 : H - 1 - y;
+    if (top > y - T || bottom > y + B || bottom < y - T - 1) {
+      std::fill(col.begin(), col.end(), 0);
+      top = y - T;
+      bottom = top - 1;
+    }
     while (bottom < y + B) {
       const uint8_t* r = src[++bottom];
       for (size_t k = 0; k < n3; ++k) col[k] += r[k];
@@ -269,8 +294,7 @@ void RunCross(EffectState& st, DetailUse use) {
         out[k + c] = static_cast<uint8_t>(UnsharpChannel(use, cur[k + c], m, amount, threshold));
       }
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
 }
 

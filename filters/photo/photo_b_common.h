@@ -6,6 +6,7 @@
 
 #include "app/effect_state.h"
 #include "app/pixel.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin::photob {
@@ -35,12 +36,17 @@ void RunRowsInPlace(EffectState& st, RowFn fn) {
   f.WriteBack(0);
 }
 
-// The same frame with a per-pixel function fn(uint8_t* bgr).
+// The same frame with a per-pixel function fn(uint8_t* bgr) that keeps no state from one pixel to
+// the next: the rows run in parallel bands.
 template <class PixelFn>
 void RunPixelsInPlace(EffectState& st, PixelFn fn) {
-  RunRowsInPlace(st, [&](uint8_t* p, int32_t w, int32_t) {
+  RunFrame f(st, 1);
+  const int32_t w = f.Width(), h = f.Height();
+  ParallelRows(st, h, [&](int32_t y) {
+    uint8_t* p = f.Row(0, y);
     for (int32_t x = 0; x < w; ++x, p += 3) fn(p);
   });
+  f.WriteBack(0);
 }
 
 // One lookup table per channel, indexed by the channel value.

@@ -139,12 +139,12 @@ void Chopped(EffectState& st) {
   const int32_t W = f.Width(), H = f.Height();
   const uint8_t* const* src = f.Rows(0);
   for (int32_t y = 0; y < H; ++y) {
-    const int32_t hx = PosMod(y, period) < half ? p1 : -p1;
+    const int64_t hx = PosMod(y, period) < half ? p1 : -int64_t{p1};
     uint8_t* out = f.Row(1, y);
     for (int32_t x = 0; x < W; ++x) {
-      const int32_t hy = PosMod(x, period) < half ? p1 : -p1;
+      const int64_t hy = PosMod(x, period) < half ? p1 : -int64_t{p1};
       Copy3(out + static_cast<size_t>(x) * 3,
-            src[Clamp64(int64_t{y} + hy, H)] + static_cast<size_t>(Clamp64(int64_t{x} + hx, W)) * 3);
+            src[Clamp64(y + hy, H)] + static_cast<size_t>(Clamp64(x + hx, W)) * 3);
     }
     y = f.StepUp(y, H);
   }

@@ -33,7 +33,8 @@ void FlameFilter(EffectState& st, Flame kind) {
   const uint8_t* const* src = f.Rows(0);
 
   // The sway field is the same in every pass (both phases restart at 0): compute it once.
-  const int32_t wx = AtLeast1(video::MakeEven(fineX + 100)), wy = AtLeast1(video::MakeEven(fineY + 100));
+  const int32_t wx = AtLeast1(video::MakeEven(video::Sat32(int64_t{fineX} + 100)));
+  const int32_t wy = AtLeast1(video::MakeEven(video::Sat32(int64_t{fineY} + 100)));
   const double cx = (10.0 * video::kTwoPi) / (10.0 * wx), cy = (10.0 * video::kTwoPi) / (10.0 * wy);
   std::vector<int32_t> rowShift(static_cast<size_t>(H > 0 ? H : 0));
   std::vector<int16_t> colShift;
@@ -76,7 +77,7 @@ void FlameFilter(EffectState& st, Flame kind) {
   std::vector<int32_t> sum(stride, 0);
   int32_t top = 0, bottom = -1;
   for (int32_t y = 0; y < H; ++y) {
-    const int32_t last = (y + n0 < H) ? y + n0 - 1 : H - 1;
+    const int32_t last = (int64_t{y} + n0 < H) ? y + n0 - 1 : H - 1;
     while (bottom < last) {
       ++bottom;
       const uint8_t* r = src[bottom];
@@ -149,11 +150,12 @@ void ScanLine(EffectState& st, bool ratio, ScanDir dir) {
       }
       const int32_t l = static_cast<int32_t>(pos % T);
       const int32_t* amount = nullptr;
-      if (l >= p1) amount = (l < p1 + p2 || l >= p1 + p2 + p3) ? outer : inner;
+      if (l >= p1) amount = (l < int64_t{p1} + p2 || l >= int64_t{p1} + p2 + p3) ? outer : inner;
       const size_t px = static_cast<size_t>(x) * 3;
       int32_t c[3] = {in[px], in[px + 1], in[px + 2]};
       if (amount) {
-        for (int i = 0; i < 3; ++i) c[i] = ratio ? c[i] * amount[i] / 100 : c[i] + amount[i];
+        for (int i = 0; i < 3; ++i)
+          c[i] = video::Sat32(ratio ? int64_t{c[i]} * amount[i] / 100 : int64_t{c[i]} + amount[i]);
       }
       ClampChannels(c[2], c[1], c[0], 0, 255, 0, 255, 0, 255);
       out[px] = static_cast<uint8_t>(c[0]);

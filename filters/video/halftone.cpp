@@ -1,5 +1,6 @@
 // Negative and halftone: per-pixel colour filters that rewrite one copy in place.
 #include "app/pixel.h"
+#include "filters/parallel_rows.h"
 #include "filters/video/video.h"
 #include "filters/video/video_common.h"
 
@@ -49,6 +50,8 @@ void Halftone(EffectState& st, Way way) {
   const int32_t W = f.Width(), H = f.Height();
   const bool alongRows = way == Way::BottomToTop || way == Way::TopToBottom;
   const Ramp ramp{s, alongRows ? H : W, way == Way::RightToLeft || way == Way::BottomToTop};
+  // The colour as extended numbers, converted once.
+  const long double cl[3] = {static_cast<long double>(c[0]), static_cast<long double>(c[1]), static_cast<long double>(c[2])};
   for (int32_t y = 0; y < H; ++y) {
     uint8_t* row = f.Row(0, y);
     for (int32_t x = 0; x < W; ++x) {
@@ -60,8 +63,7 @@ void Halftone(EffectState& st, Way way) {
           p[i] = static_cast<uint8_t>(c[i]);
           continue;
         }
-        const long double v = static_cast<long double>(p[i]) * (100.0L - t) * 0.01L +
-                              static_cast<long double>(c[i]) * t * 0.01L;
+        const long double v = static_cast<long double>(p[i]) * (100.0L - t) * 0.01L + cl[i] * t * 0.01L;
         p[i] = static_cast<uint8_t>(Clamp255(ToInt(v)));
       }
     }
@@ -76,11 +78,10 @@ void FilterNegative(EffectState& st) {
   RunFrame f(st, 1);
   const int32_t H = f.Height();
   const size_t n = f.Copy(0).Stride();
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     uint8_t* row = f.Row(0, y);
     for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(255 - row[i]);
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(0);
 }
 
@@ -89,14 +90,17 @@ void FilterHalftoneUniform(EffectState& st) {
   const int32_t c[3] = {st.P(4), st.P(3), st.P(2)};
   RunFrame f(st, 1);
   const int32_t W = f.Width(), H = f.Height();
-  int32_t add[3];
-  for (int i = 0; i < 3; ++i) add[i] = p1 * c[i] / 100;
+  // 64-bit: slot values beyond the sliders must not overflow.
+  int64_t add[3];
+  for (int i = 0; i < 3; ++i) add[i] = int64_t{p1} * c[i] / 100;
+  const int64_t keep = 100 - int64_t{p1};
   for (int32_t y = 0; y < H; ++y) {
     uint8_t* row = f.Row(0, y);
     for (int32_t x = 0; x < W; ++x)
       for (int i = 0; i < 3; ++i) {
         uint8_t& v = row[static_cast<size_t>(x) * 3 + static_cast<size_t>(i)];
-        v = static_cast<uint8_t>(Clamp255((100 - p1) * v / 100 + add[i]));
+        const int64_t t = keep * v / 100 + add[i];
+        v = static_cast<uint8_t>(t > 255 ? 255 : (t < 0 ? 0 : t));
       }
     y = f.StepUp(y, H);
   }

@@ -1,12 +1,14 @@
 // Random line and rain trace: pictures torn or rippled by random draws. Both seed the shared
 // generator from the clock at the start of every run.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "app/random.h"
+#include "filters/parallel_rows.h"
 #include "filters/video/video.h"
 #include "filters/video/video_common.h"
 
@@ -27,12 +29,14 @@ struct LineShift {
     half = period / 2;
   }
   // Draws the random term first, then computes the shift of line k.
-  int32_t Draw(int32_t k) const {
-    const int32_t r = RandomBelow(range);
+  // 64-bit, so that no slot value overflows.
+  int64_t Draw(int32_t k) const {
+    const int64_t r = RandomBelow(range);
     const int32_t m = PosMod(k, period);
-    if (!zigzag) return m <= half - 1 ? amp + r : -amp - r;
-    const int32_t q = static_cast<int32_t>((int64_t{amp} * (half - m)) / half);
-    return m <= half - 1 ? r + q - amp / 2 : -q - amp / 2 - r;
+    const int64_t a = amp;
+    if (!zigzag) return m <= half - 1 ? a + r : -a - r;
+    const int64_t q = (a * (half - m)) / half;
+    return m <= half - 1 ? r + q - a / 2 : -q - a / 2 - r;
   }
 };
 
@@ -47,18 +51,18 @@ void RandomLine(EffectState& st, bool zigzag, Dir dir) {
   if (dir == Dir::Horz) {
     const LineShift ls(p1, p2, p3, zigzag);
     for (int32_t y = 0; y < H; ++y) {
-      const int32_t s = ls.Draw(y);
+      const int64_t s = ls.Draw(y);
       uint8_t* out = f.Row(1, y);
       for (int32_t x = 0; x < W; ++x)
-        Copy3(out + static_cast<size_t>(x) * 3, src[y] + static_cast<size_t>(Clamp64(int64_t{x} + s, W)) * 3);
+        Copy3(out + static_cast<size_t>(x) * 3, src[y] + static_cast<size_t>(Clamp64(x + s, W)) * 3);
       y = f.StepUp(y, H);
     }
   } else if (dir == Dir::Vert) {
     const LineShift ls(p1, p2, p3, zigzag);
     for (int32_t x = 0; x < W; ++x) {
-      const int32_t s = ls.Draw(x);
+      const int64_t s = ls.Draw(x);
       for (int32_t y = 0; y < H; ++y)
-        Copy3(f.Row(1, y) + static_cast<size_t>(x) * 3, src[Clamp64(int64_t{y} + s, H)] + static_cast<size_t>(x) * 3);
+        Copy3(f.Row(1, y) + static_cast<size_t>(x) * 3, src[Clamp64(y + s, H)] + static_cast<size_t>(x) * 3);
       x = f.StepUp(x, W);
     }
   } else {
@@ -67,10 +71,10 @@ void RandomLine(EffectState& st, bool zigzag, Dir dir) {
     for (int32_t y = 0; y < H; ++y) {
       uint8_t* out = f.Row(1, y);
       for (int32_t x = 0; x < W; ++x) {
-        const int32_t dy = vert.Draw(x);
-        const int32_t dx = horz.Draw(y);
+        const int64_t dy = vert.Draw(x);
+        const int64_t dx = horz.Draw(y);
         Copy3(out + static_cast<size_t>(x) * 3,
-              src[Clamp64(int64_t{y} + dy, H)] + static_cast<size_t>(Clamp64(int64_t{x} + dx, W)) * 3);
+              src[Clamp64(y + dy, H)] + static_cast<size_t>(Clamp64(x + dx, W)) * 3);
       }
       y = f.StepUp(y, H);
     }
@@ -87,26 +91,36 @@ void RainTrace1(EffectState& st, bool hq) {
   const int32_t W = f.Width(), H = f.Height();
   const int32_t N = W * H;
   const size_t stride = f.Copy(0).Stride();
-  auto end = [&](int32_t y) { return f.StepUp(y, H); };
-
-  for (int32_t y = 0; y < H; ++y) {
+  // Every pixel of the texture draws once, and every inner pixel of a pass once, in scan order:
+  // the rows run in parallel bands, each from the generator state jumped ahead by the draws above
+  // it, and the shared state ends where the one-thread run leaves it.
+  std::atomic<int64_t> rowsDone{0};
+  uint64_t start = RandomGetState();
+  ParallelRows(st, H, [&](int32_t y) {
+    RowRandom rnd{RandomStateAfter(start, static_cast<uint64_t>(y) * static_cast<uint64_t>(W))};
     uint8_t* a = f.Row(1, y);
     uint8_t* b = f.Row(2, y);
     for (int32_t x = 0; x < W; ++x) {
-      const uint8_t v = RandomBelow(N) <= p1 ? 255 : 0;
+      const uint8_t v = rnd.Below(N) <= p1 ? 255 : 0;
       std::memset(a + static_cast<size_t>(x) * 3, v, 3);
       std::memset(b + static_cast<size_t>(x) * 3, v, 3);
     }
-    y = end(y);
-  }
+    rowsDone.fetch_add(1, std::memory_order_relaxed);
+  });
+  RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(rowsDone.load()) * static_cast<uint64_t>(W)));
+  const uint64_t inner = W > 2 ? static_cast<uint64_t>(W - 2) : 0;  // draws per row of a pass
   for (int32_t pass = 0; pass < passes && !f.Cancelled(); ++pass) {
-    for (int32_t y = 1; y < H - 1; ++y) {
+    rowsDone = 0;
+    start = RandomGetState();
+    ParallelSteps(st, H > 2 ? H - 2 : 0, H, [](int32_t i) { return i + 1; }, [&](int32_t i) {
+      const int32_t y = i + 1;
+      RowRandom rnd{RandomStateAfter(start, static_cast<uint64_t>(i) * inner)};
       const uint8_t* up = f.Row(1, y - 1);
       const uint8_t* mid = f.Row(1, y);
       const uint8_t* down = f.Row(1, y + 1);
       uint8_t* b = f.Row(2, y);
       for (int32_t x = 1; x < W - 1; ++x) {
-        const int32_t d = RandomBelow(N) <= p1 ? 240 : 0;
+        const int32_t d = rnd.Below(N) <= p1 ? 240 : 0;
         for (int c = 0; c < 3; ++c) {
           const size_t l = static_cast<size_t>(x - 1) * 3 + c, m = l + 3, r = m + 3;
           const int32_t s = d + up[l] + up[m] + up[r] + mid[l] + mid[r] + down[l] + down[m] + down[r];
@@ -114,18 +128,18 @@ void RainTrace1(EffectState& st, bool hq) {
           b[m] = static_cast<uint8_t>(v % 256);
         }
       }
-      y = end(y);
-    }
+      rowsDone.fetch_add(1, std::memory_order_relaxed);
+    });
+    RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(rowsDone.load()) * inner));
     if (f.Cancelled()) break;
-    for (int32_t y = 0; y < H; ++y) {
+    ParallelRows(st, H, [&](int32_t y) {
       if (stride) std::memcpy(f.Row(1, y), f.Row(2, y), stride);
-      y = end(y);
-    }
+    });
   }
   if (f.Cancelled()) return f.WriteBack(2);
 
   const uint8_t* const* src = f.Rows(0);
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     const uint8_t* a = f.Row(1, y);
     const uint8_t* below = y < H - 1 ? f.Row(1, y + 1) : nullptr;
     uint8_t* out = f.Row(2, y);
@@ -145,8 +159,7 @@ void RainTrace1(EffectState& st, bool hq) {
         Copy3(out + px, SampleNearest(src, W, H, sx, sy));
       }
     }
-    y = end(y);
-  }
+  });
   f.WriteBack(2);
 }
 

@@ -13,7 +13,14 @@ namespace kavrin::video {
 // 2π as these filters take it.
 inline constexpr double kTwoPi = 6.283185307179586;
 
-inline int32_t MakeEven(int32_t v) { return (v % 2 != 0) ? v + 1 : v; }
+// The largest value, which cannot be raised, becomes the largest even value below it.
+inline int32_t MakeEven(int32_t v) {
+  if (v == INT32_MAX) return INT32_MAX - 1;
+  return (v % 2 != 0) ? v + 1 : v;
+}
+
+// A 64-bit intermediate brought back into the int32 range (saturating).
+inline int32_t Sat32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v)); }
 
 inline void Copy3(uint8_t* dst, const uint8_t* src) {
   dst[0] = src[0];
@@ -28,13 +35,13 @@ inline int64_t Tenths(int64_t k, int64_t d) { return (10 * k + d) / 10; }
 // ω = (10 × 2π) / (10 × w) with w the width made even, A = 10 × the height slot.
 struct SineWave {
   double omega;
-  int32_t amp;
+  int64_t amp;
   double phase = 0.0;
   double sinPhase = 0.0;
   SineWave(int32_t width, int32_t height) {
     const int32_t w = AtLeast1(MakeEven(width));
     omega = (10.0 * kTwoPi) / (10.0 * w);
-    amp = 10 * height;
+    amp = 10 * int64_t{height};
   }
   int32_t Next() {
     const double next = phase + omega;
@@ -57,7 +64,7 @@ struct TriangleWave {
   int32_t At(int32_t n) const {
     const int32_t t = PosMod(n, period);
     const int32_t dist = half > t ? half - t : t - half;
-    return static_cast<int32_t>((int64_t{dist} * amp) / half - amp / 2);
+    return Sat32((int64_t{dist} * amp) / half - amp / 2);
   }
 };
 

@@ -1,8 +1,11 @@
 // Fractal deformation: a fixed wave displacement fed back into itself several times.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "filters/parallel_rows.h"
 #include "filters/wave/wave.h"
 #include "filters/wave/wave_common.h"
 
@@ -24,26 +27,38 @@ void Fractal1(EffectState& st, bool curved, Combine comb, bool hq) {
   const int32_t w1 = AtLeast1(wave::MakeEven(p1)), w2 = AtLeast1(wave::MakeEven(p2));
   const double k1 = static_cast<double>((10.0L * 2.0L * kPi) / (10.0L * w1));
   const double k2 = static_cast<double>((10.0L * 2.0L * kPi) / (10.0L * w2));
-  const int32_t a3 = 10 * p3, a4 = 10 * p4;
+  const int64_t a3 = 10 * int64_t{p3}, a4 = 10 * int64_t{p4};
   // Triangle wave ("直線").
   const int32_t e3 = wave::MakeEven(p3), e4 = wave::MakeEven(p4);
   const int32_t h3 = AtLeast1(e3 / 2), h4 = AtLeast1(e4 / 2);
   const int32_t m3 = AtLeast1(e3), m4 = AtLeast1(e4);
 
-  for (int32_t rep = 0; rep < reps && !f.Cancelled(); ++rep) {
-    double phiRow = 0.0, phiCol = 0.0;
-    double sinRow = 0.0, sinCol = 0.0;  // sines of the current phases (double precision)
+  // Both phases restart at 0 in every repetition, so the row shifts and the phase at the start of
+  // each row are the same in all of them: computed once, by the same additions in the same order.
+  // The column phase runs on from row to row; a row recomputes its own steps from its start phase.
+  std::vector<int32_t> dxRows(static_cast<size_t>(H), 0);
+  std::vector<double> rowStart(static_cast<size_t>(H), 0.0);
+  if (curved && reps > 0) {
+    double phiRow = 0.0, sinRow = 0.0, phiCol = 0.0;
     for (int32_t y = 0; y < H; ++y) {
+      const double next = phiRow + k2;
+      const double sinNext = std::sin(next);
+      dxRows[static_cast<size_t>(y)] = ToInt((sinNext - sinRow) * a4);
+      phiRow = next;
+      sinRow = sinNext;
+      rowStart[static_cast<size_t>(y)] = phiCol;
+      for (int32_t x = 0; x < W; ++x) phiCol = phiCol + k1;
+    }
+  }
+
+  for (int32_t rep = 0; rep < reps && !f.Cancelled(); ++rep) {
+    ParallelRows(st, H, [&](int32_t y) {
       uint8_t* out = f.Row(1, y);
       const uint8_t* in = src[y];
-      int32_t dxRow = 0;
-      if (curved) {
-        const double next = phiRow + k2;
-        const double sinNext = std::sin(next);
-        dxRow = ToInt((sinNext - sinRow) * a4);
-        phiRow = next;
-        sinRow = sinNext;
-      }
+      const int32_t dxRow = dxRows[static_cast<size_t>(y)];
+      // The sine of the phase before the row's first step (0 before the very first).
+      double phiCol = rowStart[static_cast<size_t>(y)];
+      double sinCol = y == 0 ? 0.0 : std::sin(phiCol);
       const int32_t n = PosMod(y, m4);
       for (int32_t x = 0; x < W; ++x) {
         uint8_t s[3];
@@ -54,16 +69,15 @@ void Fractal1(EffectState& st, bool curved, Combine comb, bool hq) {
           phiCol = next;
           sinCol = sinNext;
           if (hq)
-            SampleBilinear(src, W, H, static_cast<double>(10.0L * x + dxRow) * 0.1,
-                           static_cast<double>(10.0L * y + dy) * 0.1, s);
+            SampleBilinear(src, W, H, TenthsCoord(x, dxRow), TenthsCoord(y, dy), s);
           else
             wave::Copy3(s, src[wave::Clamp64(wave::Tenths(y, dy), H)] +
                                static_cast<size_t>(wave::Clamp64(wave::Tenths(x, dxRow), W)) * 3);
         } else {
           const int32_t m = PosMod(x, m3);
           if (hq) {
-            const double dy = p2 * std::abs(m - h3) / static_cast<double>(h3) - p2 * 0.5;
-            const double dx = p1 * std::abs(n - h4) / static_cast<double>(h4) - p1 * 0.5;
+            const double dy = static_cast<double>(int64_t{p2} * std::abs(m - h3)) / h3 - p2 * 0.5;
+            const double dx = static_cast<double>(int64_t{p1} * std::abs(n - h4)) / h4 - p1 * 0.5;
             SampleBilinear(src, W, H, x + dx, y + dy, s);
           } else {
             const int64_t dy = (int64_t{p2} * std::abs(m - h3)) / h3 - p2 / 2;
@@ -81,8 +95,7 @@ void Fractal1(EffectState& st, bool curved, Combine comb, bool hq) {
           }
         }
       }
-      y = f.StepUp(y, H);
-    }
+    });
     if (f.Cancelled()) break;
     for (int32_t y = 0; y < H; ++y) if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
   }
@@ -98,14 +111,19 @@ void Fractal2(EffectState& st, bool hq) {
   const size_t stride = f.Copy(0).Stride();
   const uint8_t* const* src = f.Rows(0);
   const long double invPi = 1.0L / kPi;
+  // sinl(i / sc / π) × a, 0 where it is not a number: the shift of row i along x and of column i
+  // along y, the same in every repetition.
+  std::vector<long double> shift(static_cast<size_t>(std::max(W, H)));
+  for (size_t i = 0; i < shift.size(); ++i) {
+    long double v = sinl(static_cast<double>((static_cast<int32_t>(i) / static_cast<long double>(sc)) * invPi)) * a;
+    shift[i] = v == v ? v : 0;
+  }
   for (int32_t rep = 0; rep < reps && !f.Cancelled(); ++rep) {
-    for (int32_t y = 0; y < H; ++y) {
+    ParallelRows(st, H, [&](int32_t y) {
       uint8_t* out = f.Row(1, y);
-      long double sy = sinl(static_cast<double>((y / static_cast<long double>(sc)) * invPi)) * a;
-      if (!(sy == sy)) sy = 0;
+      const long double sy = shift[static_cast<size_t>(y)];
       for (int32_t x = 0; x < W; ++x) {
-        long double sx = sinl(static_cast<double>((x / static_cast<long double>(sc)) * invPi)) * a;
-        if (!(sx == sx)) sx = 0;
+        const long double sx = shift[static_cast<size_t>(x)];
         const long double tx = sy + x, ty = sx + y;
         uint8_t* o = out + static_cast<size_t>(x) * 3;
         if (hq)
@@ -113,13 +131,11 @@ void Fractal2(EffectState& st, bool hq) {
         else
           wave::Copy3(o, src[wave::NearestIndex(ty, H)] + static_cast<size_t>(wave::NearestIndex(tx, W)) * 3);
       }
-      y = f.StepUp(y, H);
-    }
+    });
     if (f.Cancelled()) break;
-    for (int32_t y = 0; y < H; ++y) {
+    ParallelRows(st, H, [&](int32_t y) {
       if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
-      y = f.StepUp(y, H);
-    }
+    });
   }
   f.WriteBack(1);
 }

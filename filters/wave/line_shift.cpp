@@ -21,15 +21,17 @@ struct ShiftWave {
     N = L / 2;
   }
   int32_t Phase(int32_t n) const { return PosMod(n, L); }
-  int32_t Plain(int32_t n) const {
+  // 64-bit: no slot value overflows.
+  int64_t Plain(int32_t n) const {
     const int32_t t = Phase(n);
-    if (square) return t < N ? A : -A;
-    const int32_t q = ((N - t) * A) / N;
-    return t < N ? q - A / 2 : -q - A / 2;
+    const int64_t a = A;
+    if (square) return t < N ? a : -a;
+    const int64_t q = ((N - t) * a) / N;
+    return t < N ? q - a / 2 : -q - a / 2;
   }
   double Real(int32_t n) const {
     const int32_t t = Phase(n);
-    const long double q = static_cast<long double>((N - t) * A) / N;
+    const long double q = static_cast<long double>((N - t) * int64_t{A}) / N;
     return static_cast<double>(t < N ? q - A * 0.5L : -q - A * 0.5L);
   }
 };
@@ -43,14 +45,14 @@ void LineShiftOneWay(EffectState& st, bool square, Axis axis, bool hq) {
   if (axis == Axis::Horz) {
     for (int32_t y = 0; y < H; ++y) {
       uint8_t* out = f.Row(1, y);
-      const int32_t s = wv.Plain(y);
+      const int64_t s = wv.Plain(y);
       const double sr = wv.Real(y);
       for (int32_t x = 0; x < W; ++x) {
         uint8_t* o = out + static_cast<size_t>(x) * 3;
         if (hq)
           SampleLinear(src[y], 3, W, static_cast<double>(x + sr), o);
         else
-          Copy3(o, src[y] + static_cast<size_t>(wave::Clamp64(int64_t{x} + s, W)) * 3);
+          Copy3(o, src[y] + static_cast<size_t>(wave::Clamp64(x + s, W)) * 3);
       }
       y = f.StepUp(y, H);
     }
@@ -65,10 +67,10 @@ void LineShiftOneWay(EffectState& st, bool square, Axis axis, bool hq) {
   } else {
     // The plain vertical variants run over the columns.
     for (int32_t x = 0; x < W; ++x) {
-      const int32_t s = wv.Plain(x);
+      const int64_t s = wv.Plain(x);
       for (int32_t y = 0; y < H; ++y)
         Copy3(f.Row(1, y) + static_cast<size_t>(x) * 3,
-              src[wave::Clamp64(int64_t{y} + s, H)] + static_cast<size_t>(x) * 3);
+              src[wave::Clamp64(y + s, H)] + static_cast<size_t>(x) * 3);
       x = f.StepUp(x, W);
     }
   }
@@ -83,15 +85,15 @@ void LineShiftBoth(EffectState& st, bool square, bool hq) {
   const uint8_t* const* src = f.Rows(0);
   for (int32_t y = 0; y < H; ++y) {
     uint8_t* out = f.Row(1, y);
-    const int32_t sh = rows.Plain(y);
+    const int64_t sh = rows.Plain(y);
     const double shr = rows.Real(y);
     for (int32_t x = 0; x < W; ++x) {
       uint8_t* o = out + static_cast<size_t>(x) * 3;
       if (hq) {
         SampleBilinear(src, W, H, static_cast<double>(x + shr), static_cast<double>(y + cols.Real(x)), o);
       } else {
-        const int32_t sx = wave::Clamp64(int64_t{x} + sh, W);
-        const int32_t sy = wave::Clamp64(int64_t{y} + cols.Plain(x), H);
+        const int32_t sx = wave::Clamp64(x + sh, W);
+        const int32_t sy = wave::Clamp64(y + cols.Plain(x), H);
         Copy3(o, src[sy] + static_cast<size_t>(sx) * 3);
       }
     }
@@ -102,20 +104,23 @@ void LineShiftBoth(EffectState& st, bool square, bool hq) {
 
 // One axis of the blinds: period L, gap bounds lo and hi, squeeze factor k.
 struct BlindAxis {
-  int32_t L = 0, lo = 0, hi = 0, k = 0, g = 0;
+  // 64-bit: no slot value overflows (the period L is at most the picture's size).
+  int64_t L = 0, lo = 0, hi = 0, k = 0, g = 0;
   BlindAxis(int32_t size, int32_t count, int32_t gap) : g(gap) {
     L = size / AtLeast1(count);
     lo = L * g / 100;
     hi = (100 - g) * L / 100;
-    k = (L * 100) / AtLeast1(100 - 2 * g);
+    const int64_t squeeze = 100 - 2 * g;
+    k = (L * 100) / (squeeze < 1 ? 1 : squeeze);
   }
   bool Usable() const { return L >= 1; }
-  int32_t Plain(int32_t i, int32_t m) const {
-    return static_cast<int32_t>((i - m) + (int64_t{k} * (m - lo)) / L);
+  int64_t Plain(int32_t i, int32_t m) const {
+    return (i - m) + (k * (m - lo)) / L;
   }
   double Real(int32_t i, int32_t m) const {
-    const long double factor = static_cast<long double>(L * 100) / AtLeast1(100 - 2 * g);
-    return static_cast<double>((i - m) + factor * (m - L * g * 0.01L) / L);
+    const int64_t squeeze = 100 - 2 * g;
+    const long double factor = static_cast<long double>(L * 100) / (squeeze < 1 ? 1 : squeeze);
+    return static_cast<double>((i - m) + factor * (m - static_cast<long double>(L * g) * 0.01L) / L);
   }
 };
 
@@ -140,12 +145,12 @@ void BlindsOneWay(EffectState& st, Axis axis, bool hq) {
         if (hq)
           SampleLinear(src[0] + static_cast<size_t>(x) * 3, stride, H, ax.Real(y, m), o);
         else
-          Copy3(o, src[ClampInt(ax.Plain(y, m), 0, H - 1)] + static_cast<size_t>(x) * 3);
+          Copy3(o, src[wave::Clamp64(ax.Plain(y, m), H)] + static_cast<size_t>(x) * 3);
       } else {
         if (hq)
           SampleLinear(src[y], 3, W, ax.Real(x, m), o);
         else
-          Copy3(o, src[y] + static_cast<size_t>(ClampInt(ax.Plain(x, m), 0, W - 1)) * 3);
+          Copy3(o, src[y] + static_cast<size_t>(wave::Clamp64(ax.Plain(x, m), W)) * 3);
       }
     }
     y = f.StepUp(y, H);
@@ -172,7 +177,7 @@ void BlindsBoth(EffectState& st, bool hq) {
       } else if (hq) {
         SampleBilinear(src, W, H, ax.Real(x, t), ay.Real(y, r), o);
       } else {
-        Copy3(o, src[ClampInt(ay.Plain(y, r), 0, H - 1)] + static_cast<size_t>(ClampInt(ax.Plain(x, t), 0, W - 1)) * 3);
+        Copy3(o, src[wave::Clamp64(ay.Plain(y, r), H)] + static_cast<size_t>(wave::Clamp64(ax.Plain(x, t), W)) * 3);
       }
     }
     y = f.StepUp(y, H);

@@ -9,6 +9,7 @@
 
 #include "app/numeric.h"
 #include "filters/displace.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin::wave {
@@ -22,7 +23,11 @@ enum class Axis { Horz, Vert, Both };
 enum class Trig { Cos, Sin, Tan };
 
 // Wave widths and periods are made even: an odd value is raised by 1.
-inline int32_t MakeEven(int32_t v) { return (v % 2 != 0) ? v + 1 : v; }
+// The largest value, which cannot be raised, becomes the largest even value below it.
+inline int32_t MakeEven(int32_t v) {
+  if (v == INT32_MAX) return INT32_MAX - 1;
+  return (v % 2 != 0) ? v + 1 : v;
+}
 
 // The factor of an angle handed over as a double. The trigonometric function itself runs in double
 // precision (the position arithmetic around it stays extended); a position within rounding distance
@@ -56,7 +61,8 @@ inline int32_t NearestIndex(long double v, int32_t n) {
 // u = cx − kx × (cx − x) and v = cy − ky × (cy − y), with (kx, ky) = factor(x, y, cx, cy).
 // Plain variants use the integer centre (W / 2, H / 2) and copy the nearest pixel; high-quality
 // variants use the real centre (W × 0.5, H × 0.5) and interpolate (SampleLinear along the
-// displaced axis, SampleBilinear for both axes). Rows top to bottom with a progress step each.
+// displaced axis, SampleBilinear for both axes). Rows in parallel bands (factor keeps no state),
+// with a progress step each.
 template <class Factor>
 void CentreScale(EffectState& st, Axis axis, bool hq, Factor&& factor) {
   RunFrame f(st, 2);
@@ -65,7 +71,7 @@ void CentreScale(EffectState& st, Axis axis, bool hq, Factor&& factor) {
   const size_t stride = f.Copy(0).Stride();
   const long double cx = hq ? W * 0.5L : static_cast<long double>(W / 2);
   const long double cy = hq ? H * 0.5L : static_cast<long double>(H / 2);
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     uint8_t* out = f.Row(1, y);
     for (int32_t x = 0; x < W; ++x) {
       long double kx, ky;
@@ -85,8 +91,7 @@ void CentreScale(EffectState& st, Axis axis, bool hq, Factor&& factor) {
         SampleBilinear(src, W, H, static_cast<double>(pu), static_cast<double>(pv), o);
       }
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
 }
 

@@ -1,6 +1,7 @@
 // The area-style art filters as whole runs: worked examples, seeding, progress and cancel.
 #include <gtest/gtest.h>
 
+#include "filters/parallel_rows.h"
 #include "app/random.h"
 #include "art_test_util.h"
 #include "filters/art_area/art_area.h"
@@ -26,6 +27,7 @@ bool AllPixels(const Bitmap& b, RGB c) {
 }  // namespace
 
 TEST(Gouache, UniformStaysAndCancelIsIgnored) {
+  ParallelRowsThreads one(1);  // the reports counted below come in row order on one thread
   FixedClock clock(1000);
   for (auto f : {FilterGouache, FilterSpongeLight, FilterSpongeDark})
     EXPECT_TRUE(AllPixels(RunFilter(f, Uniform(15, 12, {90, 140, 30}), {10, 1000, 0}), {90, 140, 30}));
@@ -77,6 +79,7 @@ TEST(Cel, JaggyContinuesTheUnseededSequence) {
 }
 
 TEST(Pastel, CancelDuringFirstLoopStillRunsFirstRowOfEveryLaterLoop) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   EffectState st;
   st.EffectImage = Noise(6, 5, 1);
   st.EffectParams = {8, 8, 8, 3};
@@ -187,6 +190,7 @@ TEST(OilPainting2, BlockStageExamples) {
 }
 
 TEST(OilPainting2, CancelEndsTheBandLoopAfterItsBand) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   FixedClock clock(1);
   EffectState st;
   st.EffectImage = Noise(6, 8, 2);

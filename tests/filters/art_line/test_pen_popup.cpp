@@ -1,6 +1,7 @@
 // Pen drawing 1 and 2, pop-up painting and watercolour 2.
 #include <gtest/gtest.h>
 
+#include "filters/parallel_rows.h"
 #include "filters/art_area/art_test_util.h"
 #include "filters/art_line/art_line.h"
 #include "filters/art_line/line_steps.h"
@@ -160,6 +161,7 @@ TEST(PopUp, MembersDecideByCurveOrThreshold) {
 }
 
 TEST(PopUp, CancelAfterTheFirstRowLeavesTheOthersInPlace) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   EffectState st;
   const Bitmap in = Grey(2, 3, {10, 10, 10, 10, 10, 10});
   st.EffectImage = in;

@@ -1,6 +1,7 @@
 // Copperplate, block print and charcoal drawing 1 and 2.
 #include <gtest/gtest.h>
 
+#include "filters/parallel_rows.h"
 #include "filters/art_area/art_test_util.h"
 #include "filters/art_line/art_line.h"
 
@@ -27,6 +28,7 @@ Bitmap FaintNoise(int w, int h, uint32_t seed) {
 }  // namespace
 
 TEST(Copperplate, FlatPicturesAndCancel) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   EXPECT_TRUE(AllPixels(RunFilter(FilterCopperplate, Uniform(4, 3, {255, 255, 255}), {20, 25}), {255, 255, 255}));
   EXPECT_TRUE(AllPixels(RunFilter(FilterCopperplate, Uniform(4, 3, {0, 0, 0}), {20, 25}), {128, 128, 128}));
   // Grey 128 tinted at hue 20 degrees with 45 % saturation is (185, 109, 71); over the flat
@@ -213,6 +215,7 @@ TEST(Charcoal2, SketchAndMedians) {
 }
 
 TEST(LineFilters, CancelKeepsTheInputBelowTheLastRow) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   // One pass: rows 0 .. r carry the effect, the rest keeps the input.
   const Bitmap in = Noise(5, 6, 4);
   EffectState st;

@@ -1,3 +1,4 @@
+#include "filters/parallel_rows.h"
 #include "cell_test_support.h"
 
 #include <climits>
@@ -55,6 +56,7 @@ bool RowsEqual(const Bitmap& a, const Bitmap& b, int from, int to) {
 }  // namespace
 
 TEST(CellFrame, RowsOfCellsReportAndStop) {
+  ParallelRowsThreads one(1);  // the exact reports and the rows a cancel leaves depend on the threads
   const Bitmap in = Coords(20, 20);
   EXPECT_EQ(RunWith(FilterMosaicSquare, in, {8, 8}, false).calls, (Calls{{20, 0}, {20, 8}, {20, 16}}));
   // A cancel ends the loop after the first row of cells; the rest keeps the input.

@@ -1,5 +1,6 @@
 // Cancel in the three frame variants of the family: one pass over neighbourhoods, one pass in
 // place, and the curve's three passes.
+#include "filters/parallel_rows.h"
 #include "edge_test_util.h"
 
 using namespace kavrin;
@@ -28,6 +29,7 @@ using Reports = std::vector<std::pair<int32_t, int32_t>>;
 }  // namespace
 
 TEST(EdgeCancel, OnePassKeepsTheRowsNotReached) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   const Bitmap in = Noise(6, 5);
   for (Filter f : {FilterEdgeDetectSobel, FilterMetallizeChrome, FilterDiffusionGlow}) {
     const Bitmap full = Apply(f, in, {7, 20, 2, 2, 120, 0});
@@ -40,6 +42,7 @@ TEST(EdgeCancel, OnePassKeepsTheRowsNotReached) {
 }
 
 TEST(EdgeCancel, CurveEndsEachLaterPassAfterItsFirstRow) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   const Bitmap in = Noise(5, 6);
   const Result r = RunCancelled(FilterCurve, in, 1, {80, 128, 128, 128});
   EXPECT_EQ(r.reports, (Reports{{6, 0}, {6, 6}, {6, 6}, {6, 6}}));

@@ -90,6 +90,11 @@ TEST(DiffusionGlow, CrossHighPassOnGreyPixels) {
   EXPECT_EQ(Rgb(Apply(FilterDiffusionGlow, Flat(3, 2, 255, 0, 0), {80, 0, 40, 40, 120, 0}), 2, 1), (RGB{216, 38, 38}));
 }
 
+TEST(DiffusionGlow, DesaturationStepIsExtended) {
+  // S − S × 3 × 0.1 in double gives G = 11; the extended step gives 10.
+  EXPECT_EQ(Rgb(Apply(FilterDiffusionGlow, Flat(1, 1, 1, 2, 63), {1, 1, 2, 2, 120, 255}), 0, 0), (RGB{10, 10, 53}));
+}
+
 TEST(DiffusionGlow, DotNoiseDrawsInOrder) {
   const Bitmap in = Flat(3, 2, 100, 100, 100);
   // Every pixel chosen (P1 = 100): the first draw picks, the next three add to R, G and B.
@@ -194,7 +199,8 @@ TEST(DiffusionGlow, CrossMatchesItsDefinition) {
         double hue, light, sat;
         RgbToHls(ch[2], ch[1], ch[0], hue, light, sat);
         int32_t r, g, b;
-        HlsToRgb(hue, light, sat - sat * 3 * 0.1, r, g, b);
+        const long double ls = sat;
+        HlsToRgb(hue, light, static_cast<double>(ls - ls * 3 * 0.1L), r, g, b);
         ASSERT_EQ(Rgb(out, x, y), (RGB{r, g, b})) << c.w << "x" << c.h << " at " << x << "," << y;
       }
   }

@@ -31,6 +31,11 @@ TEST(Displace, TenthsConversion) {
   EXPECT_EQ(TenthsIndex(3, -15), 1);
   EXPECT_EQ(TenthsIndex(0, -15), -1);
   EXPECT_EQ(TenthsCoord(0, -15), -1.5);
+  // The double nearest to n / 10, not n × 0.1 (which is one step off for 3 and 7).
+  EXPECT_EQ(TenthsCoord(0, 3), 0.3);
+  EXPECT_NE(TenthsCoord(0, 3), 3 * 0.1);
+  EXPECT_EQ(TenthsCoord(1, -3), 0.7);
+  EXPECT_EQ(TenthsCoord(2147483647, 2147483647), 2362232011.7);
 }
 
 TEST(Displace, LinearExamples) {
@@ -47,6 +52,10 @@ TEST(Displace, LinearExamples) {
   EXPECT_EQ(Lin(Row({1, 2, 77}), -std::numeric_limits<double>::infinity()), 1);
   EXPECT_EQ(Lin(Row({1, 2, 77}), std::numeric_limits<double>::quiet_NaN()), 1);
   EXPECT_EQ(Lin(Row({1, 2, 77}), 1e300), 77);
+  // The fraction is taken before the clamp, also beyond the 32-bit range: −2^31 − 0.5 weighs
+  // pixel 0 by 1.5 and pixel 1 by −0.5 (100 × 1.5 − 20 × 0.5 = 140).
+  EXPECT_EQ(Lin(Row({100, 20, 3}), -2147483648.5), 140);
+  EXPECT_EQ(Lin(Row({100, 20, 3}), -4294967296.25), 120);
 }
 
 TEST(Displace, NearestAndBilinearBorders) {
@@ -65,4 +74,7 @@ TEST(Displace, NearestAndBilinearBorders) {
   EXPECT_EQ(out[0], 120);
   SampleBilinear(r, 3, 2, 0.5, 0.5, out);
   EXPECT_EQ(out[0], 55);  // the mean of 0, 10, 100 and 110
+  // The fraction of a column below −2^31 still weighs the neighbour (last row: 1.5 × 100 − 0.5 × 110).
+  SampleBilinear(r, 3, 2, -2147483649.5, 1.0, out);
+  EXPECT_EQ(out[0], 95);
 }

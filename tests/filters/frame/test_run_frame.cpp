@@ -6,6 +6,8 @@
 
 #include "filters/filter_table.h"
 #include "filters/run_frame.h"
+#include "filters/work_memory.h"
+#include "support/filter_test.h"
 
 using namespace kavrin;
 
@@ -143,4 +145,43 @@ TEST(FilterTables, NamesAreUniqueAcrossFamilies) {
       EXPECT_TRUE(names.insert(e.name).second) << e.name;
       EXPECT_NE(e.func, nullptr) << e.name;
     }
+}
+
+TEST(RunFrameWorkMemory, KeptOnlyWhileAScopeIsAlive) {
+  EffectState st;
+  st.EffectImage = kavrin::test::Coords(40, 30);
+  const Bitmap in = st.EffectImage;
+  {
+    RunFrame f(st, 2);
+    f.WriteBack(1);
+  }
+  EXPECT_EQ(KeptWorkBuffers(), 0);  // no dialog keeps memory: nothing is kept
+  {
+    ScopedWorkMemory keep;
+    const uint8_t* used[3];
+    {
+      RunFrame f(st, 2);
+      used[0] = f.Copy(0).Bits();
+      used[1] = f.Copy(1).Bits();
+      used[2] = st.EffectImage.Bits();
+      f.WriteBack(1);
+      EXPECT_EQ(st.EffectImage.Bits(), used[1]);
+    }
+    EXPECT_EQ(KeptWorkBuffers(), 2);  // copy 0 and the replaced picture
+    {
+      // The next run copies the picture into the kept memory, and sees the picture, not the old pixels.
+      st.EffectImage.Fill(1, 2, 3);
+      RunFrame f(st, 2);
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(f.Copy(i).Bits() == used[0] || f.Copy(i).Bits() == used[2]) << i;
+        EXPECT_EQ(f.Copy(i), st.EffectImage);
+      }
+      EXPECT_EQ(KeptWorkBuffers(), 0);
+    }
+    // A much smaller picture (a preview) does not take the large buffers.
+    Bitmap small = kavrin::test::Coords(4, 3);
+    EXPECT_EQ(TakeWorkBuffer(small.ByteSize()).ByteSize(), 0u);
+    EXPECT_EQ(KeptWorkBuffers(), 2);
+  }
+  EXPECT_EQ(KeptWorkBuffers(), 0);  // the last scope frees them
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "filters/parallel_rows.h"
 #include "filters/photo/photo_a_blur.h"
 #include "photo_a_util.h"
 
@@ -60,6 +61,7 @@ TEST(GaussianBlur, BordersTruncationAndSummationOrder) {
 }
 
 TEST(GaussianBlur, CancelEndsEachPassAfterItsFirstRow) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   const Bitmap in = Noise(6, 5, 9);
   EffectState st;
   st.EffectImage = in;

@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "filters/parallel_rows.h"
 #include "filters/photo/photo_a_unsharp.h"
 #include "photo_a_util.h"
 
@@ -238,6 +239,7 @@ TEST(UnsharpMask, RowSumsMatchThePlainDefinition) {
 }
 
 TEST(UnsharpMask, CancelKeepsTheRowsNotReached) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   const Bitmap in = Noise(12, 9, 21);
   const Bitmap full = Apply(FilterUnsharpMaskDistance2, in, {3, 200, 0});
   EffectState st;

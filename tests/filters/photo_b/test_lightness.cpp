@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "filters/parallel_rows.h"
 #include "app/tone_range.h"
 #include "filters/photo/photo_b_lightness.h"
 #include "photo_b_test_util.h"
@@ -128,6 +129,7 @@ TEST(ContourTrace, TwoProgressRunsAndCancel) {
 }
 
 TEST(InPlaceFrame, CancelDuringFirstReport) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   const Bitmap img = Varied(5, 4);
   EffectState st;
   st.EffectImage = img;

@@ -5,6 +5,7 @@
 
 #include "app/random.h"
 #include "filters/filter_table.h"
+#include "filters/extreme_slots.h"
 #include "support/filter_test.h"
 #include "filters/video/video.h"
 
@@ -275,5 +276,12 @@ TEST(VideoSmoke, EveryFilterOnTinyPicturesAndZeroSlots) {
       }
   }
   EXPECT_EQ(count, 150u);
+  SetRandomClock({});
+}
+
+TEST(VideoSmoke, EveryFilterWithSlotsBeyondTheSliders) {
+  SetRandomClock([] { return int64_t{99}; });
+  for (const auto& e : FilterTableVideo())
+    kavrin::test::RunWithExtremeSlots(e.name, e.func, {20, 30, 50, 50, 4, 255, 255, 255, 50}, 9);
   SetRandomClock({});
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "filters/filter_table.h"
+#include "filters/parallel_rows.h"
+#include "filters/extreme_slots.h"
 #include "support/filter_test.h"
 #include "filters/wave/wave.h"
 
@@ -253,6 +255,7 @@ TEST(FractalDeform, CombinationAndTriangle) {
 }
 
 TEST(WaveCancel, ColumnLoopRowLoopAndRepetitions) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   {
     EffectState st;
     st.EffectImage = Coords(30, 30);
@@ -294,6 +297,11 @@ TEST(WaveSmoke, EveryFilterOnTinyPicturesAndZeroSlots) {
       }
   }
   EXPECT_EQ(count, 137u);
+}
+
+TEST(WaveSmoke, EveryFilterWithSlotsBeyondTheSliders) {
+  for (const auto& e : FilterTableWave())
+    kavrin::test::RunWithExtremeSlots(e.name, e.func, {20, 30, 50, 50, 4, 255, 255, 255}, 8);
 }
 
 namespace {

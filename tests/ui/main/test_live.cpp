@@ -21,6 +21,7 @@
 #include "app/ui/application.h"
 #include "app/ui/file_menu.h"
 #include "app/ui/main_commands.h"
+#include "app/unit_savePng.h"
 #include "main_fixture.h"
 
 using namespace kavrin;
@@ -196,6 +197,17 @@ TEST_F(MainWindowTest, RotationAndOpenOfALargePictureKeepTheEventLoopRunning) {
   EXPECT_GE(open.ticks, 5);
   EXPECT_TRUE(Moved(open.bar));
   std::printf("open: %d ticks, longest gap %lld ms\n", open.ticks, static_cast<long long>(open.longestGapMs));
+  EXPECT_FALSE(w.ProgressBusyNow());
+
+  // The PNG options dialog's OK encodes on the worker too.
+  w.SavePath = Home("large.png");
+  Tfrm_filePng png(&w);
+  const LiveRecord save = WhileRunning(w, [&] { png.btn_ok_Click(); });
+  EXPECT_EQ(png.result(), QDialog::Accepted);
+  EXPECT_GE(save.ticks, 5);
+  EXPECT_TRUE(Moved(save.bar));
+  EXPECT_EQ(ReadImageFile(w.SavePath).image, w.DocImage);
+  std::printf("png save: %d ticks, longest gap %lld ms\n", save.ticks, static_cast<long long>(save.longestGapMs));
   EXPECT_FALSE(w.ProgressBusyNow());
 }
 

@@ -231,10 +231,13 @@ TEST_F(MainWindowTest, DialogCommandsSetTheirKeyAndRunTheirHook) {
   Trigger("btn_reviseCurve");
   EXPECT_EQ(calls, (std::vector<std::string>{"menu_effectPic_Click:effPic", "menu_effectArt_Click:effPic",
                                              "menu_reviseCurve_Click:effPic"}));
-  ui::RegisterMainCommand("menu_effectMark_Click", [](Tfrm_main&) {});
-  Trigger("menu_effectMark");  // the key changes before the hook runs
-  EXPECT_EQ(w.EffectCallerKey, "effMark");
-  ui::RegisterMainCommand("menu_effectMark_Click", nullptr);
+  // The marks dialog's command, replaced by a stand-in for a moment: the key is set before it runs.
+  const kavrin::ui::MainCommand* real = kavrin::ui::FindMainCommand("menu_effectMark_Click");
+  const kavrin::ui::MainCommand saved = real ? *real : kavrin::ui::MainCommand();
+  kavrin::ui::RegisterMainCommand("menu_effectMark_Click", [&calls](Tfrm_main& m) { calls.push_back("mark:" + m.EffectCallerKey); });
+  Trigger("menu_effectMark");
+  EXPECT_EQ(calls.back(), "mark:effMark");
+  kavrin::ui::RegisterMainCommand("menu_effectMark_Click", saved);
   for (const char* h : {"menu_effectPic_Click", "menu_effectArt_Click", "menu_reviseCurve_Click"})
     kavrin::ui::RegisterMainCommand(h, nullptr);
 }

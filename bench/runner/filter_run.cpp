@@ -1,0 +1,251 @@
+// Command-line runner of the catalogue filters, for timing next to other image tools.
+//
+//   kavrin_filter_run run IN.ppm OUT.ppm NAME [P1 P2 ...]   one filter, slots from the slider
+//                                                          defaults, the given ones replacing P1..
+//   kavrin_filter_run all IN.ppm [COUNT]                    every catalogue filter at its defaults;
+//                                                          prints the COUNT slowest (30) and the sum
+//   kavrin_filter_run photo W H OUT.ppm                     writes a photo-like test picture
+//
+// The time printed ("filter_ms") is the filter call alone, without reading and writing. The
+// environment variable KAVRIN_THREADS limits the threads of the parallel row bands.
+// Pictures are binary PPM (P6, maxval 255).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/bitmap.h"
+#include "app/random.h"
+#include "catalogue/catalogue_data.h"
+#include "catalogue/dispatcher.h"
+#if __has_include("filters/parallel_rows.h")
+#include "filters/parallel_rows.h"
+#define KAVRIN_HAS_PARALLEL_ROWS 1
+#endif
+
+namespace {
+
+using kavrin::Bitmap;
+
+bool ReadPpm(const std::string& path, Bitmap& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path;
+    return false;
+  }
+  auto token = [&in]() {
+    std::string t;
+    char c;
+    while (in.get(c)) {
+      if (c == '#') {
+        std::string skip;
+        std::getline(in, skip);
+        continue;
+      }
+      if (std::isspace(static_cast<unsigned char>(c))) {
+        if (!t.empty()) break;
+        continue;
+      }
+      t.push_back(c);
+    }
+    return t;
+  };
+  if (token() != "P6") {
+    error = path + ": not a binary PPM (P6)";
+    return false;
+  }
+  long w = 0, h = 0, maxval = 0;
+  try {
+    w = std::stol(token());
+    h = std::stol(token());
+    maxval = std::stol(token());
+  } catch (const std::exception&) {
+    error = path + ": broken header";
+    return false;
+  }
+  if (w < 1 || h < 1 || w > 1000000 || h > 1000000 || w * h > Bitmap::MaxPixels || maxval != 255) {
+    error = path + ": unsupported size or depth";
+    return false;
+  }
+  out.SetSize(static_cast<int32_t>(w), static_cast<int32_t>(h));
+  std::vector<char> row(static_cast<size_t>(w) * 3);
+  for (int32_t y = 0; y < out.Height(); ++y) {
+    if (!in.read(row.data(), static_cast<std::streamsize>(row.size()))) {
+      error = path + ": truncated";
+      return false;
+    }
+    uint8_t* d = out.ScanLine(y);
+    for (size_t x = 0; x < row.size(); x += 3) {  // R, G, B -> B, G, R
+      d[x] = static_cast<uint8_t>(row[x + 2]);
+      d[x + 1] = static_cast<uint8_t>(row[x + 1]);
+      d[x + 2] = static_cast<uint8_t>(row[x]);
+    }
+  }
+  return true;
+}
+
+bool WritePpm(const std::string& path, const Bitmap& b) {
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << "P6\n" << b.Width() << ' ' << b.Height() << "\n255\n";
+    std::vector<char> row(b.Stride());
+    for (int32_t y = 0; y < b.Height(); ++y) {
+      const uint8_t* s = b.ScanLine(y);
+      for (size_t x = 0; x < row.size(); x += 3) {
+        row[x] = static_cast<char>(s[x + 2]);
+        row[x + 1] = static_cast<char>(s[x + 1]);
+        row[x + 2] = static_cast<char>(s[x]);
+      }
+      out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+    if (!out.good()) return false;
+  }
+  return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+// Smooth gradients, a few soft discs, hard edges and a little grain: closer to a photograph than
+// pure noise (flat areas, edges and every level).
+Bitmap PhotoLike(int32_t w, int32_t h) {
+  Bitmap b(w, h);
+  uint32_t s = 12345;
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* row = b.ScanLine(y);
+    for (int32_t x = 0; x < w; ++x) {
+      const double u = static_cast<double>(x) / w, v = static_cast<double>(y) / h;
+      double r = 90 + 120 * u + 30 * std::sin(7 * v), g = 60 + 150 * v, bl = 140 + 80 * std::cos(5 * u + 3 * v);
+      const double d1 = (u - 0.3) * (u - 0.3) + (v - 0.4) * (v - 0.4), d2 = (u - 0.7) * (u - 0.7) + (v - 0.6) * (v - 0.6);
+      r += 90 * std::exp(-d1 * 40);
+      g += 70 * std::exp(-d2 * 25);
+      if ((x / (w / 8 + 1) + y / (h / 6 + 1)) % 5 == 0) bl -= 80;
+      s = s * 1664525u + 1013904223u;
+      const double grain = static_cast<double>(s >> 24) / 32.0 - 4.0;
+      auto put = [](double c) { return static_cast<uint8_t>(std::clamp(c, 0.0, 255.0)); };
+      row[x * 3] = put(bl + grain);
+      row[x * 3 + 1] = put(g + grain);
+      row[x * 3 + 2] = put(r + grain);
+    }
+  }
+  return b;
+}
+
+// Runs one filter on a copy of `in` with the slider defaults and the given slots; returns the
+// milliseconds of the filter call, or nothing when the name cannot run.
+std::optional<double> RunOne(const kavrin::FilterInfo& f, const Bitmap& in, const std::vector<int32_t>& slots,
+                             Bitmap* result) {
+  kavrin::EffectState st;
+  st.EffectName = std::string(f.name);
+  st.EffectImage = in;
+  const auto sliders = kavrin::FilterSliders(f);
+  for (size_t k = 0; k < sliders.size(); ++k) st.EffectParams[k] = sliders[k].def;
+  for (size_t k = 0; k < slots.size() && k < st.EffectParams.size(); ++k) st.EffectParams[k] = slots[k];
+  kavrin::RandomSeed(1);
+  const auto t0 = std::chrono::steady_clock::now();
+  const kavrin::FilterRunStatus status = kavrin::RunFilter(st, kavrin::FilterRunContext{});
+  const auto t1 = std::chrono::steady_clock::now();
+  if (status != kavrin::FilterRunStatus::Ran) return std::nullopt;
+  if (result) *result = std::move(st.EffectImage);
+  return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+int Usage() {
+  std::cerr << "usage: kavrin_filter_run run IN.ppm OUT.ppm NAME [P1 ...]\n"
+               "       kavrin_filter_run all IN.ppm [COUNT]\n"
+               "       kavrin_filter_run photo W H OUT.ppm\n";
+  return 2;
+}
+
+int Main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string mode = argv[1];
+  if (mode == "photo" && argc == 5) {
+    const int w = std::atoi(argv[2]), h = std::atoi(argv[3]);
+    if (w < 1 || h < 1 || int64_t{w} * h > Bitmap::MaxPixels) return Usage();
+    if (!WritePpm(argv[4], PhotoLike(w, h))) {
+      std::cerr << "cannot write " << argv[4] << "\n";
+      return 1;
+    }
+    return 0;
+  }
+  if (mode == "run" && argc >= 5) {
+    Bitmap in;
+    std::string error;
+    if (!ReadPpm(argv[2], in, error)) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+    const kavrin::FilterInfo* f = kavrin::FindFilter(argv[4]);
+    if (!f) {
+      std::cerr << "no catalogue filter named " << argv[4] << "\n";
+      return 1;
+    }
+    std::vector<int32_t> slots;
+    for (int i = 5; i < argc; ++i) {
+      char* end = nullptr;
+      const long v = std::strtol(argv[i], &end, 10);
+      if (!end || *end != '\0' || v < INT32_MIN || v > INT32_MAX) {
+        std::cerr << "not a slot value: " << argv[i] << "\n";
+        return 1;
+      }
+      slots.push_back(static_cast<int32_t>(v));
+    }
+    Bitmap out;
+    const auto ms = RunOne(*f, in, slots, &out);
+    if (!ms) {
+      std::cerr << argv[4] << ": no filter function\n";
+      return 1;
+    }
+    if (!WritePpm(argv[3], out)) {
+      std::cerr << "cannot write " << argv[3] << "\n";
+      return 1;
+    }
+    std::printf("filter_ms %.2f\n", *ms);
+    return 0;
+  }
+  if (mode == "all" && (argc == 3 || argc == 4)) {
+    Bitmap in;
+    std::string error;
+    if (!ReadPpm(argv[2], in, error)) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+    const size_t count = argc == 4 ? static_cast<size_t>(std::max(1, std::atoi(argv[3]))) : 30;
+    std::vector<std::pair<double, std::string>> times;
+    double sum = 0;
+    for (const kavrin::FilterInfo& f : kavrin::Filters()) {
+      const auto ms = RunOne(f, in, {}, nullptr);
+      if (!ms) continue;
+      times.emplace_back(*ms, std::string(f.name));
+      sum += *ms;
+    }
+    std::sort(times.begin(), times.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < times.size() && i < count; ++i) std::printf("%10.1f ms  %s\n", times[i].first, times[i].second.c_str());
+    std::printf("filters %zu  sum %.1f ms\n", times.size(), sum);
+    return 0;
+  }
+  return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef KAVRIN_HAS_PARALLEL_ROWS
+  std::unique_ptr<kavrin::ParallelRowsThreads> threads;
+  if (const char* t = std::getenv("KAVRIN_THREADS")) threads = std::make_unique<kavrin::ParallelRowsThreads>(std::atoi(t));
+#endif
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "failed: " << e.what() << "\n";
+    return 1;
+  }
+}
