@@ -4,6 +4,7 @@
 
 #include "app/file_commands.h"
 #include "app/plugin_host.h"
+#include "app/ui/clipboard_menu.h"
 #include "app/ui/color_controls.h"
 #include "app/ui/doc_commands.h"
 #include "app/ui/file_menu.h"
@@ -132,6 +133,7 @@ void InstallMainCommands() {
   //   Canvas:  RegisterCanvasHandler("main_paint_MouseDown" / "MouseMove" / "MouseUp" / "MouseLeave")
 
   InstallToolCommands();  // tool buttons, option bar, tool settings, zoom box
+  InstallFloatingCommands();  // Cut, Copy, Paste, Load picture, the floating selection and "変形"
   InstallPatternToolTexture();  // the pattern tools' texture and its preview on the option bar
   InstallPenTools();    // painting engines, the pen tip and its dialog
   InstallShapeTools();  // shapes, text stamp and tip, pickers

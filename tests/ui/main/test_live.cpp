@@ -132,8 +132,8 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowSayTheyCannotRunYet) {
   }
   std::vector<QString> names;
   for (QAction* a : waiting) names.push_back(a->objectName());
-  for (const char* known : {"menu_editCut", "menu_editCopy", "menu_editPaste", "pop_imageCut"})
-    EXPECT_NE(std::find(names.begin(), names.end(), QString::fromLatin1(known)), names.end()) << known;
+  for (const char* registered : {"menu_editCut", "menu_editCopy", "menu_editPaste", "pop_imageCut"})
+    EXPECT_EQ(std::find(names.begin(), names.end(), QString::fromLatin1(registered)), names.end()) << registered;
   for (QAction* a : waiting) {
     a->setEnabled(true);
     QString text;

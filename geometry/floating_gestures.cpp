@@ -1,0 +1,124 @@
+#include "geometry/floating_gestures.h"
+
+#include "geometry/floating.h"
+#include "tools/canvas_coords.h"
+
+namespace kavrin {
+
+namespace {
+
+TPoint ScreenOf(const MainState& m, TPoint p, bool farX, bool farY) {
+  return {ImageToScreen(p.x, m.Zoom, m.ScrollOffset.x, farX), ImageToScreen(p.y, m.Zoom, m.ScrollOffset.y, farY)};
+}
+
+void XorCorners(CanvasHost& host, const std::array<TPoint, 4>& c) { host.XorQuad(c[0], c[2], c[3], c[1]); }
+
+void XorRect(CanvasHost& host, TPoint a, TPoint b) { host.XorQuad(a, TPoint{b.x, a.y}, b, TPoint{a.x, b.y}); }
+
+// The rubber corners of a transform drag: the base corners with the handle's coordinates moved.
+std::array<TPoint, 4> DraggedCorners(int16_t code, int16_t handle, std::array<TPoint, 4> c, int32_t dx, int32_t dy) {
+  TPoint& TL = c[0];
+  TPoint& BL = c[1];
+  TPoint& TR = c[2];
+  TPoint& BR = c[3];
+  if (handle == 0) {
+    for (TPoint& p : c) p = {p.x + dx, p.y + dy};
+    return c;
+  }
+  if (code == 1101) {
+    switch (handle) {
+      case 11: TL = {TL.x + dx, TL.y + dy}; BL.x += dx; TR.y += dy; break;
+      case 12: BL = {BL.x + dx, BL.y + dy}; TL.x += dx; BR.y += dy; break;
+      case 13: TR = {TR.x + dx, TR.y + dy}; TL.y += dy; BR.x += dx; break;
+      case 14: BR = {BR.x + dx, BR.y + dy}; BL.y += dy; TR.x += dx; break;
+      case 21: TL.y += dy; TR.y += dy; break;
+      case 22: BL.y += dy; BR.y += dy; break;
+      case 23: TL.x += dx; BL.x += dx; break;
+      case 24: TR.x += dx; BR.x += dx; break;
+      default: break;
+    }
+  } else if (code == 1102) {
+    switch (handle) {
+      case 21: TL.x += dx; TR.x += dx; break;
+      case 22: BL.x += dx; BR.x += dx; break;
+      case 23: TL.y += dy; BL.y += dy; break;
+      case 24: TR.y += dy; BR.y += dy; break;
+      default: break;
+    }
+  } else {
+    switch (handle) {
+      case 21: TL.x += dx; TR.x -= dx; break;
+      case 22: BL.x += dx; BR.x -= dx; break;
+      case 23: TL.y += dy; BL.y -= dy; break;
+      case 24: TR.y += dy; BR.y -= dy; break;
+      default: break;
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
+std::array<TPoint, 4> FloatScreenCorners(const MainState& m) {
+  const auto& c = m.FloatCorners;
+  return {ScreenOf(m, c[0], false, false), ScreenOf(m, c[1], false, true), ScreenOf(m, c[2], true, false),
+          ScreenOf(m, c[3], true, true)};
+}
+
+void FloatGesturePress(MainState& m, CanvasHost&, TPoint screen) {
+  m.FloatMoveFrom = ScreenToImage(screen, m.Zoom, m.ScrollOffset);
+  m.MousePoint = screen;
+  if (m.ToolCode == 1001) {
+    m.StrokeFrom = ScreenOf(m, {m.FloatBounds[0], m.FloatBounds[1]}, false, false);
+    m.StrokeTo = ScreenOf(m, {m.FloatBounds[2], m.FloatBounds[3]}, true, true);
+    return;
+  }
+  m.ScreenCorners = FloatScreenCorners(m);
+  m.TransformHandle = HitTransformHandle(m.ToolCode, m.ScreenCorners, screen);
+}
+
+void FloatGestureDrag(MainState& m, CanvasHost& host, TPoint screen) {
+  const int32_t dx = screen.x - m.MousePoint.x, dy = screen.y - m.MousePoint.y;
+  if (m.ToolCode == 1001) {
+    XorRect(host, m.StrokeFrom, m.StrokeTo);
+    const TPoint a = ScreenOf(m, {m.FloatBounds[0], m.FloatBounds[1]}, false, false);
+    const TPoint b = ScreenOf(m, {m.FloatBounds[2], m.FloatBounds[3]}, true, true);
+    m.StrokeFrom = {a.x + dx, a.y + dy};
+    m.StrokeTo = {b.x + dx, b.y + dy};
+    XorRect(host, m.StrokeFrom, m.StrokeTo);
+    return;
+  }
+  XorCorners(host, m.ScreenCorners);
+  m.ScreenCorners = DraggedCorners(m.ToolCode, m.TransformHandle, FloatScreenCorners(m), dx, dy);
+  XorCorners(host, m.ScreenCorners);
+}
+
+void FloatGestureRelease(MainState& m, CanvasHost& host, TPoint screen, const FloatGestureOps& ops) {
+  const TPoint at = ScreenToImage(screen, m.Zoom, m.ScrollOffset);
+  if (m.ToolCode == 1001) {
+    XorRect(host, m.StrokeFrom, m.StrokeTo);
+    m.FloatMoveTo = at;
+    if (ops.composite) ops.composite(m);
+    return;
+  }
+  XorCorners(host, m.ScreenCorners);
+  if (m.TransformHandle == 0) {
+    m.FloatMoveTo = at;
+    if (ops.composite) ops.composite(m);
+    return;
+  }
+  switch (ReleaseTransformHandle(m, m.ToolCode, m.TransformHandle, at)) {
+    case HandleRelease::Render:
+      if (ops.render) ops.render(m);
+      if (ops.composite) ops.composite(m);
+      break;
+    case HandleRelease::Move:
+      if (ops.composite) ops.composite(m);
+      break;
+    case HandleRelease::TooLarge:
+      if (ops.warn) ops.warn(m, kMsgTransformTooLarge);
+      break;
+  }
+}
+
+}  // namespace kavrin
