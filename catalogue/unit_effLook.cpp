@@ -22,6 +22,7 @@
 #include <limits>
 
 #include "app/pixel.h"
+#include "app/ui/dialog_show.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
 #include "catalogue/catalogue_data.h"
@@ -323,24 +324,13 @@ void Tfrm_effLook::BuildControls() {
 
 void Tfrm_effLook::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (shown_) return;
-  shown_ = true;
-  if (QWidget* owner = parentWidget()) {
-    const QRect r = owner->frameGeometry();
-    move(r.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-  }
-  frm_Show();
+  if (kavrin::ui::CentreOnFirstShow(this, shown_)) frm_Show();
 }
 
 void Tfrm_effLook::frm_Show() {
   Tfrm_main& m = *frm_main;
   // 1. The 37 mix methods, "標準" chosen.
-  {
-    const QSignalBlocker block(cmb_mixup);
-    cmb_mixup->clear();
-    for (std::string_view c : kavrin::BlendModeCaptions) cmb_mixup->addItem(U(c));
-    cmb_mixup->setCurrentIndex(0);
-  }
+  kavrin::ui::FillMixupCombo(cmb_mixup);
   // 2-3. The thumbnails of the document and its mask.
   kavrin::FitThumbnail(m.DocImage, m.DocMask, ThumbImage, ThumbMask, kViewBox);
   // 4. The before view, centred in its bevel.
