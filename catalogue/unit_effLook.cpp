@@ -23,6 +23,7 @@
 
 #include "app/pixel.h"
 #include "app/ui/dialog_show.h"
+#include "app/ui/list_box.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
 #include "catalogue/catalogue_data.h"
@@ -107,22 +108,6 @@ QListWidget* MakeList(QWidget* parent, const char* name, int x, int y, int w, in
   return l;
 }
 
-void FillList(QListWidget* list, const std::vector<std::string_view>& items) {
-  const QSignalBlocker block(list);
-  list->clear();
-  for (std::string_view s : items) {
-    auto* item = new QListWidgetItem(U(s), list);
-    item->setSizeHint(QSize(0, kListItemHeight));
-  }
-  list->setCurrentRow(-1);
-  list->clearSelection();
-}
-
-QString SelectedText(const QListWidget* list) {
-  const QList<QListWidgetItem*> sel = list->selectedItems();
-  return sel.isEmpty() ? QString() : sel.front()->text();
-}
-
 }  // namespace
 
 // =============================================================================================
@@ -198,7 +183,7 @@ void Tfrm_effLook::BuildControls() {
   {
     std::vector<std::string_view> cats;
     for (const kavrin::CategoryInfo& c : kavrin::Categories()) cats.push_back(c.caption);
-    FillList(list_part, cats);
+    kavrin::ui::FillList(list_part, cats, kListItemHeight);
   }
 
   // The slider panel: a fixed frame (pnl_set0) that clips the scrolled rows (pnl_set1).
@@ -428,25 +413,25 @@ void Tfrm_effLook::ClearAfterView() {
 
 void Tfrm_effLook::list_part_Click() {
   ClearAfterView();
-  const QString text = SelectedText(list_part);
+  const QString text = kavrin::ui::SelectedText(list_part);
   if (text.isEmpty()) return;
   const kavrin::CategoryInfo* cat = kavrin::FindCategoryByCaption(S(text));
   if (!cat) return;
   std::vector<std::string_view> kinds;
   for (const kavrin::KindInfo& k : kavrin::CategoryKinds(cat->id)) kinds.push_back(k.caption);
-  FillList(list_sort, kinds);
+  kavrin::ui::FillList(list_sort, kinds, kListItemHeight);
   changedRow_[1] = -2;
 }
 
 void Tfrm_effLook::list_sort_Click() {
   ClearAfterView();
-  const QString text = SelectedText(list_sort);
+  const QString text = kavrin::ui::SelectedText(list_sort);
   if (text.isEmpty()) return;
   const kavrin::KindInfo* kind = kavrin::FindKindByCaption(S(text));
   if (!kind) return;
   Tfrm_main& m = *frm_main;
   const std::vector<std::string_view> names = kavrin::KindFilterNames(kind->id, m.ImageWidth, m.ImageHeight);
-  FillList(list_one, names);
+  kavrin::ui::FillList(list_one, names, kListItemHeight);
   changedRow_[2] = -2;
   // A name whose filter is not built yet is listed, marked as not runnable.
   for (int i = 0; i < list_one->count(); ++i) {
@@ -463,7 +448,7 @@ void Tfrm_effLook::list_sort_Click() {
 
 void Tfrm_effLook::list_one_Click() {
   ClearAfterView();
-  const QString text = SelectedText(list_one);
+  const QString text = kavrin::ui::SelectedText(list_one);
   if (text.isEmpty()) return;
   frm_main->EffectName = S(text);
   SetupFilterSliders();

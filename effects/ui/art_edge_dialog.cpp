@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <array>
 
+#include "app/ui/list_box.h"
 #include "app/unit_main.h"
 #include "catalogue/effect_apply.h"
 
@@ -55,19 +56,6 @@ QListWidget* List(QWidget* parent, const char* name, int x, int w) {
   return l;
 }
 
-void FillList(QListWidget* list, const std::vector<std::string_view>& items) {
-  const QSignalBlocker block(list);
-  list->clear();
-  for (std::string_view s : items) (new QListWidgetItem(U(s), list))->setSizeHint(QSize(0, kListItemHeight));
-  list->setCurrentRow(-1);
-  list->clearSelection();
-}
-
-QString SelectedText(const QListWidget* list) {
-  const QList<QListWidgetItem*> sel = list->selectedItems();
-  return sel.isEmpty() ? QString() : sel.front()->text();
-}
-
 }  // namespace
 
 TArtEdgeDialog::TArtEdgeDialog(QWidget* owner, kavrin::ArtEdgeDialog which)
@@ -104,7 +92,7 @@ TArtEdgeDialog::TArtEdgeDialog(QWidget* owner, kavrin::ArtEdgeDialog which)
   list_sort = List(this, "list_sort", 212, 160);
   lbl_one = Label(this, "lbl_one", U("個別"), 404, 124, 60);
   list_one = List(this, "list_one", 404, 208);
-  FillList(list_sort, kavrin::DialogKinds(which_));
+  kavrin::ui::FillList(list_sort, kavrin::DialogKinds(which_), kListItemHeight);
 
   // The filter's name on a grey bar at the top of the slider panel.
   shp_setName = new QFrame(pnl_set1);
@@ -180,10 +168,10 @@ void TArtEdgeDialog::scr_preContrast_Change() {
 
 void TArtEdgeDialog::list_sort_Click() {
   ClearAfterView();
-  const QString text = SelectedText(list_sort);
+  const QString text = kavrin::ui::SelectedText(list_sort);
   if (text.isEmpty()) return;
   const std::vector<std::string_view> names = kavrin::DialogFilterNames(which_, S(text));
-  FillList(list_one, names);
+  kavrin::ui::FillList(list_one, names, kListItemHeight);
   changedRow_[1] = -2;
   if (names.empty()) return;
   frm_main->EffectName = std::string(names.front());
@@ -192,7 +180,7 @@ void TArtEdgeDialog::list_sort_Click() {
 
 void TArtEdgeDialog::list_one_Click() {
   ClearAfterView();
-  const QString text = SelectedText(list_one);
+  const QString text = kavrin::ui::SelectedText(list_one);
   if (text.isEmpty()) return;
   frm_main->EffectName = S(text);
   SetupFilterSliders();
