@@ -32,18 +32,6 @@ const OverlayLayout kEdgeCrLayout{
     QRect(212, 388, 400, 88),   // bvl_set
     QPoint(303, 402)};          // updw_setTrans
 
-void SetRowEnabled(const SpinRow& r, bool on) {
-  for (QWidget* w : {static_cast<QWidget*>(r.caption), static_cast<QWidget*>(r.edit), static_cast<QWidget*>(r.updw),
-                     static_cast<QWidget*>(r.unit)})
-    w->setEnabled(on);
-}
-
-// The text as a number, or `fallback` when it is not one.
-int32_t EditValue(const QLineEdit* e, int32_t fallback) {
-  int32_t v = 0;
-  return kavrin::ParseEditNumber(e->text().toStdString(), v) ? v : fallback;
-}
-
 }  // namespace
 
 Tfrm_effEdgeCr::Tfrm_effEdgeCr(QWidget* owner) : TPictureOverlayDialog(owner, "縁取り作成", kEdgeCrLayout) {

@@ -41,17 +41,6 @@ const OverlayLayout kMarkLayout{
     QRect(212, 356, 400, 120),         // bvl_set
     QPoint(303, 402)};                 // updw_setTrans
 
-void SetRowEnabled(const SpinRow& r, bool on) {
-  for (QWidget* w : {static_cast<QWidget*>(r.caption), static_cast<QWidget*>(r.edit), static_cast<QWidget*>(r.updw),
-                     static_cast<QWidget*>(r.unit)})
-    w->setEnabled(on);
-}
-
-int32_t EditValue(const QLineEdit* e, int32_t fallback) {
-  int32_t v = 0;
-  return kavrin::ParseEditNumber(e->text().toStdString(), v) ? v : fallback;
-}
-
 QRadioButton* Radio(QWidget* parent, const char* name, const char* caption, int x, int w) {
   auto* r = new QRadioButton(U(caption), parent);
   r->setObjectName(QString::fromLatin1(name));

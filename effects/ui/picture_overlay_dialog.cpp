@@ -63,6 +63,17 @@ SpinRow MakeSpinRow(QWidget* parent, const char* name, const char* caption, cons
   return r;
 }
 
+void SetRowEnabled(const SpinRow& r, bool on) {
+  for (QWidget* w : {static_cast<QWidget*>(r.caption), static_cast<QWidget*>(r.edit), static_cast<QWidget*>(r.updw),
+                     static_cast<QWidget*>(r.unit)})
+    w->setEnabled(on);
+}
+
+int32_t EditValue(const QLineEdit* e, int32_t fallback) {
+  int32_t v = 0;
+  return kavrin::ParseEditNumber(e->text().toStdString(), v) ? v : fallback;
+}
+
 TPictureOverlayDialog::TPictureOverlayDialog(QWidget* owner, const char* caption, const OverlayLayout& layout)
     : TEffectFrameDialog(owner, caption, EffectFrameLayout{PreviewStyle::Thumbnail, layout.settings, 0, "scr_set"}),
       overlay_(layout) {

@@ -159,3 +159,7 @@ struct SpinRow {
 };
 SpinRow MakeSpinRow(QWidget* parent, const char* name, const char* caption, const char* unit, QPoint updw, int min,
                     int max, int position);
+// Enables or disables the four controls of the row together.
+void SetRowEnabled(const SpinRow& r, bool on);
+// The edit's text as a number, or `fallback` when it is not one.
+int32_t EditValue(const QLineEdit* e, int32_t fallback);
