@@ -24,6 +24,7 @@
 #include "app/pixel.h"
 #include "app/ui/dialog_show.h"
 #include "app/ui/list_box.h"
+#include "app/ui/name_bar.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
 #include "catalogue/catalogue_data.h"
@@ -194,24 +195,9 @@ void Tfrm_effLook::BuildControls() {
   pnl_set1->setObjectName(QStringLiteral("pnl_set1"));
   pnl_set1->setGeometry(0, 0, 380, 136);
   pnl_set1->installEventFilter(this);
-  shp_setName = new QFrame(pnl_set1);
-  shp_setName->setObjectName(QStringLiteral("shp_setName"));
-  shp_setName->setGeometry(4, 4, 372, 18);
-  shp_setName->setAutoFillBackground(true);
-  {
-    QPalette pal = shp_setName->palette();
-    pal.setColor(QPalette::Window, QColor(128, 128, 128));
-    shp_setName->setPalette(pal);
-  }
   // The name's label covers the grey bar so that the 12-pixel face is not cut at 12 pixels.
-  lbl_setName = new QLabel(pnl_set1);
-  lbl_setName->setObjectName(QStringLiteral("lbl_setName"));
-  lbl_setName->setGeometry(4, 4, 372, 18);
-  lbl_setName->setAlignment(Qt::AlignCenter);
+  kavrin::ui::MakeNameBar(pnl_set1, shp_setName, lbl_setName, "shp_setName", "lbl_setName", 4, 4, 372);
   {
-    QPalette pal = lbl_setName->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    lbl_setName->setPalette(pal);
     QFont f = font();
     f.setPixelSize(12);
     lbl_setName->setFont(f);

@@ -15,6 +15,7 @@
 #include "app/numbered_pictures.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/list_box.h"
+#include "app/ui/name_bar.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
 #include "catalogue/effect_apply.h"
@@ -77,21 +78,6 @@ QListWidget* List(QWidget* parent, const char* name, int x, int y, int w, int h)
   return l;
 }
 
-// A grey bar with a white centred caption over it.
-void NameBar(QWidget* parent, QFrame*& shape, QLabel*& label, const char* shape_name, const char* label_name, int x,
-             int y, int w) {
-  shape = Named(new QFrame(parent), shape_name, x, y, w, 18);
-  shape->setAutoFillBackground(true);
-  QPalette pal = shape->palette();
-  pal.setColor(QPalette::Window, QColor(128, 128, 128));
-  shape->setPalette(pal);
-  label = Named(new QLabel(parent), label_name, x, y, w, 18);
-  label->setAlignment(Qt::AlignCenter);
-  QPalette lp = label->palette();
-  lp.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(lp);
-}
-
 QComboBox* EditableCombo(QWidget* parent, const char* name, int x, int y, int w) {
   auto* c = Named(new QComboBox(parent), name, x, y, w, 20);
   c->setEditable(true);
@@ -122,7 +108,7 @@ Tfrm_effPic::Tfrm_effPic(QWidget* owner)
     for (const kavrin::OutlineKindInfo& k : kavrin::OutlineKinds()) kinds.push_back(k.caption);
     kavrin::ui::FillList(list_line, kinds, kListItemHeight);
   }
-  NameBar(pnl_line, shp_lineName, lbl_lineName, "shp_lineName", "lbl_lineName", 148, 4, 242);
+  kavrin::ui::MakeNameBar(pnl_line, shp_lineName, lbl_lineName, "shp_lineName", "lbl_lineName", 148, 4, 242);
   for (int k = 0; k < 3; ++k) {
     const int top = 28 + 16 * k;
     const std::string nn = "0" + std::to_string(k + 1);
@@ -151,7 +137,7 @@ Tfrm_effPic::Tfrm_effPic(QWidget* owner)
   list_sort = List(this, "list_sort", 212, 156, 140, 64);
   list_one = List(this, "list_one", 351, 156, 260, 64);
   kavrin::ui::FillList(list_sort, kavrin::PaintingKinds(), kListItemHeight);
-  NameBar(pnl_set1, shp_setName, lbl_setName, "shp_setName", "lbl_setName", 4, 4, 372);
+  kavrin::ui::MakeNameBar(pnl_set1, shp_setName, lbl_setName, "shp_setName", "lbl_setName", 4, 4, 372);
   shp_setName->lower();
 
   // ---- Painting material: the texture, its mix and transparency ----

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "app/ui/list_box.h"
+#include "app/ui/name_bar.h"
 #include "app/unit_main.h"
 #include "catalogue/effect_apply.h"
 
@@ -95,24 +96,7 @@ TArtEdgeDialog::TArtEdgeDialog(QWidget* owner, kavrin::ArtEdgeDialog which)
   kavrin::ui::FillList(list_sort, kavrin::DialogKinds(which_), kListItemHeight);
 
   // The filter's name on a grey bar at the top of the slider panel.
-  shp_setName = new QFrame(pnl_set1);
-  shp_setName->setObjectName(QStringLiteral("shp_setName"));
-  shp_setName->setGeometry(4, 4, 372, 18);
-  shp_setName->setAutoFillBackground(true);
-  {
-    QPalette pal = shp_setName->palette();
-    pal.setColor(QPalette::Window, QColor(128, 128, 128));
-    shp_setName->setPalette(pal);
-  }
-  lbl_setName = new QLabel(pnl_set1);
-  lbl_setName->setObjectName(QStringLiteral("lbl_setName"));
-  lbl_setName->setGeometry(4, 4, 372, 18);
-  lbl_setName->setAlignment(Qt::AlignCenter);
-  {
-    QPalette pal = lbl_setName->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    lbl_setName->setPalette(pal);
-  }
+  kavrin::ui::MakeNameBar(pnl_set1, shp_setName, lbl_setName, "shp_setName", "lbl_setName", 4, 4, 372);
 
   // A list's click handler runs when the user selects an item and when the selected item is
   // clicked again; a press that selects an item raises it once.
