@@ -13,6 +13,7 @@
 #include "app/ui/dialog_controls.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
+#include "correction/channel_tables_run.h"
 
 Tfrm_revCurve* frm_revCurve = nullptr;
 
@@ -96,11 +97,7 @@ void Tfrm_revCurve::ShowValues() {
 }
 
 kavrin::ui::CorrectionForm::StepsRun Tfrm_revCurve::MakeRun() const {
-  const kavrin::ChannelTables tables = kavrin::CurveTables(Curves);
-  const Tfrm_main& m = *frm_main;
-  const kavrin::CorrectionRun run{0, ConsiderMask != 0, m.MaskState != kavrin::mdNoMask, nullptr};
-  return [tables, run](const kavrin::Bitmap& image, const kavrin::Bitmap& mask, kavrin::Bitmap& out,
-                       kavrin::ProgressSink* sink) { kavrin::RunChannelTables(tables, run, image, mask, out, sink); };
+  return kavrin::ChannelTablesRun(kavrin::CurveTables(Curves), ConsiderMask != 0, frm_main->MaskState != kavrin::mdNoMask);
 }
 
 void Tfrm_revCurve::RebuildCurve() {

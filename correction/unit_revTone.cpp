@@ -15,6 +15,7 @@
 #include "app/numeric.h"
 #include "app/ui/dialog_controls.h"
 #include "app/unit_main.h"
+#include "correction/channel_tables_run.h"
 
 Tfrm_revTone* frm_revTone = nullptr;
 
@@ -157,11 +158,7 @@ void Tfrm_revTone::ShowValues() {
 }
 
 kavrin::ui::CorrectionForm::StepsRun Tfrm_revTone::MakeRun() const {
-  const kavrin::ChannelTables tables = kavrin::LevelTables(Levels);
-  const Tfrm_main& m = *frm_main;
-  const kavrin::CorrectionRun run{0, ConsiderMask != 0, m.MaskState != kavrin::mdNoMask, nullptr};
-  return [tables, run](const kavrin::Bitmap& image, const kavrin::Bitmap& mask, kavrin::Bitmap& out,
-                       kavrin::ProgressSink* sink) { kavrin::RunChannelTables(tables, run, image, mask, out, sink); };
+  return kavrin::ChannelTablesRun(kavrin::LevelTables(Levels), ConsiderMask != 0, frm_main->MaskState != kavrin::mdNoMask);
 }
 
 void Tfrm_revTone::SetEditsFromLevels() {
