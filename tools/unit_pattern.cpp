@@ -68,11 +68,7 @@ Tfrm_pattern::Tfrm_pattern(Tfrm_main* owner) : QDialog(owner), m_(*owner) {
   lbl_file = new QLabel(this);
   lbl_file->setObjectName(QStringLiteral("lbl_file"));
   lbl_file->setGeometry(12, 166, 160, 16);
-  list_view = new QListWidget(this);
-  list_view->setObjectName(QStringLiteral("list_view"));
-  list_view->setGeometry(180, 0, 100, 288);
-  connect(list_view, &QListWidget::itemClicked, this, [this] { list_view_Click(); });
-  connect(list_view, &QListWidget::currentRowChanged, this, [this] { list_view_Click(); });
+  list_view = kavrin::ui::PictureList(this, 288, [this] { list_view_Click(); });
   (new QLabel(U("模様の拡大率 :"), this))->setGeometry(12, 202, 80, 16);
   edit_rate = new QLineEdit(this);
   edit_rate->setObjectName(QStringLiteral("edit_rate"));

@@ -117,11 +117,7 @@ Tfrm_pen::Tfrm_pen(Tfrm_main* owner) : QDialog(owner), m_(*owner) {
   lbl_file = new QLabel(this);
   lbl_file->setObjectName(QStringLiteral("lbl_file"));
   lbl_file->setGeometry(12, 164, 166, 16);
-  list_view = new QListWidget(this);
-  list_view->setObjectName(QStringLiteral("list_view"));
-  list_view->setGeometry(180, 0, 100, 264);
-  connect(list_view, &QListWidget::itemClicked, this, [this] { list_view_Click(); });
-  connect(list_view, &QListWidget::currentRowChanged, this, [this] { list_view_Click(); });
+  list_view = kavrin::ui::PictureList(this, 264, [this] { list_view_Click(); });
   auto* lblSpin = new QLabel(U("ペン先の回転 :"), this);
   lblSpin->setGeometry(12, 186, 80, 20);
   cmb_spin = new QComboBox(this);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QPixmap>
 #include <QScrollBar>
 #include <algorithm>
@@ -39,6 +40,15 @@ void ShowPicturePreview(const Bitmap& picture, QLabel* img_view, QScrollBar* scr
   scr_viewHeight->setValue(0);
   img_view->setPixmap(QPixmap::fromImage(ToQImage(picture)));
   img_view->resize(std::max(picture.Width(), 1), std::max(picture.Height(), 1));
+}
+
+QListWidget* PictureList(QDialog* dialog, int height, const std::function<void()>& onPick) {
+  auto* list_view = new QListWidget(dialog);
+  list_view->setObjectName(QStringLiteral("list_view"));
+  list_view->setGeometry(180, 0, 100, height);
+  QObject::connect(list_view, &QListWidget::itemClicked, dialog, [onPick] { onPick(); });
+  QObject::connect(list_view, &QListWidget::currentRowChanged, dialog, [onPick] { onPick(); });
+  return list_view;
 }
 
 }  // namespace kavrin::ui
