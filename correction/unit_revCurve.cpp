@@ -13,30 +13,21 @@
 #include "app/ui/dialog_controls.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
+#include "correction/channel_tables_run.h"
+#include "correction/ui/tone_window_controls.h"
 
 Tfrm_revCurve* frm_revCurve = nullptr;
 
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h = 14) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QString::fromLatin1(name));
-  l->setGeometry(x, y, w, h);
-  return l;
-}
+using kavrin::ui::ToneLabel;
 }  // namespace
 
 Tfrm_revCurve::Tfrm_revCurve(QWidget* owner) : CorrectionForm(owner, "トーンカーブ", "k3rev_curve", 534) {
   frm_revCurve = this;
   btn_reset->move(296, 228);
-  btn_reall = new QToolButton(this);
-  btn_reall->setObjectName(QStringLiteral("btn_reall"));
-  btn_reall->setToolTip(U("全てリセット"));
-  btn_reall->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-  btn_reall->setAutoRaise(true);
-  btn_reall->setFocusPolicy(Qt::NoFocus);
-  btn_reall->setGeometry(296, 252, 28, 24);
+  btn_reall = kavrin::ui::ResetAllButton(this, 252);
 
   bvl_graph = new QFrame(this);
   bvl_graph->setFrameShape(QFrame::Box);
@@ -44,23 +35,23 @@ Tfrm_revCurve::Tfrm_revCurve(QWidget* owner) : CorrectionForm(owner, "トーン�
   pit_graph = new kavrin::ui::ClickImage(this);
   pit_graph->setObjectName(QStringLiteral("pit_graph"));
   pit_graph->setGeometry(24, 172, 256, 256);
-  img_out = Label(this, "img_out", QString(), 10, 172, 10, 256);
-  img_in = Label(this, "img_in", QString(), 24, 432, 256, 10);
+  img_out = ToneLabel(this, "img_out", QString(), 10, 172, 10, 256);
+  img_in = ToneLabel(this, "img_in", QString(), 24, 432, 256, 10);
   img_out->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   img_in->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lbl_in1 = Label(this, "lbl_in1", U("入力:"), 296, 428, 32);
-  lbl_in2 = Label(this, "lbl_in2", QString(), 300, 444, 24);
-  lbl_out1 = Label(this, "lbl_out1", U("出力:"), 296, 460, 32);
-  lbl_out2 = Label(this, "lbl_out2", QString(), 300, 476, 24);
+  lbl_in1 = ToneLabel(this, "lbl_in1", U("入力:"), 296, 428, 32);
+  lbl_in2 = ToneLabel(this, "lbl_in2", QString(), 300, 444, 24);
+  lbl_out1 = ToneLabel(this, "lbl_out1", U("出力:"), 296, 460, 32);
+  lbl_out2 = ToneLabel(this, "lbl_out2", QString(), 300, 476, 24);
   lbl_in2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lbl_out2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lbl_sort = Label(this, "lbl_sort", U("線の種類 :"), 8, 452, 120);
+  lbl_sort = ToneLabel(this, "lbl_sort", U("線の種類 :"), 8, 452, 120);
   cmb_sort = new QComboBox(this);
   cmb_sort->setObjectName(QStringLiteral("cmb_sort"));
   cmb_sort->setGeometry(8, 468, 188, 20);
   for (const char* item : {"直線", "2次スプライン曲線", "Catmull-Romスプライン曲線"}) cmb_sort->addItem(U(item));
   cmb_sort->setCurrentIndex(2);
-  lbl_range = Label(this, "lbl_range", U("色範囲 :"), 200, 452, 80);
+  lbl_range = ToneLabel(this, "lbl_range", U("色範囲 :"), 200, 452, 80);
   cmb_range = new QComboBox(this);
   cmb_range->setObjectName(QStringLiteral("cmb_range"));
   cmb_range->setGeometry(200, 468, 80, 20);
@@ -96,11 +87,7 @@ void Tfrm_revCurve::ShowValues() {
 }
 
 kavrin::ui::CorrectionForm::StepsRun Tfrm_revCurve::MakeRun() const {
-  const kavrin::ChannelTables tables = kavrin::CurveTables(Curves);
-  const Tfrm_main& m = *frm_main;
-  const kavrin::CorrectionRun run{0, ConsiderMask != 0, m.MaskState != kavrin::mdNoMask, nullptr};
-  return [tables, run](const kavrin::Bitmap& image, const kavrin::Bitmap& mask, kavrin::Bitmap& out,
-                       kavrin::ProgressSink* sink) { kavrin::RunChannelTables(tables, run, image, mask, out, sink); };
+  return kavrin::ChannelTablesRun(kavrin::CurveTables(Curves), ConsiderMask != 0, frm_main->MaskState != kavrin::mdNoMask);
 }
 
 void Tfrm_revCurve::RebuildCurve() {

@@ -15,18 +15,15 @@
 #include "app/numeric.h"
 #include "app/ui/dialog_controls.h"
 #include "app/unit_main.h"
+#include "correction/channel_tables_run.h"
+#include "correction/ui/tone_window_controls.h"
 
 Tfrm_revTone* frm_revTone = nullptr;
 
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h = 14) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QString::fromLatin1(name));
-  l->setGeometry(x, y, w, h);
-  return l;
-}
+using kavrin::ui::ToneLabel;
 
 // A marker: a small upward triangle, 12 × 14.
 QPixmap MarkerPicture(bool filled) {
@@ -50,15 +47,9 @@ int32_t TextNumber(const QString& text) {
 
 Tfrm_revTone::Tfrm_revTone(QWidget* owner) : CorrectionForm(owner, "トーンバランス", "k3rev_tone", 470) {
   frm_revTone = this;
-  btn_reall = new QToolButton(this);
-  btn_reall->setObjectName(QStringLiteral("btn_reall"));
-  btn_reall->setToolTip(U("全てリセット"));
-  btn_reall->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-  btn_reall->setAutoRaise(true);
-  btn_reall->setFocusPolicy(Qt::NoFocus);
-  btn_reall->setGeometry(296, 248, 28, 24);
+  btn_reall = kavrin::ui::ResetAllButton(this, 248);
 
-  lbl_histo = Label(this, "lbl_histo", U("ヒストグラム :"), 8, 172, 120);
+  lbl_histo = ToneLabel(this, "lbl_histo", U("ヒストグラム :"), 8, 172, 120);
   bvl_histo = new QFrame(this);
   bvl_histo->setFrameShape(QFrame::Box);
   bvl_histo->setGeometry(7, 189, 258, 130);
@@ -82,7 +73,8 @@ Tfrm_revTone::Tfrm_revTone(QWidget* owner) : CorrectionForm(owner, "トーンバ
   const char* names[4] = {"inMin", "inMax", "outMin", "outMax"};
   for (int i = 0; i < 4; ++i) {
     const int x = i % 2 == 0 ? 8 : 152, y = i < 2 ? 340 : 364;
-    lbl_edit[static_cast<size_t>(i)] = Label(this, (std::string("lbl_") + names[i]).c_str(), U(labels[i]), x, y, 72);
+    lbl_edit[static_cast<size_t>(i)] =
+        ToneLabel(this, (std::string("lbl_") + names[i]).c_str(), U(labels[i]), x, y, 72);
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1((std::string("edit_") + names[i]).c_str()));
     e->setMaxLength(5);
@@ -95,7 +87,7 @@ Tfrm_revTone::Tfrm_revTone(QWidget* owner) : CorrectionForm(owner, "トーンバ
     u->SetPosition(i % 2 == 0 ? 0 : 255);
     connect(e, &QLineEdit::textChanged, this, [this, i] { edit_Change(i); });
   }
-  lbl_range = Label(this, "lbl_range", U("色範囲 :"), 8, 388, 80);
+  lbl_range = ToneLabel(this, "lbl_range", U("色範囲 :"), 8, 388, 80);
   cmb_range = new QComboBox(this);
   cmb_range->setObjectName(QStringLiteral("cmb_range"));
   cmb_range->setGeometry(8, 404, 120, 20);
@@ -157,11 +149,7 @@ void Tfrm_revTone::ShowValues() {
 }
 
 kavrin::ui::CorrectionForm::StepsRun Tfrm_revTone::MakeRun() const {
-  const kavrin::ChannelTables tables = kavrin::LevelTables(Levels);
-  const Tfrm_main& m = *frm_main;
-  const kavrin::CorrectionRun run{0, ConsiderMask != 0, m.MaskState != kavrin::mdNoMask, nullptr};
-  return [tables, run](const kavrin::Bitmap& image, const kavrin::Bitmap& mask, kavrin::Bitmap& out,
-                       kavrin::ProgressSink* sink) { kavrin::RunChannelTables(tables, run, image, mask, out, sink); };
+  return kavrin::ChannelTablesRun(kavrin::LevelTables(Levels), ConsiderMask != 0, frm_main->MaskState != kavrin::mdNoMask);
 }
 
 void Tfrm_revTone::SetEditsFromLevels() {

@@ -27,6 +27,17 @@ Bitmap WhiteMask(int32_t w, int32_t h) {
   return m;
 }
 
+// One nearest-neighbour row: pixel x of `dst` is the pixel at byte offset col[x] of `src`.
+void PickColumns(const uint8_t* src, const std::vector<size_t>& col, uint8_t* dst, int32_t newW) {
+  for (int32_t x = 0; x < newW; ++x) {
+    const uint8_t* p = src + col[static_cast<size_t>(x)];
+    dst[0] = p[0];
+    dst[1] = p[1];
+    dst[2] = p[2];
+    dst += 3;
+  }
+}
+
 PicturePair Nearest(const Bitmap& image, const Bitmap* mask, int32_t newW, int32_t newH, ProgressSink& sink) {
   const int32_t srcW = image.Width(), srcH = image.Height();
   PicturePair out;
@@ -38,24 +49,8 @@ PicturePair Nearest(const Bitmap& image, const Bitmap* mask, int32_t newW, int32
     const int32_t sy = static_cast<int32_t>(int64_t{y} * srcH / newH);
     const uint8_t* src = image.ScanLine(sy);
     uint8_t* dst = out.image.ScanLine(y);
-    for (int32_t x = 0; x < newW; ++x) {
-      const uint8_t* p = src + col[static_cast<size_t>(x)];
-      dst[0] = p[0];
-      dst[1] = p[1];
-      dst[2] = p[2];
-      dst += 3;
-    }
-    if (mask) {
-      const uint8_t* msrc = mask->ScanLine(sy);
-      uint8_t* mdst = out.mask.ScanLine(y);
-      for (int32_t x = 0; x < newW; ++x) {
-        const uint8_t* p = msrc + col[static_cast<size_t>(x)];
-        mdst[0] = p[0];
-        mdst[1] = p[1];
-        mdst[2] = p[2];
-        mdst += 3;
-      }
-    }
+    PickColumns(src, col, dst, newW);
+    if (mask) PickColumns(mask->ScanLine(sy), col, out.mask.ScanLine(y), newW);
     Report(sink, newH, y);
   }
   return out;

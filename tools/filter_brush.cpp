@@ -8,6 +8,7 @@
 #include "app/numeric.h"
 #include "app/pixel.h"
 #include "tools/canvas_controller.h"
+#include "tools/committing_stroke.h"
 #include "tools/stroke.h"
 
 namespace kavrin {
@@ -323,31 +324,12 @@ void StrokeImageAdjust(MainState& m, int32_t x, int32_t y, double pressure) {
   });
 }
 
-namespace {
-
-using Engine = void (*)(MainState&, int32_t, int32_t, double);
-
-StrokeEngine Committing(Engine engine, std::function<void(MainState&)> commit) {
-  return [engine, commit = std::move(commit)](MainState& m, int32_t x, int32_t y, double pressure) {
-    try {
-      engine(m, x, y, pressure);
-    } catch (...) {
-      return;
-    }
-    m.RedrawKind = rkContent;
-    m.UndoRequest = urPush;
-    if (commit) commit(m);
-  };
-}
-
-}  // namespace
-
 void InstallFilterBrushes(ToolEngines& e, std::function<void(MainState&)> commit) {
-  e.StrokeSharpen = Committing(StrokeSharpen, commit);
-  e.StrokeSmooth = Committing(StrokeSmooth, commit);
-  e.StrokeDenoise = Committing(StrokeDenoise, commit);
-  e.StrokeImageAdjust = Committing(StrokeImageAdjust, commit);
-  e.StrokeRedEye = Committing(StrokeRedEye, commit);
+  e.StrokeSharpen = CommittingStroke(StrokeSharpen, commit);
+  e.StrokeSmooth = CommittingStroke(StrokeSmooth, commit);
+  e.StrokeDenoise = CommittingStroke(StrokeDenoise, commit);
+  e.StrokeImageAdjust = CommittingStroke(StrokeImageAdjust, commit);
+  e.StrokeRedEye = CommittingStroke(StrokeRedEye, commit);
 }
 
 }  // namespace kavrin

@@ -21,6 +21,7 @@
 #include "tools/canvas_controller.h"
 #include "tools/fill.h"
 #include "tools/filter_brush.h"
+#include "tools/ui/picture_preview.h"
 
 using kavrin::Bitmap;
 using kavrin::ui::UpDown;
@@ -63,27 +64,11 @@ Tfrm_pattern::Tfrm_pattern(Tfrm_main* owner) : QDialog(owner), m_(*owner) {
   QFont f = font();
   f.setPixelSize(12);
   setFont(f);
-  pnl_view = new QWidget(this);
-  pnl_view->setObjectName(QStringLiteral("pnl_view"));
-  pnl_view->setGeometry(12, 4, 144, 144);
-  img_view = new QLabel(pnl_view);
-  img_view->setObjectName(QStringLiteral("img_view"));
-  scr_viewWidth = new QScrollBar(Qt::Horizontal, this);
-  scr_viewWidth->setObjectName(QStringLiteral("scr_viewWidth"));
-  scr_viewWidth->setGeometry(12, 148, 144, 14);
-  scr_viewHeight = new QScrollBar(Qt::Vertical, this);
-  scr_viewHeight->setObjectName(QStringLiteral("scr_viewHeight"));
-  scr_viewHeight->setGeometry(156, 4, 14, 144);
-  connect(scr_viewWidth, &QScrollBar::valueChanged, this, [this](int v) { img_view->move(-v, img_view->y()); });
-  connect(scr_viewHeight, &QScrollBar::valueChanged, this, [this](int v) { img_view->move(img_view->x(), -v); });
+  kavrin::ui::BuildPicturePreview(this, pnl_view, img_view, scr_viewWidth, scr_viewHeight);
   lbl_file = new QLabel(this);
   lbl_file->setObjectName(QStringLiteral("lbl_file"));
   lbl_file->setGeometry(12, 166, 160, 16);
-  list_view = new QListWidget(this);
-  list_view->setObjectName(QStringLiteral("list_view"));
-  list_view->setGeometry(180, 0, 100, 288);
-  connect(list_view, &QListWidget::itemClicked, this, [this] { list_view_Click(); });
-  connect(list_view, &QListWidget::currentRowChanged, this, [this] { list_view_Click(); });
+  list_view = kavrin::ui::PictureList(this, 288, [this] { list_view_Click(); });
   (new QLabel(U("模様の拡大率 :"), this))->setGeometry(12, 202, 80, 16);
   edit_rate = new QLineEdit(this);
   edit_rate->setObjectName(QStringLiteral("edit_rate"));
@@ -163,14 +148,7 @@ void Tfrm_pattern::list_view_Click() {
     m_.ShowOwnerMessage(QString::fromStdString(e.what()), U("エラー"), QStringLiteral("mtError"));
     return;  // the preview keeps its picture
   }
-  scr_viewWidth->setEnabled(picture.Width() > 144);
-  scr_viewWidth->setRange(0, std::max(0, picture.Width() - 144));
-  scr_viewWidth->setValue(0);
-  scr_viewHeight->setEnabled(picture.Height() > 144);
-  scr_viewHeight->setRange(0, std::max(0, picture.Height() - 144));
-  scr_viewHeight->setValue(0);
-  img_view->setPixmap(QPixmap::fromImage(kavrin::ui::ToQImage(picture)));
-  img_view->resize(std::max(picture.Width(), 1), std::max(picture.Height(), 1));
+  kavrin::ui::ShowPicturePreview(picture, img_view, scr_viewWidth, scr_viewHeight);
   lbl_file->setText(item->text());
 }
 

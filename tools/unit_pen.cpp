@@ -23,6 +23,7 @@
 #include "tools/stroke.h"
 #include "tools/tool_hooks.h"
 #include "tools/ui/option_bar.h"
+#include "tools/ui/picture_preview.h"
 
 using kavrin::Bitmap;
 using kavrin::ui::UpDown;
@@ -112,27 +113,11 @@ Tfrm_pen::Tfrm_pen(Tfrm_main* owner) : QDialog(owner), m_(*owner) {
   QFont f = font();
   f.setPixelSize(12);
   setFont(f);
-  pnl_view = new QWidget(this);
-  pnl_view->setObjectName(QStringLiteral("pnl_view"));
-  pnl_view->setGeometry(12, 4, 144, 144);
-  img_view = new QLabel(pnl_view);
-  img_view->setObjectName(QStringLiteral("img_view"));
-  scr_viewWidth = new QScrollBar(Qt::Horizontal, this);
-  scr_viewWidth->setObjectName(QStringLiteral("scr_viewWidth"));
-  scr_viewWidth->setGeometry(12, 148, 144, 14);
-  scr_viewHeight = new QScrollBar(Qt::Vertical, this);
-  scr_viewHeight->setObjectName(QStringLiteral("scr_viewHeight"));
-  scr_viewHeight->setGeometry(156, 4, 14, 144);
-  connect(scr_viewWidth, &QScrollBar::valueChanged, this, [this](int v) { img_view->move(-v, img_view->y()); });
-  connect(scr_viewHeight, &QScrollBar::valueChanged, this, [this](int v) { img_view->move(img_view->x(), -v); });
+  kavrin::ui::BuildPicturePreview(this, pnl_view, img_view, scr_viewWidth, scr_viewHeight);
   lbl_file = new QLabel(this);
   lbl_file->setObjectName(QStringLiteral("lbl_file"));
   lbl_file->setGeometry(12, 164, 166, 16);
-  list_view = new QListWidget(this);
-  list_view->setObjectName(QStringLiteral("list_view"));
-  list_view->setGeometry(180, 0, 100, 264);
-  connect(list_view, &QListWidget::itemClicked, this, [this] { list_view_Click(); });
-  connect(list_view, &QListWidget::currentRowChanged, this, [this] { list_view_Click(); });
+  list_view = kavrin::ui::PictureList(this, 264, [this] { list_view_Click(); });
   auto* lblSpin = new QLabel(U("ペン先の回転 :"), this);
   lblSpin->setGeometry(12, 186, 80, 20);
   cmb_spin = new QComboBox(this);
@@ -268,16 +253,9 @@ void Tfrm_pen::list_view_Click() {
     text = QString::fromStdString(TipName) + U("  (幅:") + QString::number(picture.Width()) + U(" 高さ:") +
            QString::number(picture.Height()) + U(")");
   }
-  scr_viewWidth->setEnabled(picture.Width() > 144);
-  scr_viewWidth->setRange(0, std::max(0, picture.Width() - 144));
-  scr_viewWidth->setValue(0);
-  scr_viewHeight->setEnabled(picture.Height() > 144);
-  scr_viewHeight->setRange(0, std::max(0, picture.Height() - 144));
-  scr_viewHeight->setValue(0);
+  kavrin::ui::ShowPicturePreview(picture, img_view, scr_viewWidth, scr_viewHeight);
   PictureWidth = picture.Width();
   PictureHeight = picture.Height();
-  img_view->setPixmap(QPixmap::fromImage(kavrin::ui::ToQImage(picture)));
-  img_view->resize(std::max(picture.Width(), 1), std::max(picture.Height(), 1));
   lbl_file->setText(text);
 }
 

@@ -46,6 +46,18 @@ std::string StoredText(const QString& memo) {
   return t.toStdString();
 }
 
+// Renders the tip on the worker (the dialog `over` stays live); false when another operation holds
+// the runner. `status` tells whether the rendered picture is usable.
+bool RenderOnWorker(Tfrm_main& m, QWidget* over, const kavrin::TextTipInput& in, kavrin::ProgressSink& sink,
+                    kavrin::Bitmap& out, kavrin::TextRenderStatus& status) {
+  return m.RunLongOperation(
+      [&] {
+        kavrin::ui::QtTextRasterizer raster;
+        status = kavrin::RenderTextTip(in, raster, sink, out);
+      },
+      over);
+}
+
 }  // namespace
 
 Tfrm_string::Tfrm_string(Tfrm_main* owner) : QDialog(owner), m_(*owner) {
@@ -285,12 +297,7 @@ void Tfrm_string::btn_test_Click() {
   kavrin::Bitmap out;
   kavrin::TextRenderStatus status = kavrin::TextRenderStatus::Ok;
   kavrin::ProgressSink& sink = m_.ProgressOut();
-  const bool ran = m_.RunLongOperation(
-      [&] {
-        kavrin::ui::QtTextRasterizer raster;
-        status = kavrin::RenderTextTip(in, raster, sink, out);
-      },
-      this);
+  const bool ran = RenderOnWorker(m_, this, in, sink, out, status);
   if (ran && status == kavrin::TextRenderStatus::Ok) {
     TestImage = std::move(out);
     img_test->SetBitmap(TestImage);
@@ -350,12 +357,7 @@ void Tfrm_string::btn_ok_Click() {
       sink.ReportProgress(100, 20);
       kavrin::Bitmap out;
       kavrin::TextRenderStatus status = kavrin::TextRenderStatus::Ok;
-      const bool ran = m_.RunLongOperation(
-          [&] {
-            kavrin::ui::QtTextRasterizer raster;
-            status = kavrin::RenderTextTip(in, raster, sink, out);
-          },
-          this);
+      const bool ran = RenderOnWorker(m_, this, in, sink, out, status);
       if (ran && status == kavrin::TextRenderStatus::Ok) {
         kavrin::StoreTextTip(out, r);
         sink.ReportProgress(100, 99);
