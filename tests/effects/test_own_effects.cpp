@@ -19,7 +19,9 @@ namespace {
 using test::Coords;
 using test::RecordingSink;
 
+// A run whose reports the tests count: on one thread, where they come row by row.
 struct Loop {
+  ParallelRowsThreads one{1};
   std::atomic<uint8_t> cancel{0};
   RecordingSink sink;
   RowControl ctl{cancel, sink};
@@ -92,8 +94,7 @@ TEST(RadialBlur, SharesAndMaskCanKeepThePicture) {
 }
 
 TEST(RadialBlur, CancelStopsAfterTheRowAndReportsTheEnd) {
-  const ParallelRowsThreads one(1);  // which rows a cancel leaves is fixed on one thread only
-  Loop run;
+  Loop run;  // one thread: which rows a cancel leaves is fixed there only
   const Bitmap src = Coords(20, 10);
   struct CancelAt3 : ProgressSink {
     std::atomic<uint8_t>* flag;
