@@ -111,6 +111,15 @@ inline Bitmap ScreenArea(const Screen& s, int x0, int y0, int32_t w, int32_t h) 
   return b;
 }
 
+// Bytes of the w × h picture `got` that differ from the window (x0, y0) of `want`.
+inline int64_t Differences(const Bitmap& got, const Bitmap& want, int32_t x0, int32_t y0, int32_t w, int32_t h) {
+  int64_t n = 0;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) n += got.Pixel(x, y)[c] != want.Pixel(x0 + x, y0 + y)[c];
+  return n;
+}
+
 namespace detail {
 
 inline uint32_t Be32(const std::string& s, size_t at) {
@@ -402,6 +411,16 @@ class ProgramHarness : public ::testing::Test {
     Screen s;
     ParseXwd(Output(XwdCommand(window)), s);
     return s;
+  }
+
+  // Keeps a picture of a window for a person to look at, when KAVRIN_E2E_SHOTS names a folder.
+  void Shot(const std::string& window, const char* name) {
+    const char* dir = std::getenv("KAVRIN_E2E_SHOTS");
+    if (!dir) return;
+    const Screen s = Grab(window);
+    if (s.width <= 0) return;
+    WritePngFile((fs::path(dir) / name).string(), ScreenArea(s, 0, 0, s.width, s.height), nullptr,
+                 PngWriteOptions{});
   }
 
   std::string Pic(const char* name) const { return (root_ / "pics" / name).string(); }

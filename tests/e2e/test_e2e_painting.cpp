@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using kavrin::Bitmap;
+using kavrin::e2e::Differences;
 using kavrin::e2e::Screen;
 using kavrin::e2e::Until;
 
@@ -27,31 +28,9 @@ constexpr int kAfterX = 12, kAfterY = 244;
 int SortRowY(int row) { return 156 + 2 + row * 12 + 6; }  // list_sort of the painting dialog
 constexpr int kSortX = 240;
 
-// Bytes of the w × h picture `got` that differ from the window (x0, y0) of `want`.
-int64_t Differences(const Bitmap& got, const Bitmap& want, int32_t x0, int32_t y0, int32_t w, int32_t h) {
-  int64_t n = 0;
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      for (int c = 0; c < 3; ++c) n += got.Pixel(x, y)[c] != want.Pixel(x0 + x, y0 + y)[c];
-  return n;
-}
-
-
 class PaintingEndToEnd : public kavrin::e2e::ProgramHarness {
  protected:
   PaintingEndToEnd() : ProgramHarness({"xwd"}) {}
-
-
-
-  // Keeps a picture of a window for a person to look at, when KAVRIN_E2E_SHOTS names a folder.
-  void Shot(const std::string& window, const char* name) {
-    const char* dir = std::getenv("KAVRIN_E2E_SHOTS");
-    if (!dir) return;
-    const Screen s = Grab(window);
-    if (s.width <= 0) return;
-    kavrin::WritePngFile((fs::path(dir) / name).string(), ScreenArea(s, 0, 0, s.width, s.height), nullptr,
-                         kavrin::PngWriteOptions{});
-  }
 };
 
 TEST_F(PaintingEndToEnd, PreviewApplySaveAndUndo) {
