@@ -312,6 +312,13 @@ class ProgramHarness : public ::testing::Test {
     ASSERT_TRUE(ChooseInFileDialog("Open", path)) << "no open dialog, or it did not close";
     ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + path + "]"; })) << Caption(main);
   }
+  // File › New with the proposed size (100 × 100, white).
+  void NewDocument(const std::string& main) {
+    Keys(main, {"alt+f", "n"});
+    ASSERT_FALSE(WaitWindow("新規作成").empty());
+    Xdo("key Return");
+    ASSERT_TRUE(WindowGone("新規作成"));
+  }
   // CopyPhoto, then File › Open of it; returns its pixels.
   Bitmap OpenPhoto(const std::string& main) {
     Bitmap original = CopyPhoto();
@@ -330,6 +337,19 @@ class ProgramHarness : public ::testing::Test {
     if (!Until([&] { return Window("^PNG保存設定$").empty(); }, 20s)) Keys(options, {"Return"});
     ASSERT_TRUE(Until([&] { return Window("^PNG保存設定$").empty(); }, 60s));
     ASSERT_TRUE(Until([&] { return std::filesystem::exists(path); })) << path << " was not written";
+  }
+
+  // File › Save As pics/`name` as PNG with the options dialog's defaults; the picture read back
+  // (empty when nothing was written). A step that goes wrong is a failure, and the test goes on.
+  Bitmap SaveAsPngRead(const char* name) {
+    FileMenu("a");
+    EXPECT_TRUE(ChooseInFileDialog("Save As", Pic(name))) << "no save dialog, or it did not close";
+    const std::string options = WaitWindow("^PNG保存設定$");
+    EXPECT_FALSE(options.empty()) << "the PNG options dialog did not open";
+    Keys(options, {"Return"});
+    EXPECT_TRUE(Until([&] { return fs::exists(Pic(name)); }));
+    std::this_thread::sleep_for(200ms);
+    return ReadImageFile(Pic(name)).image;
   }
 
   std::string WaitWindow(const std::string& pattern) {

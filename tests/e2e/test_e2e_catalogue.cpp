@@ -61,10 +61,8 @@ TEST_F(EndToEnd, FilterFromTheCataloguePreviewApplyUndo) {
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
 
   // File → New with the proposed 100 × 100: a white document.
-  Keys(main, {"alt+f", "n"});
-  ASSERT_FALSE(WaitWindow("新規作成").empty());
-  Xdo("key Return");
-  ASSERT_TRUE(WindowGone("新規作成"));
+  NewDocument(main);
+  if (HasFatalFailure()) return;
   std::this_thread::sleep_for(500ms);
   const Screen fresh = Grab();
   ASSERT_GT(fresh.width, 0) << "no screen grab";
