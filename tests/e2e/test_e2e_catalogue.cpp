@@ -107,13 +107,7 @@ TEST_F(EndToEnd, FilterFromTheCataloguePreviewApplyUndo) {
 
 TEST_F(EndToEnd, PhotoThroughTheCatalogueUndoRedoSavedAsPng) {
   // A real photograph when one is at hand, else a generated picture.
-  const char* photos = std::getenv("KAVRIN_PHOTOS");
-  const fs::path photo = fs::path(photos ? photos : "/work/shared/photos") / "chelsea.png";
-  if (fs::exists(photo))
-    fs::copy_file(photo, Pic("photo.png"));
-  else
-    kavrin::WritePngFile(Pic("photo.png"), kavrin::e2e::TestPicture(320, 240), nullptr, kavrin::PngWriteOptions{});
-  const Bitmap original = kavrin::ReadImageFile(Pic("photo.png")).image;
+  const Bitmap original = CopyPhoto(320, 240);
   const int32_t w = original.Width(), h = original.Height();
   ASSERT_GE(w, 180);
   ASSERT_GE(h, 180);
@@ -123,9 +117,8 @@ TEST_F(EndToEnd, PhotoThroughTheCatalogueUndoRedoSavedAsPng) {
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
 
   // File → Open the photograph.
-  FileMenu("o");
-  ASSERT_TRUE(ChooseInFileDialog("Open", Pic("photo.png"))) << "no open dialog, or it did not close";
-  ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("photo.png") + "]"; })) << Caption(main);
+  OpenByMenu(main, Pic("photo.png"));
+  if (HasFatalFailure()) return;
 
   // Effect → Filter list; category "特殊効果" (row 5), its first kind, then 41 lines down with the
   // keyboard to "ネガ反転", and its only filter.

@@ -37,20 +37,13 @@ class MixEndToEnd : public kavrin::e2e::ProgramHarness {
 };
 
 TEST_F(MixEndToEnd, NegativeBaseMixedHalfWithThePhotoIsGrey) {
-  const char* photos = std::getenv("KAVRIN_PHOTOS");
-  const fs::path photo = fs::path(photos ? photos : "/work/shared/photos") / "chelsea.png";
-  if (fs::exists(photo))
-    fs::copy_file(photo, Pic("photo.png"));
-  else
-    kavrin::WritePngFile(Pic("photo.png"), kavrin::e2e::TestPicture(320, 240), nullptr, kavrin::PngWriteOptions{});
-  const Bitmap original = kavrin::ReadImageFile(Pic("photo.png")).image;
+  const Bitmap original = CopyPhoto(320, 240);
 
   StartProgram();
   const std::string main = WaitWindow("^Kavrin 3$");
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
-  FileMenu("o");
-  ASSERT_TRUE(ChooseInFileDialog("Open", Pic("photo.png"))) << "no open dialog, or it did not close";
-  ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("photo.png") + "]"; })) << Caption(main);
+  OpenByMenu(main, Pic("photo.png"));
+  if (HasFatalFailure()) return;
 
   // Effect → "フィルタ - ミックス(&M)": "m" is shared with "モーションブラー(&M)", so the first
   // press only marks the item and Return runs it.
