@@ -167,6 +167,14 @@ inline bool ParseXwd(const std::string& d, Screen& out) {
   return true;
 }
 
+// Where the filter catalogue's controls are (client coordinates of the fixed-size dialog).
+namespace catalogue {
+constexpr int kListRow = 14;                                           // height of a list line
+inline int PartRowY(int row) { return 24 + 2 + row * kListRow + 7; }  // list_part and list_sort
+inline int OneRowY(int row) { return 156 + 2 + row * kListRow + 7; }  // list_one
+constexpr int kPartX = 232, kSortX = 448;
+}  // namespace catalogue
+
 // The fixture: an X server per test, the program on it, and the means to drive it.
 class ProgramHarness : public ::testing::Test {
  protected:
@@ -318,6 +326,17 @@ class ProgramHarness : public ::testing::Test {
     ASSERT_FALSE(WaitWindow("新規作成").empty());
     Xdo("key Return");
     ASSERT_TRUE(WindowGone("新規作成"));
+  }
+  // In the open filter catalogue `look`: category "特殊効果" (row 5), its first kind, 41 lines
+  // down with the keyboard to "ネガ反転", and its only filter.
+  void PickNegative(const std::string& look) {
+    using namespace catalogue;
+    Click(look, kPartX, PartRowY(5));
+    Click(look, kSortX, PartRowY(0));
+    std::string downs;
+    for (int i = 0; i < 41; ++i) downs += " Down";
+    Xdo("key --delay 10" + downs);
+    Click(look, kPartX, OneRowY(0));
   }
   // CopyPhoto, then File › Open of it; returns its pixels.
   Bitmap OpenPhoto(const std::string& main) {

@@ -23,10 +23,7 @@ using kavrin::e2e::Screen;
 using kavrin::e2e::Until;
 
 // Where the catalogue dialog's controls are (client coordinates of the fixed-size dialog).
-constexpr int kListRow = 14;                                    // height of a list line
-int PartRowY(int row) { return 24 + 2 + row * kListRow + 7; }  // list_part and list_sort
-int OneRowY(int row) { return 156 + 2 + row * kListRow + 7; }  // list_one
-constexpr int kPartX = 232, kSortX = 448;
+using namespace kavrin::e2e::catalogue;  // the lists
 constexpr int kViewX = 48, kViewY = 452;   // btn_view
 constexpr int kOkX = 488, kOkY = 500;      // btn_ok
 constexpr int kAfterX = 12, kAfterY = 244;  // a full 180 × 180 after-view
@@ -125,12 +122,7 @@ TEST_F(EndToEnd, PhotoThroughTheCatalogueUndoRedoSavedAsPng) {
   Menu("c", "l");
   const std::string dlg = WaitWindow("^フィルタ - 一覧$");
   ASSERT_FALSE(dlg.empty()) << "the catalogue did not open";
-  Click(dlg, kPartX, PartRowY(5));
-  Click(dlg, kSortX, PartRowY(0));
-  std::string downs;
-  for (int i = 0; i < 41; ++i) downs += " Down";
-  Xdo("key --delay 10" + downs);
-  Click(dlg, kPartX, OneRowY(0));
+  PickNegative(dlg);
 
   // Preview at the preview point (0, 0): the after view shows the photograph's top-left
   // 180 × 180 turned negative, exactly.

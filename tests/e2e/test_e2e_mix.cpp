@@ -25,10 +25,6 @@ constexpr int kPercentX = 400, kPercentY = 42;        // edit_percent
 constexpr int kMixOkX = 488, kMixOkY = 460;           // btn_ok "実行"
 constexpr int kThumbX = 102, kThumbY = 118;           // the middle of the base thumbnail
 // ... and of the catalogue it opens.
-constexpr int kListRow = 14;
-int PartRowY(int row) { return 24 + 2 + row * kListRow + 7; }
-int OneRowY(int row) { return 156 + 2 + row * kListRow + 7; }
-constexpr int kPartX = 232, kSortX = 448;
 constexpr int kLookOkX = 488, kLookOkY = 500;
 
 class MixEndToEnd : public kavrin::e2e::ProgramHarness {
@@ -57,12 +53,7 @@ TEST_F(MixEndToEnd, NegativeBaseMixedHalfWithThePhotoIsGrey) {
   Click(mix, kEffect0X, kEffect0Y);
   const std::string look = WaitWindow("^フィルタ - 一覧$");
   ASSERT_FALSE(look.empty()) << "the catalogue did not open";
-  Click(look, kPartX, PartRowY(5));
-  Click(look, kSortX, PartRowY(0));
-  std::string downs;
-  for (int i = 0; i < 41; ++i) downs += " Down";
-  Xdo("key --delay 10" + downs);
-  Click(look, kPartX, OneRowY(0));
+  PickNegative(look);
   Click(look, kLookOkX, kLookOkY);
   ASSERT_TRUE(WindowGone("^フィルタ - 一覧$")) << "the catalogue did not close";
   // The base thumbnail now shows the negative (each channel within the thumbnail's rounding).
