@@ -88,6 +88,10 @@ struct RowControl {
   const std::atomic<uint8_t>& cancel;
   ProgressSink& sink;
 
+  // What the parallel row facility (filters/parallel_rows.h) asks of a run.
+  bool Cancelled() const { return cancel.load(std::memory_order_relaxed) == 1; }
+  ProgressSink& Sink() const { return sink; }
+
   bool EndRow(int32_t y, int32_t h) const {
     const bool stop = cancel.load(std::memory_order_relaxed) == 1;
     sink.ReportProgress(h, stop ? h : y);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/numeric.h"
+#include "filters/parallel_rows.h"
 
 namespace kavrin {
 
@@ -57,7 +58,8 @@ Bitmap MotionBlur(const Bitmap& src, const Bitmap& mask, const MotionParams& p, 
   const int64_t maxDy = span(std::llabs(int64_t{p.y1}), std::llabs(int64_t{h} - 1 - p.y1));
   const bool direct = maxDx + maxDy < (int64_t{1} << 30);
 
-  for (int32_t y = 0; y < h; ++y) {
+  // Rows are independent: each writes its own row of `out` from the unchanged source.
+  ParallelRows(ctl, h, [&](int32_t y) {
     const double dy = static_cast<double>(y) - p.y1;
     const uint8_t* own = rows[static_cast<size_t>(y)];
     const uint8_t* mrow = useMask ? mask.ScanLine(y) : nullptr;
@@ -87,8 +89,7 @@ Bitmap MotionBlur(const Bitmap& src, const Bitmap& mask, const MotionParams& p, 
       const size_t k = static_cast<size_t>(x) * 3;
       FinishPixel(finish, blurred, own + k, mrow ? mrow[k] : -1, o + k);
     }
-    if (!ctl.EndRow(y, h)) break;
-  }
+  });
   return out;
 }
 

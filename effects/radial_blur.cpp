@@ -1,6 +1,7 @@
 #include "effects/radial_blur.h"
 
 #include "app/numeric.h"
+#include "filters/parallel_rows.h"
 
 namespace kavrin {
 
@@ -44,12 +45,13 @@ Bitmap RadialBlur(const Bitmap& src, const Bitmap& mask, const RadialParams& p, 
     RadialOffsets(x, p.cx, w, p, c);
     for (int32_t i = 0; i < n; ++i) c[i] *= 3;
   }
-  std::vector<int32_t> rowsOf(static_cast<size_t>(n));
-  std::vector<const uint8_t*> rowPtr(static_cast<size_t>(n));
   const std::vector<const uint8_t*> srcRows = RowTable(src);
   const bool useMask = MaskUsable(mask, src, finish);
 
-  for (int32_t y = 0; y < h; ++y) {
+  // Rows are independent: each writes its own row of `out` from the unchanged source.
+  ParallelRows(ctl, h, [&](int32_t y) {
+    std::vector<int32_t> rowsOf(static_cast<size_t>(n));
+    std::vector<const uint8_t*> rowPtr(static_cast<size_t>(n));
     RadialOffsets(y, p.cy, h, p, rowsOf.data());
     for (int32_t i = 0; i < n; ++i) rowPtr[static_cast<size_t>(i)] = srcRows[static_cast<size_t>(rowsOf[static_cast<size_t>(i)])];
     const uint8_t* own = srcRows[static_cast<size_t>(y)];
@@ -72,8 +74,7 @@ Bitmap RadialBlur(const Bitmap& src, const Bitmap& mask, const RadialParams& p, 
       const size_t k = static_cast<size_t>(x) * 3;
       FinishPixel(finish, blurred, own + k, mrow ? mrow[k] : -1, o + k);
     }
-    if (!ctl.EndRow(y, h)) break;
-  }
+  });
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/numeric.h"
+#include "filters/parallel_rows.h"
 
 namespace kavrin {
 
@@ -91,7 +92,8 @@ Bitmap Ripple(const Bitmap& src, const Bitmap& mask, const RippleParams& p, cons
   if (w <= 0 || h <= 0) return out;
   const std::vector<const uint8_t*> rows = RowTable(src);
   const bool useMask = MaskUsable(mask, src, finish);
-  for (int32_t y = 0; y < h; ++y) {
+  // Rows are independent: each writes its own row of `out` from the unchanged source.
+  ParallelRows(ctl, h, [&](int32_t y) {
     const uint8_t* own = rows[static_cast<size_t>(y)];
     const uint8_t* mrow = useMask ? mask.ScanLine(y) : nullptr;
     uint8_t* o = out.ScanLine(y);
@@ -125,8 +127,7 @@ Bitmap Ripple(const Bitmap& src, const Bitmap& mask, const RippleParams& p, cons
       const size_t k = static_cast<size_t>(x) * 3;
       FinishPixel(finish, processed, own + k, mrow ? mrow[k] : -1, o + k);
     }
-    if (!ctl.EndRow(y, h)) break;
-  }
+  });
   return out;
 }
 

@@ -69,8 +69,10 @@ enum class RowProgress : uint8_t { Cancellable, ReportOnly, PumpOnly };
 // The general form: `count` independent steps i = 0 .. count − 1 whose progress counter is pos(i)
 // out of `total` (a loop over cell rows that reports the cell's top row, say); pos rises with i.
 // ParallelRows is the form with count = total and pos(i) = i.
-template <class Pos, class Body>
-bool ParallelSteps(EffectState& st, int32_t count, int32_t total, Pos&& pos, Body&& body,
+// `st` is an EffectState, or anything else with Cancelled() and Sink() (the effect dialogs' row
+// control).
+template <class State, class Pos, class Body>
+bool ParallelSteps(State& st, int32_t count, int32_t total, Pos&& pos, Body&& body,
                    RowProgress mode = RowProgress::Cancellable) {
   const bool cancellable = mode == RowProgress::Cancellable;
   auto report = [&st, mode](int32_t t, int32_t c) {
@@ -120,8 +122,8 @@ bool ParallelSteps(EffectState& st, int32_t count, int32_t total, Pos&& pos, Bod
   return true;
 }
 
-template <class Body>
-bool ParallelRows(EffectState& st, int32_t total, Body&& body, RowProgress mode = RowProgress::Cancellable) {
+template <class State, class Body>
+bool ParallelRows(State& st, int32_t total, Body&& body, RowProgress mode = RowProgress::Cancellable) {
   return ParallelSteps(st, total, total, [](int32_t i) { return i; }, body, mode);
 }
 

@@ -93,7 +93,7 @@ TEST_F(EffectsEndToEnd, RadialBlurCancelledAtMostSamplesThenAppliedAndUndone) {
   kavrin::WritePngFile(Pic("big.png"), kavrin::e2e::TestPicture(w, h), nullptr, kavrin::PngWriteOptions{});
   const Bitmap original = kavrin::ReadImageFile(Pic("big.png")).image;
   ASSERT_EQ(original.Width(), w);
-  StartProgram();
+  StartProgram(/*one_cpu=*/true);  // the blur runs on every core: keep it long enough to cancel
   const std::string main = WaitWindow("^Kavrin 3$");
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
   FileMenu("o");

@@ -10,6 +10,7 @@
 #include "effects/motion_blur.h"
 #include "effects/radial_blur.h"
 #include "effects/ripple.h"
+#include "filters/parallel_rows.h"
 #include "support/filter_test.h"
 
 namespace kavrin {
@@ -91,6 +92,7 @@ TEST(RadialBlur, SharesAndMaskCanKeepThePicture) {
 }
 
 TEST(RadialBlur, CancelStopsAfterTheRowAndReportsTheEnd) {
+  const ParallelRowsThreads one(1);  // which rows a cancel leaves is fixed on one thread only
   Loop run;
   const Bitmap src = Coords(20, 10);
   struct CancelAt3 : ProgressSink {
@@ -385,6 +387,53 @@ TEST(JpegNoise, CancelLetsEveryLaterLoopRunOneRow) {
   // The flag comes during the report of row 1; loop 1 ends after row 2 (its end report), then
   // each of the 7 later loops runs one row.
   EXPECT_EQ(s.n, 3 + 7);
+}
+
+}  // namespace
+}  // namespace kavrin
+
+namespace kavrin {
+namespace {
+
+// The rows of the three blurs run on every core; the picture is the same at any thread count.
+TEST(OwnEffects, ResultDoesNotDependOnTheThreadCount) {
+  Bitmap src(97, 61);
+  for (int32_t y = 0; y < src.Height(); ++y)
+    for (int32_t x = 0; x < src.Width(); ++x) {
+      uint8_t* p = src.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(x * 7 + y * 3);
+      p[1] = static_cast<uint8_t>(x * y);
+      p[2] = static_cast<uint8_t>(255 - x * 2);
+    }
+  MotionParams motion;
+  motion.x1 = 40;
+  motion.y1 = 30;
+  motion.x2 = 45;
+  motion.y2 = 28;
+  RippleParams ripple;
+  ripple.x1 = 20;
+  ripple.y1 = 10;
+  ripple.x2 = 70;
+  ripple.y2 = 50;
+  auto runAll = [&] {
+    std::atomic<uint8_t> never{0};
+    NullProgressSink sink;
+    const RowControl ctl{never, sink};
+    return std::vector<Bitmap>{RadialBlur(src, Bitmap(), RadialParams{48, 30, 20, 60, 10, 2}, PixelFinish{}, ctl),
+                               MotionBlur(src, Bitmap(), motion, PixelFinish{}, ctl),
+                               Ripple(src, Bitmap(), ripple, PixelFinish{}, ctl)};
+  };
+  std::vector<Bitmap> one;
+  {
+    const ParallelRowsThreads single(1);
+    one = runAll();
+  }
+  const ParallelRowsThreads four(4);
+  const std::vector<Bitmap> many = runAll();
+  for (size_t i = 0; i < one.size(); ++i) {
+    EXPECT_FALSE(one[i] == src) << i;
+    EXPECT_TRUE(one[i] == many[i]) << i;
+  }
 }
 
 }  // namespace
