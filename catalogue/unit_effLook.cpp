@@ -22,6 +22,9 @@
 #include <limits>
 
 #include "app/pixel.h"
+#include "app/ui/dialog_show.h"
+#include "app/ui/list_box.h"
+#include "app/ui/name_bar.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
 #include "catalogue/catalogue_data.h"
@@ -106,22 +109,6 @@ QListWidget* MakeList(QWidget* parent, const char* name, int x, int y, int w, in
   return l;
 }
 
-void FillList(QListWidget* list, const std::vector<std::string_view>& items) {
-  const QSignalBlocker block(list);
-  list->clear();
-  for (std::string_view s : items) {
-    auto* item = new QListWidgetItem(U(s), list);
-    item->setSizeHint(QSize(0, kListItemHeight));
-  }
-  list->setCurrentRow(-1);
-  list->clearSelection();
-}
-
-QString SelectedText(const QListWidget* list) {
-  const QList<QListWidgetItem*> sel = list->selectedItems();
-  return sel.isEmpty() ? QString() : sel.front()->text();
-}
-
 }  // namespace
 
 // =============================================================================================
@@ -197,7 +184,7 @@ void Tfrm_effLook::BuildControls() {
   {
     std::vector<std::string_view> cats;
     for (const kavrin::CategoryInfo& c : kavrin::Categories()) cats.push_back(c.caption);
-    FillList(list_part, cats);
+    kavrin::ui::FillList(list_part, cats, kListItemHeight);
   }
 
   // The slider panel: a fixed frame (pnl_set0) that clips the scrolled rows (pnl_set1).
@@ -208,24 +195,9 @@ void Tfrm_effLook::BuildControls() {
   pnl_set1->setObjectName(QStringLiteral("pnl_set1"));
   pnl_set1->setGeometry(0, 0, 380, 136);
   pnl_set1->installEventFilter(this);
-  shp_setName = new QFrame(pnl_set1);
-  shp_setName->setObjectName(QStringLiteral("shp_setName"));
-  shp_setName->setGeometry(4, 4, 372, 18);
-  shp_setName->setAutoFillBackground(true);
-  {
-    QPalette pal = shp_setName->palette();
-    pal.setColor(QPalette::Window, QColor(128, 128, 128));
-    shp_setName->setPalette(pal);
-  }
   // The name's label covers the grey bar so that the 12-pixel face is not cut at 12 pixels.
-  lbl_setName = new QLabel(pnl_set1);
-  lbl_setName->setObjectName(QStringLiteral("lbl_setName"));
-  lbl_setName->setGeometry(4, 4, 372, 18);
-  lbl_setName->setAlignment(Qt::AlignCenter);
+  kavrin::ui::MakeNameBar(pnl_set1, shp_setName, lbl_setName, "shp_setName", "lbl_setName", 4, 4, 372);
   {
-    QPalette pal = lbl_setName->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    lbl_setName->setPalette(pal);
     QFont f = font();
     f.setPixelSize(12);
     lbl_setName->setFont(f);
@@ -323,24 +295,13 @@ void Tfrm_effLook::BuildControls() {
 
 void Tfrm_effLook::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (shown_) return;
-  shown_ = true;
-  if (QWidget* owner = parentWidget()) {
-    const QRect r = owner->frameGeometry();
-    move(r.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-  }
-  frm_Show();
+  if (kavrin::ui::CentreOnFirstShow(this, shown_)) frm_Show();
 }
 
 void Tfrm_effLook::frm_Show() {
   Tfrm_main& m = *frm_main;
   // 1. The 37 mix methods, "標準" chosen.
-  {
-    const QSignalBlocker block(cmb_mixup);
-    cmb_mixup->clear();
-    for (std::string_view c : kavrin::BlendModeCaptions) cmb_mixup->addItem(U(c));
-    cmb_mixup->setCurrentIndex(0);
-  }
+  kavrin::ui::FillMixupCombo(cmb_mixup);
   // 2-3. The thumbnails of the document and its mask.
   kavrin::FitThumbnail(m.DocImage, m.DocMask, ThumbImage, ThumbMask, kViewBox);
   // 4. The before view, centred in its bevel.
@@ -438,25 +399,25 @@ void Tfrm_effLook::ClearAfterView() {
 
 void Tfrm_effLook::list_part_Click() {
   ClearAfterView();
-  const QString text = SelectedText(list_part);
+  const QString text = kavrin::ui::SelectedText(list_part);
   if (text.isEmpty()) return;
   const kavrin::CategoryInfo* cat = kavrin::FindCategoryByCaption(S(text));
   if (!cat) return;
   std::vector<std::string_view> kinds;
   for (const kavrin::KindInfo& k : kavrin::CategoryKinds(cat->id)) kinds.push_back(k.caption);
-  FillList(list_sort, kinds);
+  kavrin::ui::FillList(list_sort, kinds, kListItemHeight);
   changedRow_[1] = -2;
 }
 
 void Tfrm_effLook::list_sort_Click() {
   ClearAfterView();
-  const QString text = SelectedText(list_sort);
+  const QString text = kavrin::ui::SelectedText(list_sort);
   if (text.isEmpty()) return;
   const kavrin::KindInfo* kind = kavrin::FindKindByCaption(S(text));
   if (!kind) return;
   Tfrm_main& m = *frm_main;
   const std::vector<std::string_view> names = kavrin::KindFilterNames(kind->id, m.ImageWidth, m.ImageHeight);
-  FillList(list_one, names);
+  kavrin::ui::FillList(list_one, names, kListItemHeight);
   changedRow_[2] = -2;
   // A name whose filter is not built yet is listed, marked as not runnable.
   for (int i = 0; i < list_one->count(); ++i) {
@@ -473,7 +434,7 @@ void Tfrm_effLook::list_sort_Click() {
 
 void Tfrm_effLook::list_one_Click() {
   ClearAfterView();
-  const QString text = SelectedText(list_one);
+  const QString text = kavrin::ui::SelectedText(list_one);
   if (text.isEmpty()) return;
   frm_main->EffectName = S(text);
   SetupFilterSliders();

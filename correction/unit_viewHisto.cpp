@@ -15,6 +15,7 @@
 
 #include "app/tone_range.h"
 #include "app/ui/dialog_controls.h"
+#include "app/ui/dialog_show.h"
 #include "app/unit_main.h"
 
 Tfrm_viewHisto* frm_viewHisto = nullptr;
@@ -138,13 +139,7 @@ void Tfrm_viewHisto::frm_Create() {
 
 void Tfrm_viewHisto::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (shown_) return;
-  shown_ = true;
-  if (QWidget* owner = parentWidget()) {
-    const QRect r = owner->frameGeometry();
-    move(r.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-  }
-  frm_Show();
+  if (kavrin::ui::CentreOnFirstShow(this, shown_)) frm_Show();
 }
 
 void Tfrm_viewHisto::frm_Show() {

@@ -298,6 +298,20 @@ void BlurCycle(Bitmap& work, Bitmap& result, const std::array<int32_t, 256>& tab
   RankPass(work, result, Rank::Mean, rc);
 }
 
+// The single and double line methods: the picture becomes the work picture, `cycle(work, result)`
+// runs once (`cycles` 1), or twice with the result copied back into the work picture after each
+// (`cycles` 2); the result then replaces the caller's picture.
+template <typename Cycle>
+void RunCycles(Bitmap& picture, int cycles, ProgressSink& sink, Cycle cycle) {
+  Bitmap work = std::move(picture);  // the caller's picture is replaced in any case
+  Bitmap result = work;
+  for (int c = 0; c < cycles; ++c) {
+    cycle(work, result);
+    if (cycles > 1) CopyPass(result, work, sink);
+  }
+  Finish(picture, result);
+}
+
 }  // namespace
 
 std::array<int32_t, 256> LevelTable(int32_t low, int32_t high) {
@@ -376,42 +390,24 @@ void LineTrace(Bitmap& picture, const OutlineValues& v, const std::atomic<uint8_
 
 void LineSharpSingle(Bitmap& picture, const OutlineValues& v, const std::atomic<uint8_t>& cancel, ProgressSink& sink) {
   const RowControl rc{cancel, sink};
-  Bitmap work = std::move(picture);  // the caller's picture is replaced in any case
-  Bitmap result = work;
-  SharpCycle(work, result, v, rc);
-  Finish(picture, result);
+  RunCycles(picture, 1, sink, [&](Bitmap& work, Bitmap& result) { SharpCycle(work, result, v, rc); });
 }
 
 void LineSharpDouble(Bitmap& picture, const OutlineValues& v, const std::atomic<uint8_t>& cancel, ProgressSink& sink) {
   const RowControl rc{cancel, sink};
-  Bitmap work = std::move(picture);  // the caller's picture is replaced in any case
-  Bitmap result = work;
-  for (int cycle = 0; cycle < 2; ++cycle) {
-    SharpCycle(work, result, v, rc);
-    CopyPass(result, work, sink);
-  }
-  Finish(picture, result);
+  RunCycles(picture, 2, sink, [&](Bitmap& work, Bitmap& result) { SharpCycle(work, result, v, rc); });
 }
 
 void LineBlurThin(Bitmap& picture, const OutlineValues& v, const std::atomic<uint8_t>& cancel, ProgressSink& sink) {
   const RowControl rc{cancel, sink};
   const std::array<int32_t, 256> table = LevelTable(v.v1, v.v2);
-  Bitmap work = std::move(picture);  // the caller's picture is replaced in any case
-  Bitmap result = work;
-  BlurCycle(work, result, table, rc);
-  Finish(picture, result);
+  RunCycles(picture, 1, sink, [&](Bitmap& work, Bitmap& result) { BlurCycle(work, result, table, rc); });
 }
 
 void LineBlurThick(Bitmap& picture, const OutlineValues& v, const std::atomic<uint8_t>& cancel, ProgressSink& sink) {
   const RowControl rc{cancel, sink};
   const std::array<int32_t, 256> table = LevelTable(v.v1, v.v2);
-  Bitmap work = std::move(picture);  // the caller's picture is replaced in any case
-  Bitmap result = work;
-  for (int cycle = 0; cycle < 2; ++cycle) {
-    BlurCycle(work, result, table, rc);
-    CopyPass(result, work, sink);
-  }
-  Finish(picture, result);
+  RunCycles(picture, 2, sink, [&](Bitmap& work, Bitmap& result) { BlurCycle(work, result, table, rc); });
 }
 
 std::span<const OutlineKindInfo> OutlineKinds() { return kKinds; }

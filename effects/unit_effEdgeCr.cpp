@@ -12,8 +12,6 @@ Tfrm_effEdgeCr* frm_effEdgeCr = nullptr;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 const OverlayLayout kEdgeCrLayout{
     "effEdgeCr", "edge", "edge", "枠の指定", "枠の処理方法",
     QRect(216, 28, 296, 124),   // pnl_frame
@@ -32,41 +30,13 @@ const OverlayLayout kEdgeCrLayout{
     QRect(212, 388, 400, 88),   // bvl_set
     QPoint(303, 402)};          // updw_setTrans
 
-void SetRowEnabled(const SpinRow& r, bool on) {
-  for (QWidget* w : {static_cast<QWidget*>(r.caption), static_cast<QWidget*>(r.edit), static_cast<QWidget*>(r.updw),
-                     static_cast<QWidget*>(r.unit)})
-    w->setEnabled(on);
-}
-
-// The text as a number, or `fallback` when it is not one.
-int32_t EditValue(const QLineEdit* e, int32_t fallback) {
-  int32_t v = 0;
-  return kavrin::ParseEditNumber(e->text().toStdString(), v) ? v : fallback;
-}
-
 }  // namespace
 
-Tfrm_effEdgeCr::Tfrm_effEdgeCr(QWidget* owner) : TPictureOverlayDialog(owner, "縁取り作成", kEdgeCrLayout) {
+Tfrm_effEdgeCr::Tfrm_effEdgeCr(QWidget* owner) : TSizeOffsetOverlayDialog(owner, "縁取り作成", kEdgeCrLayout) {
   frm_effEdgeCr = this;
   const Tfrm_main& m = *frm_main;
   const int w = m.ImageWidth, h = m.ImageHeight;
-  chk_setSize = new QCheckBox(U("サイズの修正"), this);
-  chk_setSize->setObjectName(QStringLiteral("chk_setSize"));
-  chk_setSize->setGeometry(220, 428, 100, 16);
-  setSizeWidth = MakeSpinRow(this, "setSizeWidth", "幅", "ピクセル", QPoint(387, 426), 1, w < 1 ? 1 : w, w);
-  setSizeHeight = MakeSpinRow(this, "setSizeHeight", "高さ", "ピクセル", QPoint(539, 426), 1, h < 1 ? 1 : h, h);
-  chk_setOffset = new QCheckBox(U("オフセット"), this);
-  chk_setOffset->setObjectName(QStringLiteral("chk_setOffset"));
-  chk_setOffset->setGeometry(220, 452, 100, 16);
-  setOffsetX = MakeSpinRow(this, "setOffsetX", "X", "ピクセル", QPoint(387, 450), 1 - w, w - 1, 0);
-  setOffsetY = MakeSpinRow(this, "setOffsetY", "Y", "ピクセル", QPoint(539, 450), 1 - h, h - 1, 0);
-  for (const SpinRow* r : {&setSizeWidth, &setSizeHeight, &setOffsetX, &setOffsetY}) SetRowEnabled(*r, false);
-  connect(chk_setSize, &QCheckBox::clicked, this, [this] { chk_setSize_Click(); });
-  connect(chk_setOffset, &QCheckBox::clicked, this, [this] { chk_setOffset_Click(); });
-  connect(setSizeWidth.edit, &QLineEdit::textChanged, this, [this] { edit_setSizeWidth_Change(); });
-  connect(setSizeHeight.edit, &QLineEdit::textChanged, this, [this] { edit_setSizeHeight_Change(); });
-  connect(setOffsetX.edit, &QLineEdit::textChanged, this, [this] { edit_setOffsetX_Change(); });
-  connect(setOffsetY.edit, &QLineEdit::textChanged, this, [this] { edit_setOffsetY_Change(); });
+  BuildSizeOffsetRows(QSize(w < 1 ? 1 : w, h < 1 ? 1 : h), QSize(w, h));
 }
 
 Tfrm_effEdgeCr::~Tfrm_effEdgeCr() {
@@ -87,30 +57,7 @@ void Tfrm_effEdgeCr::OnPictureShow() {
   setOffsetY.updw->SetPosition(0);
 }
 
-void Tfrm_effEdgeCr::chk_setSize_Click() {
-  const bool on = chk_setSize->isChecked();
-  SetRowEnabled(setSizeWidth, on);
-  SetRowEnabled(setSizeHeight, on);
-  if (!on) {
-    setSizeWidth.updw->SetPosition(frm_main->ImageWidth);
-    setSizeHeight.updw->SetPosition(frm_main->ImageHeight);
-  }
-}
-
-void Tfrm_effEdgeCr::chk_setOffset_Click() {
-  const bool on = chk_setOffset->isChecked();
-  SetRowEnabled(setOffsetX, on);
-  SetRowEnabled(setOffsetY, on);
-}
-
-void Tfrm_effEdgeCr::edit_setSizeWidth_Change() {
-  setSizeWidth.updw->SetPosition(EditValue(setSizeWidth.edit, frm_main->ImageWidth));
-}
-void Tfrm_effEdgeCr::edit_setSizeHeight_Change() {
-  setSizeHeight.updw->SetPosition(EditValue(setSizeHeight.edit, frm_main->ImageHeight));
-}
-void Tfrm_effEdgeCr::edit_setOffsetX_Change() { setOffsetX.updw->SetPosition(EditValue(setOffsetX.edit, 0)); }
-void Tfrm_effEdgeCr::edit_setOffsetY_Change() { setOffsetY.updw->SetPosition(EditValue(setOffsetY.edit, 0)); }
+QSize Tfrm_effEdgeCr::SizeReset() const { return QSize(frm_main->ImageWidth, frm_main->ImageHeight); }
 
 EffectJob Tfrm_effEdgeCr::Job(const kavrin::Bitmap* image, const kavrin::Bitmap* mask,
                               std::shared_ptr<const kavrin::Bitmap> pat, kavrin::FrameGeometry g) {

@@ -13,26 +13,15 @@
 
 #include "effects/ui/picture_overlay_dialog.h"
 
-class Tfrm_effEdgeCr : public TPictureOverlayDialog {
+class Tfrm_effEdgeCr : public TSizeOffsetOverlayDialog {
   Q_OBJECT
  public:
   explicit Tfrm_effEdgeCr(QWidget* owner);
   ~Tfrm_effEdgeCr() override;
 
-  void chk_setSize_Click();
-  void chk_setOffset_Click();
-  void edit_setSizeWidth_Change();
-  void edit_setSizeHeight_Change();
-  void edit_setOffsetX_Change();
-  void edit_setOffsetY_Change();
-
-  QCheckBox* chk_setSize = nullptr;
-  SpinRow setSizeWidth, setSizeHeight;
-  QCheckBox* chk_setOffset = nullptr;
-  SpinRow setOffsetX, setOffsetY;
-
  protected:
   void OnPictureShow() override;
+  QSize SizeReset() const override;
   kavrin::TColorSlot& ColorSlot() override;
   EffectJob PreparePreview(kavrin::EffectState& work) override;
   EffectJob PrepareApply(kavrin::EffectState& work) override;

@@ -41,17 +41,6 @@ const OverlayLayout kMarkLayout{
     QRect(212, 356, 400, 120),         // bvl_set
     QPoint(303, 402)};                 // updw_setTrans
 
-void SetRowEnabled(const SpinRow& r, bool on) {
-  for (QWidget* w : {static_cast<QWidget*>(r.caption), static_cast<QWidget*>(r.edit), static_cast<QWidget*>(r.updw),
-                     static_cast<QWidget*>(r.unit)})
-    w->setEnabled(on);
-}
-
-int32_t EditValue(const QLineEdit* e, int32_t fallback) {
-  int32_t v = 0;
-  return kavrin::ParseEditNumber(e->text().toStdString(), v) ? v : fallback;
-}
-
 QRadioButton* Radio(QWidget* parent, const char* name, const char* caption, int x, int w) {
   auto* r = new QRadioButton(U(caption), parent);
   r->setObjectName(QString::fromLatin1(name));
@@ -61,10 +50,8 @@ QRadioButton* Radio(QWidget* parent, const char* name, const char* caption, int 
 
 }  // namespace
 
-Tfrm_effMark::Tfrm_effMark(QWidget* owner) : TPictureOverlayDialog(owner, "マーク・スタンプ", kMarkLayout) {
+Tfrm_effMark::Tfrm_effMark(QWidget* owner) : TSizeOffsetOverlayDialog(owner, "マーク・スタンプ", kMarkLayout) {
   frm_effMark = this;
-  const Tfrm_main& m = *frm_main;
-  const int w = m.ImageWidth, h = m.ImageHeight;
   pnl_radio1 = new QWidget(this);
   pnl_radio1->setObjectName(QStringLiteral("pnl_radio1"));
   pnl_radio1->setGeometry(220, 24, 296, 16);
@@ -101,29 +88,13 @@ Tfrm_effMark::Tfrm_effMark(QWidget* owner) : TPictureOverlayDialog(owner, "マ�
   rdo_setCT = Radio(pnl_radio3, "rdo_setCT", "中心", 232, 54);
   rdo_setLT->setChecked(true);
 
-  chk_setSize = new QCheckBox(U("サイズの修正"), this);
-  chk_setSize->setObjectName(QStringLiteral("chk_setSize"));
-  chk_setSize->setGeometry(220, 428, 100, 16);
-  setSizeWidth = MakeSpinRow(this, "setSizeWidth", "幅", "ピクセル", QPoint(387, 426), 1, 1, 1);
-  setSizeHeight = MakeSpinRow(this, "setSizeHeight", "高さ", "ピクセル", QPoint(539, 426), 1, 1, 1);
-  chk_setOffset = new QCheckBox(U("オフセット"), this);
-  chk_setOffset->setObjectName(QStringLiteral("chk_setOffset"));
-  chk_setOffset->setGeometry(220, 452, 100, 16);
-  setOffsetX = MakeSpinRow(this, "setOffsetX", "X", "ピクセル", QPoint(387, 450), 1 - w, w - 1, 0);
-  setOffsetY = MakeSpinRow(this, "setOffsetY", "Y", "ピクセル", QPoint(539, 450), 1 - h, h - 1, 0);
-  for (const SpinRow* r : {&setSizeWidth, &setSizeHeight, &setOffsetX, &setOffsetY}) SetRowEnabled(*r, false);
+  BuildSizeOffsetRows(QSize(1, 1), QSize(1, 1));
 
   connect(rdo_frame1, &QRadioButton::clicked, this, [this] { rdo_frame_Click(); });
   connect(rdo_frame2, &QRadioButton::clicked, this, [this] { rdo_frame_Click(); });
   connect(rdo_hold, &QRadioButton::clicked, this, [this] { rdo_hold_Click(); });
   connect(scr_frameWidth, &QScrollBar::valueChanged, this, [this] { scr_frameWidth_Change(); });
   connect(scr_frameHeight, &QScrollBar::valueChanged, this, [this] { scr_frameHeight_Change(); });
-  connect(chk_setSize, &QCheckBox::clicked, this, [this] { chk_setSize_Click(); });
-  connect(chk_setOffset, &QCheckBox::clicked, this, [this] { chk_setOffset_Click(); });
-  connect(setSizeWidth.edit, &QLineEdit::textChanged, this, [this] { edit_setSizeWidth_Change(); });
-  connect(setSizeHeight.edit, &QLineEdit::textChanged, this, [this] { edit_setSizeHeight_Change(); });
-  connect(setOffsetX.edit, &QLineEdit::textChanged, this, [this] { edit_setOffsetX_Change(); });
-  connect(setOffsetY.edit, &QLineEdit::textChanged, this, [this] { edit_setOffsetY_Change(); });
 }
 
 Tfrm_effMark::~Tfrm_effMark() {
@@ -191,30 +162,7 @@ void Tfrm_effMark::UpdateFillControls() {
   }
 }
 
-void Tfrm_effMark::chk_setSize_Click() {
-  const bool on = chk_setSize->isChecked();
-  SetRowEnabled(setSizeWidth, on);
-  SetRowEnabled(setSizeHeight, on);
-  if (!on) {
-    setSizeWidth.updw->SetPosition(FrameWidth);
-    setSizeHeight.updw->SetPosition(FrameHeight);
-  }
-}
-
-void Tfrm_effMark::chk_setOffset_Click() {
-  const bool on = chk_setOffset->isChecked();
-  SetRowEnabled(setOffsetX, on);
-  SetRowEnabled(setOffsetY, on);
-}
-
-void Tfrm_effMark::edit_setSizeWidth_Change() {
-  setSizeWidth.updw->SetPosition(EditValue(setSizeWidth.edit, frm_main->ImageWidth));
-}
-void Tfrm_effMark::edit_setSizeHeight_Change() {
-  setSizeHeight.updw->SetPosition(EditValue(setSizeHeight.edit, frm_main->ImageHeight));
-}
-void Tfrm_effMark::edit_setOffsetX_Change() { setOffsetX.updw->SetPosition(EditValue(setOffsetX.edit, 0)); }
-void Tfrm_effMark::edit_setOffsetY_Change() { setOffsetY.updw->SetPosition(EditValue(setOffsetY.edit, 0)); }
+QSize Tfrm_effMark::SizeReset() const { return QSize(FrameWidth, FrameHeight); }
 
 EffectJob Tfrm_effMark::Job(const kavrin::Bitmap* image, const kavrin::Bitmap* mask,
                             std::shared_ptr<const kavrin::Bitmap> pat, int32_t w, int32_t h, int32_t ox, int32_t oy) {

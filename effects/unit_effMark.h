@@ -12,7 +12,7 @@
 
 #include "effects/ui/picture_overlay_dialog.h"
 
-class Tfrm_effMark : public TPictureOverlayDialog {
+class Tfrm_effMark : public TSizeOffsetOverlayDialog {
   Q_OBJECT
  public:
   explicit Tfrm_effMark(QWidget* owner);
@@ -22,12 +22,6 @@ class Tfrm_effMark : public TPictureOverlayDialog {
   void rdo_hold_Click() { UpdateFillControls(); }
   void scr_frameWidth_Change();
   void scr_frameHeight_Change();
-  void chk_setSize_Click();
-  void chk_setOffset_Click();
-  void edit_setSizeWidth_Change();
-  void edit_setSizeHeight_Change();
-  void edit_setOffsetX_Change();
-  void edit_setOffsetY_Change();
   void UpdateFillControls() override;
 
   QWidget* pnl_radio1 = nullptr;
@@ -43,16 +37,13 @@ class Tfrm_effMark : public TPictureOverlayDialog {
   QRadioButton* rdo_setRT = nullptr;
   QRadioButton* rdo_setRB = nullptr;
   QRadioButton* rdo_setCT = nullptr;
-  QCheckBox* chk_setSize = nullptr;
-  SpinRow setSizeWidth, setSizeHeight;
-  QCheckBox* chk_setOffset = nullptr;
-  SpinRow setOffsetX, setOffsetY;
 
   int32_t FrameWidth = 0;   // the size of the mark last loaded
   int32_t FrameHeight = 0;
 
  protected:
   void OnPictureShow() override;
+  QSize SizeReset() const override;
   void OnPictureLoaded() override;
   void ShowPicturePreview() override;
   kavrin::TColorSlot& ColorSlot() override;

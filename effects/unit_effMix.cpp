@@ -15,6 +15,7 @@
 #include "app/color_dialog.h"
 #include "app/pixel.h"
 #include "app/ui/dialog_controls.h"
+#include "app/ui/dialog_show.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
 #include "catalogue/effect_apply.h"
@@ -190,24 +191,12 @@ void Tfrm_effMix::BuildControls() {
 
 void Tfrm_effMix::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (shown_) return;
-  shown_ = true;
-  if (QWidget* owner = parentWidget()) {
-    const QRect r = owner->frameGeometry();
-    move(r.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-  }
-  frm_Show();
+  if (kavrin::ui::CentreOnFirstShow(this, shown_)) frm_Show();
 }
 
 void Tfrm_effMix::frm_Show() {
   // 1. The 37 mix methods, "標準" chosen.
-  {
-    const QSignalBlocker block(cmb_mixup);
-    cmb_mixup->clear();
-    for (std::string_view c : kavrin::BlendModeCaptions)
-      cmb_mixup->addItem(QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size())));
-    cmb_mixup->setCurrentIndex(0);
-  }
+  kavrin::ui::FillMixupCombo(cmb_mixup);
   // 2. ThumbBase and ThumbTop are made by ShowBaseOriginal / ShowTopOriginal below.
   // 3. The textures, item 0 chosen and shown.
   pattern->Fill();

@@ -14,6 +14,8 @@
 #include "app/ini_file.h"
 #include "app/numbered_pictures.h"
 #include "app/ui/dialog_controls.h"
+#include "app/ui/list_box.h"
+#include "app/ui/name_bar.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
 #include "catalogue/effect_apply.h"
@@ -76,34 +78,6 @@ QListWidget* List(QWidget* parent, const char* name, int x, int y, int w, int h)
   return l;
 }
 
-void FillList(QListWidget* list, const std::vector<std::string_view>& items) {
-  const QSignalBlocker block(list);
-  list->clear();
-  for (std::string_view s : items) (new QListWidgetItem(U(s), list))->setSizeHint(QSize(0, kListItemHeight));
-  list->setCurrentRow(-1);
-  list->clearSelection();
-}
-
-QString SelectedText(const QListWidget* list) {
-  const QList<QListWidgetItem*> sel = list->selectedItems();
-  return sel.isEmpty() ? QString() : sel.front()->text();
-}
-
-// A grey bar with a white centred caption over it.
-void NameBar(QWidget* parent, QFrame*& shape, QLabel*& label, const char* shape_name, const char* label_name, int x,
-             int y, int w) {
-  shape = Named(new QFrame(parent), shape_name, x, y, w, 18);
-  shape->setAutoFillBackground(true);
-  QPalette pal = shape->palette();
-  pal.setColor(QPalette::Window, QColor(128, 128, 128));
-  shape->setPalette(pal);
-  label = Named(new QLabel(parent), label_name, x, y, w, 18);
-  label->setAlignment(Qt::AlignCenter);
-  QPalette lp = label->palette();
-  lp.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(lp);
-}
-
 QComboBox* EditableCombo(QWidget* parent, const char* name, int x, int y, int w) {
   auto* c = Named(new QComboBox(parent), name, x, y, w, 20);
   c->setEditable(true);
@@ -132,9 +106,9 @@ Tfrm_effPic::Tfrm_effPic(QWidget* owner)
   {
     std::vector<std::string_view> kinds;
     for (const kavrin::OutlineKindInfo& k : kavrin::OutlineKinds()) kinds.push_back(k.caption);
-    FillList(list_line, kinds);
+    kavrin::ui::FillList(list_line, kinds, kListItemHeight);
   }
-  NameBar(pnl_line, shp_lineName, lbl_lineName, "shp_lineName", "lbl_lineName", 148, 4, 242);
+  kavrin::ui::MakeNameBar(pnl_line, shp_lineName, lbl_lineName, "shp_lineName", "lbl_lineName", 148, 4, 242);
   for (int k = 0; k < 3; ++k) {
     const int top = 28 + 16 * k;
     const std::string nn = "0" + std::to_string(k + 1);
@@ -162,8 +136,8 @@ Tfrm_effPic::Tfrm_effPic(QWidget* owner)
   chk_preSharp = Check(pnl_pre, "chk_preSharp", "鮮鋭化を行う", 268, 2, 120, false);
   list_sort = List(this, "list_sort", 212, 156, 140, 64);
   list_one = List(this, "list_one", 351, 156, 260, 64);
-  FillList(list_sort, kavrin::PaintingKinds());
-  NameBar(pnl_set1, shp_setName, lbl_setName, "shp_setName", "lbl_setName", 4, 4, 372);
+  kavrin::ui::FillList(list_sort, kavrin::PaintingKinds(), kListItemHeight);
+  kavrin::ui::MakeNameBar(pnl_set1, shp_setName, lbl_setName, "shp_setName", "lbl_setName", 4, 4, 372);
   shp_setName->lower();
 
   // ---- Painting material: the texture, its mix and transparency ----
@@ -256,7 +230,7 @@ void Tfrm_effPic::OnShow() {
 // ---- Outline kinds ----------------------------------------------------------------------------
 
 void Tfrm_effPic::list_line_Click() {
-  const QString text = SelectedText(list_line);
+  const QString text = kavrin::ui::SelectedText(list_line);
   if (text.isEmpty()) return;
   OutlineKind = S(text);
   SetupLineSliders();
@@ -294,10 +268,10 @@ void Tfrm_effPic::SetupLineSliders() {
 
 void Tfrm_effPic::list_sort_Click() {
   ClearAfterView();
-  const QString text = SelectedText(list_sort);
+  const QString text = kavrin::ui::SelectedText(list_sort);
   if (text.isEmpty()) return;
   const std::vector<std::string_view> names = kavrin::PaintingFilterNames(S(text));
-  FillList(list_one, names);
+  kavrin::ui::FillList(list_one, names, kListItemHeight);
   changedRow_[2] = -2;
   if (names.empty()) return;
   frm_main->EffectName = std::string(names.front());
@@ -306,7 +280,7 @@ void Tfrm_effPic::list_sort_Click() {
 
 void Tfrm_effPic::list_one_Click() {
   ClearAfterView();
-  const QString text = SelectedText(list_one);
+  const QString text = kavrin::ui::SelectedText(list_one);
   if (text.isEmpty()) return;
   frm_main->EffectName = S(text);
   SetupFilterSliders();

@@ -21,6 +21,7 @@
 
 #include "app/ini_file.h"
 #include "app/ui/dialog_controls.h"
+#include "app/ui/dialog_show.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
 
@@ -187,13 +188,7 @@ void CorrectionForm::BuildValueControls() {
 
 void CorrectionForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (shown_) return;
-  shown_ = true;
-  if (QWidget* owner = parentWidget()) {
-    const QRect r = owner->frameGeometry();
-    move(r.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-  }
-  frm_Show();
+  if (kavrin::ui::CentreOnFirstShow(this, shown_)) frm_Show();
 }
 
 void CorrectionForm::frm_Show() {

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <array>
 
+#include "app/ui/list_box.h"
+#include "app/ui/name_bar.h"
 #include "app/unit_main.h"
 #include "catalogue/effect_apply.h"
 
@@ -55,19 +57,6 @@ QListWidget* List(QWidget* parent, const char* name, int x, int w) {
   return l;
 }
 
-void FillList(QListWidget* list, const std::vector<std::string_view>& items) {
-  const QSignalBlocker block(list);
-  list->clear();
-  for (std::string_view s : items) (new QListWidgetItem(U(s), list))->setSizeHint(QSize(0, kListItemHeight));
-  list->setCurrentRow(-1);
-  list->clearSelection();
-}
-
-QString SelectedText(const QListWidget* list) {
-  const QList<QListWidgetItem*> sel = list->selectedItems();
-  return sel.isEmpty() ? QString() : sel.front()->text();
-}
-
 }  // namespace
 
 TArtEdgeDialog::TArtEdgeDialog(QWidget* owner, kavrin::ArtEdgeDialog which)
@@ -104,27 +93,10 @@ TArtEdgeDialog::TArtEdgeDialog(QWidget* owner, kavrin::ArtEdgeDialog which)
   list_sort = List(this, "list_sort", 212, 160);
   lbl_one = Label(this, "lbl_one", U("個別"), 404, 124, 60);
   list_one = List(this, "list_one", 404, 208);
-  FillList(list_sort, kavrin::DialogKinds(which_));
+  kavrin::ui::FillList(list_sort, kavrin::DialogKinds(which_), kListItemHeight);
 
   // The filter's name on a grey bar at the top of the slider panel.
-  shp_setName = new QFrame(pnl_set1);
-  shp_setName->setObjectName(QStringLiteral("shp_setName"));
-  shp_setName->setGeometry(4, 4, 372, 18);
-  shp_setName->setAutoFillBackground(true);
-  {
-    QPalette pal = shp_setName->palette();
-    pal.setColor(QPalette::Window, QColor(128, 128, 128));
-    shp_setName->setPalette(pal);
-  }
-  lbl_setName = new QLabel(pnl_set1);
-  lbl_setName->setObjectName(QStringLiteral("lbl_setName"));
-  lbl_setName->setGeometry(4, 4, 372, 18);
-  lbl_setName->setAlignment(Qt::AlignCenter);
-  {
-    QPalette pal = lbl_setName->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    lbl_setName->setPalette(pal);
-  }
+  kavrin::ui::MakeNameBar(pnl_set1, shp_setName, lbl_setName, "shp_setName", "lbl_setName", 4, 4, 372);
 
   // A list's click handler runs when the user selects an item and when the selected item is
   // clicked again; a press that selects an item raises it once.
@@ -180,10 +152,10 @@ void TArtEdgeDialog::scr_preContrast_Change() {
 
 void TArtEdgeDialog::list_sort_Click() {
   ClearAfterView();
-  const QString text = SelectedText(list_sort);
+  const QString text = kavrin::ui::SelectedText(list_sort);
   if (text.isEmpty()) return;
   const std::vector<std::string_view> names = kavrin::DialogFilterNames(which_, S(text));
-  FillList(list_one, names);
+  kavrin::ui::FillList(list_one, names, kListItemHeight);
   changedRow_[1] = -2;
   if (names.empty()) return;
   frm_main->EffectName = std::string(names.front());
@@ -192,7 +164,7 @@ void TArtEdgeDialog::list_sort_Click() {
 
 void TArtEdgeDialog::list_one_Click() {
   ClearAfterView();
-  const QString text = SelectedText(list_one);
+  const QString text = kavrin::ui::SelectedText(list_one);
   if (text.isEmpty()) return;
   frm_main->EffectName = S(text);
   SetupFilterSliders();

@@ -22,6 +22,7 @@
 #include <stdexcept>
 
 #include "app/pixel.h"
+#include "app/ui/dialog_show.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
 #include "effects/effect_frame.h"
@@ -186,23 +187,12 @@ void TEffectFrameDialog::BuildSliderRows() {
 
 void TEffectFrameDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (shown_) return;
-  shown_ = true;
-  if (QWidget* owner = parentWidget()) {
-    const QRect r = owner->frameGeometry();
-    move(r.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-  }
-  frm_Show();
+  if (kavrin::ui::CentreOnFirstShow(this, shown_)) frm_Show();
 }
 
 void TEffectFrameDialog::frm_Show() {
   Tfrm_main& m = *frm_main;
-  {
-    const QSignalBlocker block(cmb_mixup);
-    cmb_mixup->clear();
-    for (std::string_view c : kavrin::BlendModeCaptions) cmb_mixup->addItem(U(c));
-    cmb_mixup->setCurrentIndex(0);
-  }
+  kavrin::ui::FillMixupCombo(cmb_mixup);
   kavrin::FitEffectThumbnail(m.DocImage, m.DocMask, ThumbImage, ThumbMask);
   const kavrin::ViewSpan h = kavrin::EffectViewSpan(bvl_viewBefore->x() + kBevelInset, ThumbImage.Width());
   const kavrin::ViewSpan v = kavrin::EffectViewSpan(bvl_viewBefore->y() + kBevelInset, ThumbImage.Height());

@@ -63,6 +63,70 @@ SpinRow MakeSpinRow(QWidget* parent, const char* name, const char* caption, cons
   return r;
 }
 
+void SetRowEnabled(const SpinRow& r, bool on) {
+  for (QWidget* w : {static_cast<QWidget*>(r.caption), static_cast<QWidget*>(r.edit), static_cast<QWidget*>(r.updw),
+                     static_cast<QWidget*>(r.unit)})
+    w->setEnabled(on);
+}
+
+int32_t EditValue(const QLineEdit* e, int32_t fallback) {
+  int32_t v = 0;
+  return kavrin::ParseEditNumber(e->text().toStdString(), v) ? v : fallback;
+}
+
+void TSizeOffsetOverlayDialog::BuildSizeOffsetRows(QSize sizeMax, QSize size) {
+  const Tfrm_main& m = *frm_main;
+  const int w = m.ImageWidth, h = m.ImageHeight;
+  chk_setSize = new QCheckBox(QString::fromUtf8("サイズの修正"), this);
+  chk_setSize->setObjectName(QStringLiteral("chk_setSize"));
+  chk_setSize->setGeometry(220, 428, 100, 16);
+  setSizeWidth = MakeSpinRow(this, "setSizeWidth", "幅", "ピクセル", QPoint(387, 426), 1, sizeMax.width(), size.width());
+  setSizeHeight =
+      MakeSpinRow(this, "setSizeHeight", "高さ", "ピクセル", QPoint(539, 426), 1, sizeMax.height(), size.height());
+  chk_setOffset = new QCheckBox(QString::fromUtf8("オフセット"), this);
+  chk_setOffset->setObjectName(QStringLiteral("chk_setOffset"));
+  chk_setOffset->setGeometry(220, 452, 100, 16);
+  setOffsetX = MakeSpinRow(this, "setOffsetX", "X", "ピクセル", QPoint(387, 450), 1 - w, w - 1, 0);
+  setOffsetY = MakeSpinRow(this, "setOffsetY", "Y", "ピクセル", QPoint(539, 450), 1 - h, h - 1, 0);
+  for (const SpinRow* r : {&setSizeWidth, &setSizeHeight, &setOffsetX, &setOffsetY}) SetRowEnabled(*r, false);
+  connect(chk_setSize, &QCheckBox::clicked, this, [this] { chk_setSize_Click(); });
+  connect(chk_setOffset, &QCheckBox::clicked, this, [this] { chk_setOffset_Click(); });
+  connect(setSizeWidth.edit, &QLineEdit::textChanged, this, [this] { edit_setSizeWidth_Change(); });
+  connect(setSizeHeight.edit, &QLineEdit::textChanged, this, [this] { edit_setSizeHeight_Change(); });
+  connect(setOffsetX.edit, &QLineEdit::textChanged, this, [this] { edit_setOffsetX_Change(); });
+  connect(setOffsetY.edit, &QLineEdit::textChanged, this, [this] { edit_setOffsetY_Change(); });
+}
+
+void TSizeOffsetOverlayDialog::chk_setSize_Click() {
+  const bool on = chk_setSize->isChecked();
+  SetRowEnabled(setSizeWidth, on);
+  SetRowEnabled(setSizeHeight, on);
+  if (!on) {
+    const QSize reset = SizeReset();
+    setSizeWidth.updw->SetPosition(reset.width());
+    setSizeHeight.updw->SetPosition(reset.height());
+  }
+}
+
+void TSizeOffsetOverlayDialog::chk_setOffset_Click() {
+  const bool on = chk_setOffset->isChecked();
+  SetRowEnabled(setOffsetX, on);
+  SetRowEnabled(setOffsetY, on);
+}
+
+void TSizeOffsetOverlayDialog::edit_setSizeWidth_Change() {
+  setSizeWidth.updw->SetPosition(EditValue(setSizeWidth.edit, frm_main->ImageWidth));
+}
+void TSizeOffsetOverlayDialog::edit_setSizeHeight_Change() {
+  setSizeHeight.updw->SetPosition(EditValue(setSizeHeight.edit, frm_main->ImageHeight));
+}
+void TSizeOffsetOverlayDialog::edit_setOffsetX_Change() {
+  setOffsetX.updw->SetPosition(EditValue(setOffsetX.edit, 0));
+}
+void TSizeOffsetOverlayDialog::edit_setOffsetY_Change() {
+  setOffsetY.updw->SetPosition(EditValue(setOffsetY.edit, 0));
+}
+
 TPictureOverlayDialog::TPictureOverlayDialog(QWidget* owner, const char* caption, const OverlayLayout& layout)
     : TEffectFrameDialog(owner, caption, EffectFrameLayout{PreviewStyle::Thumbnail, layout.settings, 0, "scr_set"}),
       overlay_(layout) {

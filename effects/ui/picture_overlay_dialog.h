@@ -35,6 +35,7 @@
 // Closing by 実行 or キャンセル sets EffectCallerKey to "".
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -159,3 +160,35 @@ struct SpinRow {
 };
 SpinRow MakeSpinRow(QWidget* parent, const char* name, const char* caption, const char* unit, QPoint updw, int min,
                     int max, int position);
+// Enables or disables the four controls of the row together.
+void SetRowEnabled(const SpinRow& r, bool on);
+// The edit's text as a number, or `fallback` when it is not one.
+int32_t EditValue(const QLineEdit* e, int32_t fallback);
+
+// The size and offset group of the border creation and mark dialogs: "サイズの修正" enables the
+// width and height rows, "オフセット" the X and Y rows (1 − document size .. document size − 1);
+// all four start disabled. A dialog builds the group with BuildSizeOffsetRows where it stands in
+// its window, and says through SizeReset what the size rows go back to when "サイズの修正" is
+// unticked. An edit whose text is not a number puts its row back to the document's size (size
+// rows) or to 0 (offset rows).
+class TSizeOffsetOverlayDialog : public TPictureOverlayDialog {
+ public:
+  using TPictureOverlayDialog::TPictureOverlayDialog;
+
+  void chk_setSize_Click();
+  void chk_setOffset_Click();
+  void edit_setSizeWidth_Change();
+  void edit_setSizeHeight_Change();
+  void edit_setOffsetX_Change();
+  void edit_setOffsetY_Change();
+
+  QCheckBox* chk_setSize = nullptr;
+  SpinRow setSizeWidth, setSizeHeight;
+  QCheckBox* chk_setOffset = nullptr;
+  SpinRow setOffsetX, setOffsetY;
+
+ protected:
+  // The size rows run 1 .. sizeMax, at `size`.
+  void BuildSizeOffsetRows(QSize sizeMax, QSize size);
+  virtual QSize SizeReset() const = 0;
+};
