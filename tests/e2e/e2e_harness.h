@@ -111,6 +111,15 @@ inline Bitmap ScreenArea(const Screen& s, int x0, int y0, int32_t w, int32_t h) 
   return b;
 }
 
+// Bytes of the w × h picture `got` that differ from the window (x0, y0) of `want`.
+inline int64_t Differences(const Bitmap& got, const Bitmap& want, int32_t x0, int32_t y0, int32_t w, int32_t h) {
+  int64_t n = 0;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) n += got.Pixel(x, y)[c] != want.Pixel(x0 + x, y0 + y)[c];
+  return n;
+}
+
 namespace detail {
 
 inline uint32_t Be32(const std::string& s, size_t at) {
@@ -157,6 +166,14 @@ inline bool ParseXwd(const std::string& d, Screen& out) {
     }
   return true;
 }
+
+// Where the filter catalogue's controls are (client coordinates of the fixed-size dialog).
+namespace catalogue {
+constexpr int kListRow = 14;                                           // height of a list line
+inline int PartRowY(int row) { return 24 + 2 + row * kListRow + 7; }  // list_part and list_sort
+inline int OneRowY(int row) { return 156 + 2 + row * kListRow + 7; }  // list_one
+constexpr int kPartX = 232, kSortX = 448;
+}  // namespace catalogue
 
 // The fixture: an X server per test, the program on it, and the means to drive it.
 class ProgramHarness : public ::testing::Test {
@@ -303,6 +320,24 @@ class ProgramHarness : public ::testing::Test {
     ASSERT_TRUE(ChooseInFileDialog("Open", path)) << "no open dialog, or it did not close";
     ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + path + "]"; })) << Caption(main);
   }
+  // File › New with the proposed size (100 × 100, white).
+  void NewDocument(const std::string& main) {
+    Keys(main, {"alt+f", "n"});
+    ASSERT_FALSE(WaitWindow("新規作成").empty());
+    Xdo("key Return");
+    ASSERT_TRUE(WindowGone("新規作成"));
+  }
+  // In the open filter catalogue `look`: category "特殊効果" (row 5), its first kind, 41 lines
+  // down with the keyboard to "ネガ反転", and its only filter.
+  void PickNegative(const std::string& look) {
+    using namespace catalogue;
+    Click(look, kPartX, PartRowY(5));
+    Click(look, kSortX, PartRowY(0));
+    std::string downs;
+    for (int i = 0; i < 41; ++i) downs += " Down";
+    Xdo("key --delay 10" + downs);
+    Click(look, kPartX, OneRowY(0));
+  }
   // CopyPhoto, then File › Open of it; returns its pixels.
   Bitmap OpenPhoto(const std::string& main) {
     Bitmap original = CopyPhoto();
@@ -321,6 +356,19 @@ class ProgramHarness : public ::testing::Test {
     if (!Until([&] { return Window("^PNG保存設定$").empty(); }, 20s)) Keys(options, {"Return"});
     ASSERT_TRUE(Until([&] { return Window("^PNG保存設定$").empty(); }, 60s));
     ASSERT_TRUE(Until([&] { return std::filesystem::exists(path); })) << path << " was not written";
+  }
+
+  // File › Save As pics/`name` as PNG with the options dialog's defaults; the picture read back
+  // (empty when nothing was written). A step that goes wrong is a failure, and the test goes on.
+  Bitmap SaveAsPngRead(const char* name) {
+    FileMenu("a");
+    EXPECT_TRUE(ChooseInFileDialog("Save As", Pic(name))) << "no save dialog, or it did not close";
+    const std::string options = WaitWindow("^PNG保存設定$");
+    EXPECT_FALSE(options.empty()) << "the PNG options dialog did not open";
+    Keys(options, {"Return"});
+    EXPECT_TRUE(Until([&] { return fs::exists(Pic(name)); }));
+    std::this_thread::sleep_for(200ms);
+    return ReadImageFile(Pic(name)).image;
   }
 
   std::string WaitWindow(const std::string& pattern) {
@@ -402,6 +450,16 @@ class ProgramHarness : public ::testing::Test {
     Screen s;
     ParseXwd(Output(XwdCommand(window)), s);
     return s;
+  }
+
+  // Keeps a picture of a window for a person to look at, when KAVRIN_E2E_SHOTS names a folder.
+  void Shot(const std::string& window, const char* name) {
+    const char* dir = std::getenv("KAVRIN_E2E_SHOTS");
+    if (!dir) return;
+    const Screen s = Grab(window);
+    if (s.width <= 0) return;
+    WritePngFile((fs::path(dir) / name).string(), ScreenArea(s, 0, 0, s.width, s.height), nullptr,
+                 PngWriteOptions{});
   }
 
   std::string Pic(const char* name) const { return (root_ / "pics" / name).string(); }

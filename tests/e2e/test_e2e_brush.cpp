@@ -25,26 +25,15 @@ class BrushEndToEnd : public kavrin::e2e::ProgramHarness {
   std::string At(const std::string& window, int x, int y) {
     return "mousemove --window " + window + " " + std::to_string(kCanvasX + x) + " " + std::to_string(kCanvasY + y);
   }
-  kavrin::Bitmap SaveAs(const char* name) {
-    FileMenu("a");
-    EXPECT_TRUE(ChooseInFileDialog("Save As", Pic(name))) << "no save dialog, or it did not close";
-    const std::string options = WaitWindow("^PNG保存設定$");
-    EXPECT_FALSE(options.empty()) << "the PNG options dialog did not open";
-    Keys(options, {"Return"});
-    EXPECT_TRUE(Until([&] { return fs::exists(Pic(name)); }));
-    std::this_thread::sleep_for(200ms);
-    return kavrin::ReadImageFile(Pic(name)).image;
-  }
 };
 
 TEST_F(BrushEndToEnd, DraggedLineSavedThenUndone) {
   StartProgram();
   const std::string main = WaitWindow("^Kavrin 3$");
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
-  Keys(main, {"alt+f", "n"});  // New, 100 × 100 white
-  ASSERT_FALSE(WaitWindow("新規作成").empty());
-  Xdo("key Return");
-  ASSERT_TRUE(WindowGone("新規作成"));
+  // File › New, 100 × 100 white.
+  NewDocument(main);
+  if (HasFatalFailure()) return;
   Click(main, kToolColumnX, kPaintButtonY);  // the paint button's menu; b picks ブラシ
   std::this_thread::sleep_for(300ms);
   Xdo("key b");
@@ -55,7 +44,7 @@ TEST_F(BrushEndToEnd, DraggedLineSavedThenUndone) {
   std::this_thread::sleep_for(300ms);
   Grab(main);  // keeps a picture of the window in the harness's folder while debugging
 
-  const kavrin::Bitmap painted = SaveAs("line.png");
+  const kavrin::Bitmap painted = SaveAsPngRead("line.png");
   ASSERT_EQ(painted.Width(), 100);
   for (int x : {20, 50, 80}) {
     const uint8_t* p = painted.Pixel(x, 50);
@@ -66,7 +55,7 @@ TEST_F(BrushEndToEnd, DraggedLineSavedThenUndone) {
 
   Keys(main, {"alt+e", "u"});  // Undo
   std::this_thread::sleep_for(300ms);
-  const kavrin::Bitmap undone = SaveAs("undone.png");
+  const kavrin::Bitmap undone = SaveAsPngRead("undone.png");
   kavrin::Bitmap white;
   white.SetSize(100, 100, 255, 255, 255);
   EXPECT_TRUE(undone == white) << "the undo left paint behind";

@@ -48,9 +48,8 @@ TEST_F(CanvasEndToEnd, PointerDragAndRightClick) {
   StartProgram();
   const std::string main = WaitWindow("^Kavrin 3$");
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
-  FileMenu("o");
-  ASSERT_TRUE(ChooseInFileDialog("Open", Pic("start.png"))) << "no open dialog, or it did not close";
-  ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("start.png") + "]"; })) << Caption(main);
+  OpenByMenu(main, Pic("start.png"));
+  if (HasFatalFailure()) return;
   std::this_thread::sleep_for(300ms);
   const Screen before = Grab(main);
   ASSERT_GT(before.width, 0) << "no window grab";

@@ -23,10 +23,7 @@ using kavrin::e2e::Screen;
 using kavrin::e2e::Until;
 
 // Where the catalogue dialog's controls are (client coordinates of the fixed-size dialog).
-constexpr int kListRow = 14;                                    // height of a list line
-int PartRowY(int row) { return 24 + 2 + row * kListRow + 7; }  // list_part and list_sort
-int OneRowY(int row) { return 156 + 2 + row * kListRow + 7; }  // list_one
-constexpr int kPartX = 232, kSortX = 448;
+using namespace kavrin::e2e::catalogue;  // the lists
 constexpr int kViewX = 48, kViewY = 452;   // btn_view
 constexpr int kOkX = 488, kOkY = 500;      // btn_ok
 constexpr int kAfterX = 12, kAfterY = 244;  // a full 180 × 180 after-view
@@ -61,10 +58,8 @@ TEST_F(EndToEnd, FilterFromTheCataloguePreviewApplyUndo) {
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
 
   // File → New with the proposed 100 × 100: a white document.
-  Keys(main, {"alt+f", "n"});
-  ASSERT_FALSE(WaitWindow("新規作成").empty());
-  Xdo("key Return");
-  ASSERT_TRUE(WindowGone("新規作成"));
+  NewDocument(main);
+  if (HasFatalFailure()) return;
   std::this_thread::sleep_for(500ms);
   const Screen fresh = Grab();
   ASSERT_GT(fresh.width, 0) << "no screen grab";
@@ -109,13 +104,7 @@ TEST_F(EndToEnd, FilterFromTheCataloguePreviewApplyUndo) {
 
 TEST_F(EndToEnd, PhotoThroughTheCatalogueUndoRedoSavedAsPng) {
   // A real photograph when one is at hand, else a generated picture.
-  const char* photos = std::getenv("KAVRIN_PHOTOS");
-  const fs::path photo = fs::path(photos ? photos : "/work/shared/photos") / "chelsea.png";
-  if (fs::exists(photo))
-    fs::copy_file(photo, Pic("photo.png"));
-  else
-    kavrin::WritePngFile(Pic("photo.png"), kavrin::e2e::TestPicture(320, 240), nullptr, kavrin::PngWriteOptions{});
-  const Bitmap original = kavrin::ReadImageFile(Pic("photo.png")).image;
+  const Bitmap original = CopyPhoto(320, 240);
   const int32_t w = original.Width(), h = original.Height();
   ASSERT_GE(w, 180);
   ASSERT_GE(h, 180);
@@ -125,21 +114,15 @@ TEST_F(EndToEnd, PhotoThroughTheCatalogueUndoRedoSavedAsPng) {
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
 
   // File → Open the photograph.
-  FileMenu("o");
-  ASSERT_TRUE(ChooseInFileDialog("Open", Pic("photo.png"))) << "no open dialog, or it did not close";
-  ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("photo.png") + "]"; })) << Caption(main);
+  OpenByMenu(main, Pic("photo.png"));
+  if (HasFatalFailure()) return;
 
   // Effect → Filter list; category "特殊効果" (row 5), its first kind, then 41 lines down with the
   // keyboard to "ネガ反転", and its only filter.
   Menu("c", "l");
   const std::string dlg = WaitWindow("^フィルタ - 一覧$");
   ASSERT_FALSE(dlg.empty()) << "the catalogue did not open";
-  Click(dlg, kPartX, PartRowY(5));
-  Click(dlg, kSortX, PartRowY(0));
-  std::string downs;
-  for (int i = 0; i < 41; ++i) downs += " Down";
-  Xdo("key --delay 10" + downs);
-  Click(dlg, kPartX, OneRowY(0));
+  PickNegative(dlg);
 
   // Preview at the preview point (0, 0): the after view shows the photograph's top-left
   // 180 × 180 turned negative, exactly.

@@ -26,6 +26,13 @@ class CorrectionEndToEnd : public kavrin::e2e::ProgramHarness {
  protected:
   CorrectionEndToEnd() : ProgramHarness({}) {}
 
+  // Edit → Undo, then a save: the photograph again, byte for byte.
+  void UndoGivesBack(const Bitmap& original) {
+    Menu("e", "u");
+    SaveAsPng(Pic("undone.png"));
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(kavrin::ReadImageFile(Pic("undone.png")).image == original) << "the undo left changes";
+  }
 };
 
 TEST_F(CorrectionEndToEnd, PosterizeAtFiveLevelsThenUndo) {
@@ -54,11 +61,7 @@ TEST_F(CorrectionEndToEnd, PosterizeAtFiveLevelsThenUndo) {
     for (size_t i = 0; i < poster.Stride(); ++i) levels.insert(poster.ScanLine(y)[i]);
   EXPECT_EQ(levels, (std::set<int>{0, 64, 128, 192, 255}));
 
-  // Edit → Undo: the photograph again, byte for byte.
-  Menu("e", "u");
-  SaveAsPng(Pic("undone.png"));
-  if (HasFatalFailure()) return;
-  EXPECT_TRUE(kavrin::ReadImageFile(Pic("undone.png")).image == original) << "the undo left changes";
+  UndoGivesBack(original);
 }
 
 TEST_F(CorrectionEndToEnd, ToneCurveDraggedUpwardsThenUndo) {
@@ -104,10 +107,7 @@ TEST_F(CorrectionEndToEnd, ToneCurveDraggedUpwardsThenUndo) {
   EXPECT_EQ(darker, 0) << "bytes got darker";
   EXPECT_GT(sum1, sum0 + static_cast<int64_t>(original.ByteSize()) * 10) << "the mean did not rise by 10 levels";
 
-  Menu("e", "u");
-  SaveAsPng(Pic("undone.png"));
-  if (HasFatalFailure()) return;
-  EXPECT_TRUE(kavrin::ReadImageFile(Pic("undone.png")).image == original) << "the undo left changes";
+  UndoGivesBack(original);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/bitmap.h"
 #include "app/files/image_files.h"
+#include "e2e/box180_steps.h"
 #include "e2e/e2e_harness.h"
 
 namespace {
@@ -16,43 +17,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using kavrin::Bitmap;
+using kavrin::e2e::Differences;
 using kavrin::e2e::Screen;
 using kavrin::e2e::Until;
 
-// Client coordinates of the 180-box dialogs (fixed size).
-constexpr int kViewX = 48, kViewY = 452;  // btn_view
-constexpr int kOkX = 488, kOkY = 500;     // btn_ok
+// Client coordinates of the 180-box dialogs beyond those of Box180EndToEnd.
 constexpr int kCancelX = 572, kCancelY = 500;
-constexpr int kAfterX = 12, kAfterY = 244;
 int SortRowY(int row) { return 140 + 2 + row * 14 + 7; }  // list_sort of the art and edge dialogs
-constexpr int kSortX = 240;
 
-// Bytes of the w × h picture `got` that differ from the window (x0, y0) of `want`.
-int64_t Differences(const Bitmap& got, const Bitmap& want, int32_t x0, int32_t y0, int32_t w, int32_t h) {
-  int64_t n = 0;
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      for (int c = 0; c < 3; ++c) n += got.Pixel(x, y)[c] != want.Pixel(x0 + x, y0 + y)[c];
-  return n;
-}
-
-
-class EffectsEndToEnd : public kavrin::e2e::ProgramHarness {
- protected:
-  EffectsEndToEnd() : ProgramHarness({"xwd"}) {}
-
-
-
-  // Keeps a picture of a window for a person to look at, when KAVRIN_E2E_SHOTS names a folder.
-  void Shot(const std::string& window, const char* name) {
-    const char* dir = std::getenv("KAVRIN_E2E_SHOTS");
-    if (!dir) return;
-    const Screen s = Grab(window);
-    if (s.width <= 0) return;
-    kavrin::WritePngFile((fs::path(dir) / name).string(), ScreenArea(s, 0, 0, s.width, s.height), nullptr,
-                         kavrin::PngWriteOptions{});
-  }
-};
+class EffectsEndToEnd : public kavrin::e2e::Box180EndToEnd {};
 
 TEST_F(EffectsEndToEnd, ArtEffectPreviewApplyUndoSavedAsPng) {
   StartProgram();
@@ -69,43 +42,11 @@ TEST_F(EffectsEndToEnd, ArtEffectPreviewApplyUndoSavedAsPng) {
   const std::string dlg = WaitWindow("^芸術効果$");
   ASSERT_FALSE(dlg.empty()) << "the art dialog did not open";
   Click(dlg, kSortX, SortRowY(6));
-  // The thumbnail (tw × th) is centred in the bevel at 12, 28; click its middle.
-  const int tw = 180, th = static_cast<int>(int64_t{h} * 180 / w);
-  const int px = tw / 2, py = th / 2;
-  Click(dlg, 12 + (180 - tw) / 2 + px, 28 + (180 - th) / 2 + py);
-
-  // Preview: the empty after view fills with the processed window around that point (a picture
-  // neither the empty view nor the unprocessed window).
-  const int32_t x0 = std::max(0, std::min(px * w / tw - 90, w - 180));
-  const int32_t y0 = std::max(0, std::min(py * h / th - 90, h - 180));
-  const Bitmap empty = ScreenArea(Grab(dlg), kAfterX, kAfterY, 180, 180);
-  Click(dlg, kViewX, kViewY);
-  int64_t fromEmpty = 0, fromOriginal = 0;
-  EXPECT_TRUE(Until([&] {
-    const Bitmap after = ScreenArea(Grab(dlg), kAfterX, kAfterY, 180, 180);
-    fromEmpty = Differences(after, empty, 0, 0, 180, 180);
-    fromOriginal = Differences(after, original, x0, y0, 180, 180);
-    return fromEmpty > 180 * 180 && fromOriginal > 180 * 180;
-  })) << fromEmpty << " bytes differ from the empty view, " << fromOriginal << " from the unprocessed window";
+  ExpectPreviewOfTheMiddle(dlg, original);
   Shot(dlg, "art_dialog.png");
 
-  // 実行: the dialog closes; the saved document is processed.
-  Click(dlg, kOkX, kOkY);
-  ASSERT_TRUE(WindowGone("^芸術効果$")) << "the art dialog did not close";
-  SaveAsPng(Pic("applied.png"));
-  if (HasFatalFailure()) return;
-  const Bitmap applied = kavrin::ReadImageFile(Pic("applied.png")).image;
-  ASSERT_EQ(applied.Width(), w);
-  EXPECT_GT(Differences(applied, original, 0, 0, w, h), int64_t{w} * h) << "the apply changed too little";
-
-  // Undo: the photograph's own pixels.
-  Menu("e", "u");
-  SaveAsPng(Pic("undone.png"));
-  if (HasFatalFailure()) return;
-  const Bitmap undone = kavrin::ReadImageFile(Pic("undone.png")).image;
-  ASSERT_EQ(undone.Width(), w);
-  ASSERT_EQ(undone.Height(), h);
-  EXPECT_EQ(Differences(undone, original, 0, 0, w, h), 0) << "the undo left changes";
+  // 実行, then Undo.
+  ApplyThenUndo(dlg, "^芸術効果$", "the art dialog did not close", "applied.png", original);
 }
 
 TEST_F(EffectsEndToEnd, RadialBlurCancelledAtMostSamplesThenAppliedAndUndone) {

@@ -47,6 +47,18 @@ class FloatingEndToEnd : public kavrin::e2e::ProgramHarness {
     return main;
   }
 
+  // The choice button's menu, m, then a drag from (30, 30) to (70, 30) on the picture: what is
+  // selected moves 40 px to the right.
+  void MoveRight40(const std::string& main) {
+    Click(main, kToolColumnX, kChoiceButtonY);
+    std::this_thread::sleep_for(300ms);
+    Xdo("key m");
+    std::this_thread::sleep_for(300ms);
+    Xdo(At(main, 30, 30) + " mousedown 1 sleep 0.1 " + At(main, 50, 30) + " sleep 0.1 " + At(main, 70, 30) +
+        " sleep 0.1 mouseup 1");
+    std::this_thread::sleep_for(500ms);
+  }
+
   // Chooses ブラシ (which leaves the composite as it is) and saves as PNG; the picture read back.
   Bitmap SaveAfterBrush(const std::string& main) {
     Click(main, kToolColumnX, kPaintButtonY);
@@ -79,13 +91,7 @@ TEST_F(FloatingEndToEnd, SelectionDraggedWithTheMoveToolIsSavedAtItsNewPlace) {
   const std::string main = OpenPicture(picture, &mask);
   ASSERT_FALSE(main.empty()) << "the picture did not open";
 
-  Click(main, kToolColumnX, kChoiceButtonY);
-  std::this_thread::sleep_for(300ms);
-  Xdo("key m");
-  std::this_thread::sleep_for(300ms);
-  Xdo(At(main, 30, 30) + " mousedown 1 sleep 0.1 " + At(main, 50, 30) + " sleep 0.1 " + At(main, 70, 30) +
-      " sleep 0.1 mouseup 1");
-  std::this_thread::sleep_for(500ms);
+  MoveRight40(main);
 
   const Bitmap saved = SaveAfterBrush(main);
   ASSERT_EQ(saved.Width(), kW) << "no picture saved";
@@ -120,13 +126,7 @@ TEST_F(FloatingEndToEnd, RectangleSelectedWithTheMaskToolMovesByADrag) {
       " sleep 0.1 mouseup 1");
   std::this_thread::sleep_for(500ms);
 
-  Click(main, kToolColumnX, kChoiceButtonY);
-  std::this_thread::sleep_for(300ms);
-  Xdo("key m");
-  std::this_thread::sleep_for(300ms);
-  Xdo(At(main, 30, 30) + " mousedown 1 sleep 0.1 " + At(main, 50, 30) + " sleep 0.1 " + At(main, 70, 30) +
-      " sleep 0.1 mouseup 1");
-  std::this_thread::sleep_for(500ms);
+  MoveRight40(main);
 
   const Bitmap saved = SaveAfterBrush(main);
   ASSERT_EQ(saved.Width(), kW) << "no picture saved";

@@ -65,22 +65,15 @@ int64_t Differences(const Bitmap& a, const Bitmap& b, std::string& where) {
 }
 
 TEST_F(GeometryEndToEnd, ResizeHalfWithCubicThenUndo) {
-  const char* photos = std::getenv("KAVRIN_PHOTOS");
-  const fs::path photo = fs::path(photos ? photos : "/work/shared/photos") / "chelsea.png";
-  if (fs::exists(photo))
-    fs::copy_file(photo, Pic("photo.png"));
-  else
-    kavrin::WritePngFile(Pic("photo.png"), kavrin::e2e::TestPicture(451, 301), nullptr, kavrin::PngWriteOptions{});
-  const Bitmap original = kavrin::ReadImageFile(Pic("photo.png")).image;
+  const Bitmap original = CopyPhoto(451, 301);
   const int32_t w = original.Width(), h = original.Height();
   ASSERT_GT(w, 2);
 
   StartProgram();
   const std::string main = WaitWindow("^Kavrin 3$");
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
-  FileMenu("o");
-  ASSERT_TRUE(ChooseInFileDialog("Open", Pic("photo.png"))) << "no open dialog, or it did not close";
-  ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("photo.png") + "]"; })) << Caption(main);
+  OpenByMenu(main, Pic("photo.png"));
+  if (HasFatalFailure()) return;
 
   // Image → サイズ変更: tick the lock, pick the method, type 50 over the width percent, Enter.
   Menu("i", "s");

@@ -69,9 +69,8 @@ TEST_F(MaskEndToEnd, DraggedRectangleSavedThenBlurred) {
   StartProgram();
   const std::string main = main_ = WaitWindow("^Kavrin 3$");
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
-  FileMenu("o");
-  ASSERT_TRUE(ChooseInFileDialog("Open", Pic("start.png"))) << "no open dialog, or it did not close";
-  ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("start.png") + "]"; })) << Caption(main);
+  OpenByMenu(main, Pic("start.png"));
+  if (HasFatalFailure()) return;
   std::this_thread::sleep_for(300ms);
 
   // The mask button's menu: 四角形(&S) › フリーハンド(&F).

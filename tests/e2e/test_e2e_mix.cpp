@@ -25,10 +25,6 @@ constexpr int kPercentX = 400, kPercentY = 42;        // edit_percent
 constexpr int kMixOkX = 488, kMixOkY = 460;           // btn_ok "実行"
 constexpr int kThumbX = 102, kThumbY = 118;           // the middle of the base thumbnail
 // ... and of the catalogue it opens.
-constexpr int kListRow = 14;
-int PartRowY(int row) { return 24 + 2 + row * kListRow + 7; }
-int OneRowY(int row) { return 156 + 2 + row * kListRow + 7; }
-constexpr int kPartX = 232, kSortX = 448;
 constexpr int kLookOkX = 488, kLookOkY = 500;
 
 class MixEndToEnd : public kavrin::e2e::ProgramHarness {
@@ -37,20 +33,13 @@ class MixEndToEnd : public kavrin::e2e::ProgramHarness {
 };
 
 TEST_F(MixEndToEnd, NegativeBaseMixedHalfWithThePhotoIsGrey) {
-  const char* photos = std::getenv("KAVRIN_PHOTOS");
-  const fs::path photo = fs::path(photos ? photos : "/work/shared/photos") / "chelsea.png";
-  if (fs::exists(photo))
-    fs::copy_file(photo, Pic("photo.png"));
-  else
-    kavrin::WritePngFile(Pic("photo.png"), kavrin::e2e::TestPicture(320, 240), nullptr, kavrin::PngWriteOptions{});
-  const Bitmap original = kavrin::ReadImageFile(Pic("photo.png")).image;
+  const Bitmap original = CopyPhoto(320, 240);
 
   StartProgram();
   const std::string main = WaitWindow("^Kavrin 3$");
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
-  FileMenu("o");
-  ASSERT_TRUE(ChooseInFileDialog("Open", Pic("photo.png"))) << "no open dialog, or it did not close";
-  ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("photo.png") + "]"; })) << Caption(main);
+  OpenByMenu(main, Pic("photo.png"));
+  if (HasFatalFailure()) return;
 
   // Effect → "フィルタ - ミックス(&M)": "m" is shared with "モーションブラー(&M)", so the first
   // press only marks the item and Return runs it.
@@ -64,12 +53,7 @@ TEST_F(MixEndToEnd, NegativeBaseMixedHalfWithThePhotoIsGrey) {
   Click(mix, kEffect0X, kEffect0Y);
   const std::string look = WaitWindow("^フィルタ - 一覧$");
   ASSERT_FALSE(look.empty()) << "the catalogue did not open";
-  Click(look, kPartX, PartRowY(5));
-  Click(look, kSortX, PartRowY(0));
-  std::string downs;
-  for (int i = 0; i < 41; ++i) downs += " Down";
-  Xdo("key --delay 10" + downs);
-  Click(look, kPartX, OneRowY(0));
+  PickNegative(look);
   Click(look, kLookOkX, kLookOkY);
   ASSERT_TRUE(WindowGone("^フィルタ - 一覧$")) << "the catalogue did not close";
   // The base thumbnail now shows the negative (each channel within the thumbnail's rounding).

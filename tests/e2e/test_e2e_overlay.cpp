@@ -36,21 +36,14 @@ bool Same(const Bitmap& a, const Bitmap& b, int32_t x, int32_t y) {
 }
 
 TEST_F(OverlayEndToEnd, BorderAppliedSavedAndUndone) {
-  const char* photos = std::getenv("KAVRIN_PHOTOS");
-  const fs::path photo = fs::path(photos ? photos : "/work/shared/photos") / "chelsea.png";
-  if (fs::exists(photo))
-    fs::copy_file(photo, Pic("photo.png"));
-  else
-    kavrin::WritePngFile(Pic("photo.png"), kavrin::e2e::TestPicture(320, 240), nullptr, kavrin::PngWriteOptions{});
-  const Bitmap original = kavrin::ReadImageFile(Pic("photo.png")).image;
+  const Bitmap original = CopyPhoto(320, 240);
   const int32_t w = original.Width(), h = original.Height();
 
   StartProgram();
   const std::string main = WaitWindow("^Kavrin 3$");
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
-  FileMenu("o");
-  ASSERT_TRUE(ChooseInFileDialog("Open", Pic("photo.png"))) << "no open dialog, or it did not close";
-  ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("photo.png") + "]"; })) << Caption(main);
+  OpenByMenu(main, Pic("photo.png"));
+  if (HasFatalFailure()) return;
 
   // Effect → "縁取り作成(&G)": the first frame is chosen and the solid colour is the fill.
   Keys(main, {"alt+c", "g"});

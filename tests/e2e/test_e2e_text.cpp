@@ -22,26 +22,15 @@ constexpr int kCanvasX = 48, kCanvasY = 173;  // the paint box's top-left corner
 class TextEndToEnd : public kavrin::e2e::ProgramHarness {
  protected:
   TextEndToEnd() : ProgramHarness({"xwd"}) {}
-  kavrin::Bitmap SaveAs(const char* name) {
-    FileMenu("a");
-    EXPECT_TRUE(ChooseInFileDialog("Save As", Pic(name))) << "no save dialog, or it did not close";
-    const std::string options = WaitWindow("^PNG保存設定$");
-    EXPECT_FALSE(options.empty()) << "the PNG options dialog did not open";
-    Keys(options, {"Return"});
-    EXPECT_TRUE(Until([&] { return fs::exists(Pic(name)); }));
-    std::this_thread::sleep_for(200ms);
-    return kavrin::ReadImageFile(Pic(name)).image;
-  }
 };
 
 TEST_F(TextEndToEnd, ClickStampsTheTextCentredOnThePoint) {
   StartProgram();
   const std::string main = WaitWindow("^Kavrin 3$");
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
-  Keys(main, {"alt+f", "n"});  // New, 100 × 100 white
-  ASSERT_FALSE(WaitWindow("新規作成").empty());
-  Xdo("key Return");
-  ASSERT_TRUE(WindowGone("新規作成"));
+  // File › New, 100 × 100 white.
+  NewDocument(main);
+  if (HasFatalFailure()) return;
   Click(main, kToolColumnX, kFontButtonY);  // the font button's menu; f picks フォント
   std::this_thread::sleep_for(300ms);
   Xdo("key f");
@@ -49,7 +38,7 @@ TEST_F(TextEndToEnd, ClickStampsTheTextCentredOnThePoint) {
   Click(main, kCanvasX + 50, kCanvasY + 50);
   std::this_thread::sleep_for(300ms);
 
-  const kavrin::Bitmap b = SaveAs("text.png");
+  const kavrin::Bitmap b = SaveAsPngRead("text.png");
   ASSERT_EQ(b.Width(), 100);
   int left = 100, right = -1, top = 100, bottom = -1, dark = 0;
   for (int y = 0; y < b.Height(); ++y)

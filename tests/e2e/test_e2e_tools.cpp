@@ -31,10 +31,8 @@ TEST_F(ToolsEndToEnd, BrushSpacingTypedAndSavedThroughTheSettingsMenu) {
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
 
   // File → New with the proposed 100 × 100.
-  Keys(main, {"alt+f", "n"});
-  ASSERT_FALSE(WaitWindow("新規作成").empty());
-  Xdo("key Return");
-  ASSERT_TRUE(WindowGone("新規作成"));
+  NewDocument(main);
+  if (HasFatalFailure()) return;
 
   // The paint button opens its menu; its mnemonic b picks ブラシ.
   Click(main, kToolColumnX, kPaintButtonY);

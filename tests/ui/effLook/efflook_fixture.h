@@ -25,6 +25,7 @@
 #include "app/document.h"
 #include "app/unit_main.h"
 #include "catalogue/unit_effLook.h"
+#include "ui/support/message_boxes.h"
 #include "ui/support/ui_fixture.h"
 
 class EffLookTest : public KavrinUiTest {
@@ -96,19 +97,6 @@ class EffLookTest : public KavrinUiTest {
     Pick(d.list_part, category);
     Pick(d.list_sort, kind);
     if (!filter.empty()) Pick(d.list_one, filter);
-  }
-
-  // Answers the next message box with OK once it shows; its text lands in `seen`.
-  static void AnswerNextBox(QString* seen, int tries = 500) {
-    QTimer::singleShot(10, [seen, tries] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) {
-        if (tries > 0) AnswerNextBox(seen, tries - 1);
-        return;
-      }
-      if (seen) *seen = box->text();
-      box->button(QMessageBox::Ok)->click();
-    });
   }
 
   std::unique_ptr<Tfrm_effLook> dialog_;

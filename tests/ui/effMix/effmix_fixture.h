@@ -21,6 +21,7 @@
 #include "app/unit_main.h"
 #include "catalogue/unit_effLook.h"
 #include "effects/unit_effMix.h"
+#include "ui/support/message_boxes.h"
 #include "ui/support/ui_fixture.h"
 
 class EffMixTest : public KavrinUiTest {
@@ -89,26 +90,6 @@ class EffMixTest : public KavrinUiTest {
       Pick(c.list_one, "ネガ反転");
       (apply ? c.btn_ok : c.btn_cancel)->click();
     });
-  }
-
-  // Answers every message box that shows while `action` runs; returns their texts.
-  static std::vector<QString> Answering(const std::function<void()>& action) {
-    auto seen = std::make_shared<std::vector<QString>>();
-    auto alive = std::make_shared<bool>(true);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [seen, alive, poll] {
-      if (!*alive) return;
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        seen->push_back(box->text());
-        box->button(QMessageBox::Ok)->click();
-      }
-      QTimer::singleShot(5, *poll);
-    };
-    QTimer::singleShot(5, *poll);
-    action();
-    QApplication::processEvents();
-    *alive = false;
-    return *seen;
   }
 
   static kavrin::Bitmap Solid(int32_t w, int32_t h, uint8_t b, uint8_t g, uint8_t r) {

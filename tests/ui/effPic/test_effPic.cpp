@@ -44,24 +44,6 @@ class EffPicTest : public EffectDialogTest {
     std::filesystem::create_directories(d);
     return d;
   }
-  static std::vector<QString> Answering(const std::function<void()>& action) {
-    auto seen = std::make_shared<std::vector<QString>>();
-    auto alive = std::make_shared<bool>(true);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [seen, alive, poll] {
-      if (!*alive) return;
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        seen->push_back(box->text());
-        box->button(QMessageBox::Ok)->click();
-      }
-      QTimer::singleShot(5, *poll);
-    };
-    QTimer::singleShot(5, *poll);
-    action();
-    QApplication::processEvents();
-    *alive = false;
-    return *seen;
-  }
 };
 
 TEST_F(EffPicTest, OpensWithTheDefaults) {

@@ -22,6 +22,7 @@
 
 #include "app/unit_main.h"
 #include "effects/ui/effect_frame_dialog.h"
+#include "ui/support/message_boxes.h"
 #include "ui/support/ui_fixture.h"
 
 class EffectDialogTest : public KavrinUiTest {
@@ -81,19 +82,6 @@ class EffectDialogTest : public KavrinUiTest {
   }
   static std::vector<int32_t> Params(const Tfrm_main& m, int n) {
     return std::vector<int32_t>(m.EffectParams.begin(), m.EffectParams.begin() + n);
-  }
-
-  // Answers the next message box with OK once it shows; its text lands in `seen`.
-  static void AnswerNextBox(QString* seen, int tries = 500) {
-    QTimer::singleShot(10, [seen, tries] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) {
-        if (tries > 0) AnswerNextBox(seen, tries - 1);
-        return;
-      }
-      if (seen) *seen = box->text();
-      box->button(QMessageBox::Ok)->click();
-    });
   }
 
   std::unique_ptr<TEffectFrameDialog> dialog_;
