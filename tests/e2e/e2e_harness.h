@@ -402,7 +402,7 @@ class ProgramHarness : public ::testing::Test {
     std::string args = "windowfocus --sync " + window;
     bool first = true;
     for (const char* k : keys) {
-      if (!first) args += " sleep 0.1";
+      if (!first) args += " sleep 0.25";  // a menu may take a moment to open on a loaded machine
       first = false;
       args += std::string(" key ") + k;
     }
