@@ -419,6 +419,18 @@ class ProgramHarness : public ::testing::Test {
     Keys(main, {(std::string("alt+") + menu).c_str(), item});
   }
   void FileMenu(const char* item) { Menu("f", item); }
+  // Chooses a menu item that opens a window and returns the window (empty if it never came). On a
+  // loaded machine the menu can miss its item key: then Escape closes whatever opened and the
+  // keys are sent again, a few times.
+  std::string MenuWindow(const char* menu, const char* item, const std::string& title) {
+    std::string id;
+    for (int attempt = 0; attempt < 4 && id.empty(); ++attempt) {
+      if (attempt > 0) Xdo("key Escape");
+      Menu(menu, item);
+      Until([&] { return !(id = Window(title)).empty(); }, 8s);
+    }
+    return id;
+  }
   // Types a path into the file dialog of that title and presses Enter (again, if a completion
   // list took the first one); true once the dialog has closed.
   // The program shows Qt's file dialogs in Japanese; their English titles name them here.

@@ -119,8 +119,7 @@ TEST_F(EndToEnd, PhotoThroughTheCatalogueUndoRedoSavedAsPng) {
 
   // Effect → Filter list; category "特殊効果" (row 5), its first kind, then 41 lines down with the
   // keyboard to "ネガ反転", and its only filter.
-  Menu("c", "l");
-  const std::string dlg = WaitWindow("^フィルタ - 一覧$");
+  const std::string dlg = MenuWindow("c", "l", "^フィルタ - 一覧$");
   ASSERT_FALSE(dlg.empty()) << "the catalogue did not open";
   PickNegative(dlg);
 

@@ -45,8 +45,7 @@ TEST_F(CorrectionEndToEnd, PosterizeAtFiveLevelsThenUndo) {
   if (HasFatalFailure()) return;
 
   // 補正 → ポスタリゼーション; 実行 (80 × 24 at 160, 262 of the 332 × 292 dialog) with the mouse.
-  Menu("r", "p");
-  const std::string dlg = WaitWindow("^ポスタリゼーション$");
+  const std::string dlg = MenuWindow("r", "p", "^ポスタリゼーション$");
   ASSERT_FALSE(dlg.empty()) << "the posterization dialog did not open";
   Click(dlg, 200, 274);
   ASSERT_TRUE(WindowGone("^ポスタリゼーション$")) << "the dialog did not close";
@@ -75,8 +74,7 @@ TEST_F(CorrectionEndToEnd, ToneCurveDraggedUpwardsThenUndo) {
 
   // 補正 → トーンカーブ; the graph's top-left is at 24, 172 of the dialog, so the middle point
   // (127, 127) is at 151, 300. Press there, move up in steps, release.
-  Menu("r", "t");
-  const std::string dlg = WaitWindow("^トーンカーブ$");
+  const std::string dlg = MenuWindow("r", "t", "^トーンカーブ$");
   ASSERT_FALSE(dlg.empty()) << "the tone curve dialog did not open";
   std::this_thread::sleep_for(300ms);
   Xdo("mousemove --window " + dlg + " 151 300");

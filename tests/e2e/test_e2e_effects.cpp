@@ -38,8 +38,7 @@ TEST_F(EffectsEndToEnd, ArtEffectPreviewApplyUndoSavedAsPng) {
   ASSERT_GE(h, 180);
 
   // Effect → 芸術効果, the kind "ポスター画" (row 6), a click on the thumbnail.
-  Menu("c", "a");
-  const std::string dlg = WaitWindow("^芸術効果$");
+  const std::string dlg = MenuWindow("c", "a", "^芸術効果$");
   ASSERT_FALSE(dlg.empty()) << "the art dialog did not open";
   Click(dlg, kSortX, SortRowY(6));
   ExpectPreviewOfTheMiddle(dlg, original);
@@ -65,8 +64,7 @@ TEST_F(EffectsEndToEnd, RadialBlurCancelledAtMostSamplesThenAppliedAndUndone) {
   // Effect → 放射ぼかし; the sample count (third slider) to its maximum with a middle click at
   // the right end of its bar, which puts the thumb there.
   std::this_thread::sleep_for(500ms);  // the opened document settles
-  Menu("c", "r");
-  std::string dlg = WaitWindow("^放射ぼかし$");
+  std::string dlg = MenuWindow("c", "r", "^放射ぼかし$");
   ASSERT_FALSE(dlg.empty()) << "the radial blur dialog did not open";
   const int barY = 26 + 76 + 16 + 6;  // pnl_set0 top + row top + 16 + half the bar
   Xdo("mousemove --window " + dlg + " " + std::to_string(214 + 4 + 372 - 16) + " " + std::to_string(barY) + " click 2");
@@ -84,8 +82,7 @@ TEST_F(EffectsEndToEnd, RadialBlurCancelledAtMostSamplesThenAppliedAndUndone) {
       << "the cancelled run changed the document";
 
   // Again at the opening values: the document changes; Undo restores it.
-  Menu("c", "r");
-  dlg = WaitWindow("^放射ぼかし$");
+  dlg = MenuWindow("c", "r", "^放射ぼかし$");
   ASSERT_FALSE(dlg.empty());
   Click(dlg, kOkX, kOkY);
   ASSERT_TRUE(WindowGone("^放射ぼかし$")) << "the apply did not end";

@@ -76,8 +76,7 @@ TEST_F(GeometryEndToEnd, ResizeHalfWithCubicThenUndo) {
   if (HasFatalFailure()) return;
 
   // Image → サイズ変更: tick the lock, pick the method, type 50 over the width percent, Enter.
-  Menu("i", "s");
-  const std::string dlg = WaitWindow("^サイズ変更$");
+  const std::string dlg = MenuWindow("i", "s", "^サイズ変更$");
   ASSERT_FALSE(dlg.empty()) << "the resize dialog did not open";
   Click(dlg, kLockX, kLockY);
   Click(dlg, kCubicX, kCubicY);

@@ -40,18 +40,6 @@ class LiveWindow : public kavrin::e2e::ProgramHarness {
  protected:
   LiveWindow() : ProgramHarness({"xwd"}) {}
 
-  // A menu command that opens a window. The program drops input while it finishes a long
-  // operation (the undo snapshot after an open or an apply), so the keys are sent again until
-  // the window shows.
-  std::string MenuWindow(const char* menu, const char* item, const std::string& title) {
-    std::string id;
-    for (int attempt = 0; attempt < 5 && id.empty(); ++attempt) {
-      Xdo("key Escape");  // closes a menu that opened without its item
-      Menu(menu, item);
-      Until([&] { return !(id = Window(title)).empty(); }, 4s);
-    }
-    return id;
-  }
   // The bottom-right corner of the main window, where the status bar's progress bar is.
   std::vector<uint32_t> BarArea(const std::string& main) {
     const Screen s = Grab(main);

@@ -39,8 +39,7 @@ TEST_F(PaintingEndToEnd, PreviewApplySaveAndUndo) {
 
   // Effect → 絵画効果; the kind "セル画" (row 2): the filter's grey name bar comes into view at
   // the top of the slider panel (214, 222).
-  Menu("c", "p");
-  const std::string dlg = WaitWindow("^絵画効果$");
+  const std::string dlg = MenuWindow("c", "p", "^絵画効果$");
   ASSERT_FALSE(dlg.empty()) << "the painting dialog did not open";
   EXPECT_NE(Grab(dlg).At(214 + 30, 222 + 6) & 0xFFFFFF, 0x808080u);
   Click(dlg, kSortX, SortRowY(2));
