@@ -11,6 +11,7 @@
 #include "app/random.h"
 #include "catalogue/slider_layout.h"
 #include "filters/filter_table.h"
+#include "filters/parallel_rows.h"
 #include "filters/streak/streak.h"
 
 using namespace kavrin;
@@ -827,6 +828,7 @@ TEST(StreakSeeding, ClockSeededFiltersIgnoreEarlierDrawsAndTheOthersContinueThem
 }
 
 TEST(StreakCancel, RowLoopsPassesAndColumns) {
+  ParallelRowsThreads one(1);  // rows in order, so the rows done before the cancel are known
   {  // One row loop: row 0 done, the rest keeps the input.
     EffectState st;
     st.EffectImage = Noise(9, 6);
@@ -839,7 +841,7 @@ TEST(StreakCancel, RowLoopsPassesAndColumns) {
     EXPECT_NE(Rgb(st.EffectImage, 8, 0), Rgb(Noise(9, 6), 8, 0));
     for (int y = 1; y < 6; ++y) EXPECT_EQ(Rgb(st.EffectImage, 4, y), Rgb(Noise(9, 6), 4, y));
   }
-  {  // Four passes: each later pass still does its first row.
+  {  // The push ends at its first test: row 0 pushed, the rest keeps the input.
     RandomSeed(2);
     EffectState st;
     st.EffectImage = Coords(6, 5);
@@ -848,8 +850,7 @@ TEST(StreakCancel, RowLoopsPassesAndColumns) {
     Recorder rec(st, 0);
     st.Progress = &rec;
     FilterShiftDiffusionLeftToRight(st);
-    EXPECT_EQ(rec.reports.size(), 4u);
-    for (const auto& r : rec.reports) EXPECT_EQ(r, (std::pair<int32_t, int32_t>{5, 5}));
+    EXPECT_EQ(rec.reports, (std::vector<std::pair<int32_t, int32_t>>{{5, 5}}));
     EXPECT_EQ(Rgb(st.EffectImage, 0, 0), (std::vector<int>{1, 2, 3}));
     for (int y = 1; y < 5; ++y) EXPECT_EQ(Rgb(st.EffectImage, 3, y), Rgb(Coords(6, 5), 3, y));
   }
