@@ -83,19 +83,20 @@ void ColorShower(EffectState& st, Fold fold, bool inverted) {
   const uint64_t perRow = W > 2 ? static_cast<uint64_t>(W - 2) : 0;
   const uint64_t s0 = RandomGetState();
   uint64_t rowsDone = 0;  // interior rows made, over all passes: the draws made so far / perRow
-  std::vector<uint8_t> dot(perRow > 0 && H > 2 ? static_cast<size_t>(W) * static_cast<size_t>(H) : 0);
+  const bool drawing = perRow > 0 && H > 2;
+  const auto dot = streak::Scratch<uint8_t>(drawing ? static_cast<size_t>(W) * static_cast<size_t>(H) : 0);
   std::vector<int16_t> part(stride);
   for (int32_t pass = 0; pass < passes; ++pass) {
-    if (perRow > 0 && H > 2) {
+    if (drawing) {
       const uint64_t first = rowsDone;
       ParallelRows(st, H - 2, [&](int32_t r) {
         RowRandom rnd{RandomStateAfter(s0, (first + static_cast<uint64_t>(r)) * perRow)};
-        uint8_t* d = dot.data() + static_cast<size_t>(r + 1) * static_cast<size_t>(W);
+        uint8_t* d = dot.get() + static_cast<size_t>(r + 1) * static_cast<size_t>(W);
         for (int32_t x = 1; x < W - 1; ++x) d[x] = rnd.Next() % 10001 <= dots ? 255 : 0;
       }, RowProgress::PumpOnly);
     }
     for (int32_t y = 1; y < H - 1; ++y) {
-      row(rows[y - 1], rows[y], rows[y + 1], W, dot.empty() ? nullptr : dot.data() + static_cast<size_t>(y) * static_cast<size_t>(W),
+      row(rows[y - 1], rows[y], rows[y + 1], W, !drawing ? nullptr : dot.get() + static_cast<size_t>(y) * static_cast<size_t>(W),
           part.data());
       ++rowsDone;
       y = f.StepUp(y, H);

@@ -45,10 +45,10 @@ void GraphicPen(EffectState& st, Travel travel) {
   uint8_t* out = f.Copy(1).Bits();
   constexpr uint16_t kBright = 0xFFFF;
   const size_t len = static_cast<size_t>(scan.len);
-  std::vector<uint16_t> seen(static_cast<size_t>(scan.lines) * len);
-  std::vector<uint8_t> level(seen.size());
+  const auto seen = streak::Scratch<uint16_t>(static_cast<size_t>(scan.lines) * len);
+  const auto level = streak::Scratch<uint8_t>(static_cast<size_t>(scan.lines) * len);
   ParallelRows(st, scan.lines, [&](int32_t line) {
-    uint16_t* o = seen.data() + static_cast<size_t>(line) * len;
+    uint16_t* o = seen.get() + static_cast<size_t>(line) * len;
     ptrdiff_t at = scan.Start(line);
     for (size_t i = 0; i < len; ++i, at += scan.step) {
       const uint8_t* p = in + at;
@@ -58,8 +58,8 @@ void GraphicPen(EffectState& st, Travel travel) {
   }, RowProgress::PumpOnly);
   int32_t lines = 0;  // lines the walk has made
   for (int32_t line = 0; line < scan.lines; ++line) {
-    const uint16_t* sv = seen.data() + static_cast<size_t>(line) * len;
-    uint8_t* lv = level.data() + static_cast<size_t>(line) * len;
+    const uint16_t* sv = seen.get() + static_cast<size_t>(line) * len;
+    uint8_t* lv = level.get() + static_cast<size_t>(line) * len;
     for (size_t i = 0; i < len; ++i) {
       uint8_t v;
       if (sv[i] == kBright) {
@@ -80,7 +80,7 @@ void GraphicPen(EffectState& st, Travel travel) {
   }
   RandomSetState(rnd.s);
   ParallelRows(st, lines, [&](int32_t line) {
-    const uint8_t* lv = level.data() + static_cast<size_t>(line) * len;
+    const uint8_t* lv = level.get() + static_cast<size_t>(line) * len;
     ptrdiff_t at = scan.Start(line);
     for (size_t i = 0; i < len; ++i, at += scan.step) std::memset(out + at, lv[i], 3);
   }, RowProgress::PumpOnly);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "filters/parallel_rows.h"
@@ -25,6 +26,13 @@ inline int32_t ClampIndex(int64_t v, int32_t n) {
 
 // A slot value plus one without overflow (a modulus "P + 1").
 inline int32_t PlusOne(int32_t p) { return p < INT32_MAX ? p + 1 : p; }
+
+// A scratch array of n values, left unset (its users write every value before they read it): no
+// time spent clearing memory that is written anyway.
+template <class T>
+std::unique_ptr<T[]> Scratch(size_t n) {
+  return std::make_unique_for_overwrite<T[]>(n);
+}
 
 // The four directions in which the line filters walk a picture.
 enum class Travel { RightToLeft, BottomToTop, LeftToRight, TopToBottom };

@@ -107,7 +107,7 @@ void StreakNoise(EffectState& st, Travel travel, bool add) {
   uint8_t* out = f.Copy(1).Bits();
   const int32_t lines = scan.lines, len = scan.len;
 
-  std::vector<std::array<LineTransfer, 3>> transfer(static_cast<size_t>(lines));
+  const auto transfer = streak::Scratch<std::array<LineTransfer, 3>>(static_cast<size_t>(lines));
   ParallelRows(st, lines, [&](int32_t line) {
     for (int c = 0; c < 3; ++c)
       transfer[static_cast<size_t>(line)][static_cast<size_t>(c)].Find(in, scan.Start(line), scan.step, len, 2 - c,

@@ -30,9 +30,9 @@ void TvNoise1(EffectState& st, Travel travel) {
   uint8_t* out = f.Copy(1).Bits();
   const int32_t positions = scan.len - 1;  // the line's last position has no next pixel
   auto sum = [](const uint8_t* p) { return p[0] + p[1] + p[2]; };
-  std::vector<uint8_t> flags(static_cast<size_t>(scan.lines) * static_cast<size_t>(positions));
+  const auto flags = streak::Scratch<uint8_t>(static_cast<size_t>(scan.lines) * static_cast<size_t>(positions));
   ParallelRows(st, scan.lines, [&](int32_t line) {
-    uint8_t* fl = flags.data() + static_cast<size_t>(line) * static_cast<size_t>(positions);
+    uint8_t* fl = flags.get() + static_cast<size_t>(line) * static_cast<size_t>(positions);
     ptrdiff_t at = scan.Start(line);
     int32_t lp = sum(in + at);
     for (int32_t k = 0; k < positions; ++k) {
@@ -49,7 +49,7 @@ void TvNoise1(EffectState& st, Travel travel) {
     return int64_t{r} + base + (int64_t{d} - threshold) / 8;
   };
   const std::vector<uint64_t> states = streak::FlaggedLineStates(
-      RandomGetState(), scan.lines, positions, flags.data(), [&](int32_t line, int32_t k, RowRandom& rnd) {
+      RandomGetState(), scan.lines, positions, flags.get(), [&](int32_t line, int32_t k, RowRandom& rnd) {
         // A streak of negative length never ends: it covers the rest of the line.
         const int64_t len = length(scan.Start(line) + static_cast<ptrdiff_t>(k) * scan.step, rnd);
         return len;
@@ -57,7 +57,7 @@ void TvNoise1(EffectState& st, Travel travel) {
   RandomSetState(states.back());
   ParallelRows(st, scan.lines, [&](int32_t line) {
     RowRandom rnd{states[static_cast<size_t>(line)]};
-    const uint8_t* fl = flags.data() + static_cast<size_t>(line) * static_cast<size_t>(positions);
+    const uint8_t* fl = flags.get() + static_cast<size_t>(line) * static_cast<size_t>(positions);
     ptrdiff_t at = scan.Start(line);
     int64_t n = 0, len = 0;
     int32_t s[3] = {0, 0, 0};

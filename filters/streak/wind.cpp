@@ -78,9 +78,9 @@ void StreakRule(EffectState& st, int variant, Travel travel, const Level<M>& lev
   using T = typename Level<M>::T;
   const T threshold = static_cast<T>(p1);
   const int32_t positions = scan.len - 1;  // the last position of a line is never tested
-  std::vector<uint8_t> flags(static_cast<size_t>(scan.lines) * static_cast<size_t>(positions));
+  const auto flags = streak::Scratch<uint8_t>(static_cast<size_t>(scan.lines) * static_cast<size_t>(positions));
   ParallelRows(st, scan.lines, [&](int32_t line) {
-    uint8_t* fl = flags.data() + static_cast<size_t>(line) * static_cast<size_t>(positions);
+    uint8_t* fl = flags.get() + static_cast<size_t>(line) * static_cast<size_t>(positions);
     ptrdiff_t at = scan.Start(line);
     T lp = level(in + at);
     for (int32_t k = 0; k < positions; ++k) {
@@ -97,14 +97,14 @@ void StreakRule(EffectState& st, int variant, Travel travel, const Level<M>& lev
     return Level<M>::Length(r, d, p1, p2);
   };
   const std::vector<uint64_t> states = streak::FlaggedLineStates(
-      RandomGetState(), scan.lines, positions, flags.data(), [&](int32_t line, int32_t k, RowRandom& rnd) {
+      RandomGetState(), scan.lines, positions, flags.get(), [&](int32_t line, int32_t k, RowRandom& rnd) {
         const int64_t len = length(scan.Start(line) + static_cast<ptrdiff_t>(k) * scan.step, rnd);
         return len > 0 ? len : int64_t{0};
       });
   RandomSetState(states.back());
   ParallelRows(st, scan.lines, [&](int32_t line) {
     RowRandom rnd{states[static_cast<size_t>(line)]};
-    const uint8_t* fl = flags.data() + static_cast<size_t>(line) * static_cast<size_t>(positions);
+    const uint8_t* fl = flags.get() + static_cast<size_t>(line) * static_cast<size_t>(positions);
     ptrdiff_t at = scan.Start(line);
     int64_t remaining = 0, len = 0;
     uint8_t colour[3] = {0, 0, 0};
