@@ -575,6 +575,7 @@ TEST(TileMap, LarBlursTilesAndSharpensOnlyTheFirstTile) {
 }
 
 TEST(WaveProgress, PassesRestartTheBar) {
+  ParallelRowsThreads one(1);  // every row reported from the one thread
   auto reports = [](void (*fn)(EffectState&), Bitmap in, std::vector<int32_t> params) {
     EffectState st;
     st.EffectImage = std::move(in);
