@@ -17,9 +17,9 @@ enum class Axes { Horz, Vert, Both };
 
 // A signed random distance along one axis: a sign draw, then the amount. `plusOnOdd` says which
 // parity of the sign draw adds.
-inline int64_t SignedDraw(RowRandom& rnd, int32_t range, bool plusOnOdd) {
+inline int64_t SignedDraw(RowRandom& rnd, const streak::DrawBelow& range, bool plusOnOdd) {
   const int32_t s = rnd.Next() % 2;
-  const int32_t d = rnd.Below(range);
+  const int32_t d = range(rnd);
   return ((s == 1) == plusOnOdd) ? d : -int64_t{d};
 }
 
@@ -36,12 +36,13 @@ void Diffusion(EffectState& st, Axes axes) {
   const uint64_t perRow = uint64_t{static_cast<uint32_t>(W)} * ((horz ? 1 : 0) + (vert ? 1 : 0)) * DrawsPerDistance(range);
   const uint64_t s0 = RandomGetState();
   const int64_t reach = vert && range > 0 ? range - 1 : 0;  // the farthest a row moves
+  const streak::DrawBelow below(range);
   streak::ScatterRows(st, W, H, -reach, reach, s0, perRow, f.Rows(0), f.Rows(1),
                       [&](RowRandom& rnd, int32_t x, int32_t y, int32_t& tx, int32_t& ty) {
                         tx = x, ty = y;
                         // Distances are subtracted when the sign draw is 1.
-                        if (horz) tx = ClampIndex(x + SignedDraw(rnd, range, false), W);
-                        if (vert) ty = ClampIndex(y + SignedDraw(rnd, range, false), H);
+                        if (horz) tx = ClampIndex(x + SignedDraw(rnd, below, false), W);
+                        if (vert) ty = ClampIndex(y + SignedDraw(rnd, below, false), H);
                       });
   RandomSetState(RandomStateAfter(s0, perRow * static_cast<uint64_t>(H)));
   f.WriteBack(1);
@@ -60,6 +61,7 @@ void EdgeDiffusion(EffectState& st, Axes axes) {
   const uint64_t perPixel = uint64_t{static_cast<uint32_t>(samples)} * ((horz ? 1 : 0) + (vert ? 1 : 0)) * DrawsPerDistance(range);
   const uint64_t perRow = perPixel * static_cast<uint32_t>(W);
   const uint64_t s0 = RandomGetState();
+  const streak::DrawBelow below(range);
   ParallelRows(st, H, [&](int32_t y) {
     RowRandom rnd{RandomStateAfter(s0, perRow * static_cast<uint64_t>(y))};
     uint8_t* out = f.Row(1, y);
@@ -68,8 +70,8 @@ void EdgeDiffusion(EffectState& st, Axes axes) {
       for (int32_t k = 0; k < samples; ++k) {
         int32_t sx = x, sy = y;
         // Distances are added when the sign draw is 1.
-        if (horz) sx = ClampIndex(x + SignedDraw(rnd, range, true), W);
-        if (vert) sy = ClampIndex(y + SignedDraw(rnd, range, true), H);
+        if (horz) sx = ClampIndex(x + SignedDraw(rnd, below, true), W);
+        if (vert) sy = ClampIndex(y + SignedDraw(rnd, below, true), H);
         const uint8_t* p = src[sy] + static_cast<size_t>(sx) * 3;
         sb += p[0], sg += p[1], sr += p[2];
       }

@@ -66,6 +66,7 @@ void ShiftScatter(EffectState& st, int32_t sx, int32_t sy, Scatter kind) {
   const uint64_t perRow = DrawsPerPixel(sx, sy, kind, range) * static_cast<uint32_t>(W);
   const uint64_t s0 = RandomGetState();
   const int64_t most = range > 0 ? range - 1 : 0;  // the largest amount drawn
+  const streak::DrawBelow below(range);
   int64_t lo = 0, hi = 0;                           // how far a row moves
   if (sy != 0 && kind == Scatter::Forward)
     lo = std::min(sy * int64_t{a}, sy * (int64_t{a} + most)), hi = std::max(sy * int64_t{a}, sy * (int64_t{a} + most));
@@ -74,17 +75,17 @@ void ShiftScatter(EffectState& st, int32_t sx, int32_t sy, Scatter kind) {
                       [&](RowRandom& rnd, int32_t x, int32_t y, int32_t& outX, int32_t& outY) {
                         int64_t tx = x, ty = y;
                         if (kind == Scatter::Forward) {
-                          if (sx != 0) tx = x + sx * (int64_t{a} + rnd.Below(range));
-                          if (sy != 0) ty = y + sy * (int64_t{a} + rnd.Below(range));
+                          if (sx != 0) tx = x + sx * (int64_t{a} + below(rnd));
+                          if (sy != 0) ty = y + sy * (int64_t{a} + below(rnd));
                         } else {
                           if (sx != 0) {
                             const int32_t s = rnd.Next() % 2;
-                            const int32_t d = rnd.Below(range);
+                            const int32_t d = below(rnd);
                             tx = x + pushX + (s == 1 ? -int64_t{d} : d);
                           }
                           if (sy != 0) {
                             const int32_t s = rnd.Next() % 2;
-                            const int32_t d = rnd.Below(range);
+                            const int32_t d = below(rnd);
                             ty = y + pushY + (s == 1 ? -int64_t{d} : d);
                           }
                         }

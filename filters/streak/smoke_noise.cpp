@@ -17,10 +17,14 @@ namespace {
 
 enum class Smoke { Weighted, Average, Lightness, Color };
 
+inline int32_t BelowOf(RowRandom& rnd, int32_t n) { return rnd.Below(n); }
+inline int32_t BelowOf(RowRandom& rnd, const streak::DrawBelow& n) { return n(rnd); }
+
 // One random step: a sign draw (odd adds), then the amount.
-inline int64_t SignedStep(RowRandom& rnd, int32_t strength) {
+template <class Below>
+inline int64_t SignedStep(RowRandom& rnd, const Below& strength) {
   const bool add = rnd.Next() % 2 != 0;
-  const int32_t amount = rnd.Below(strength);
+  const int32_t amount = BelowOf(rnd, strength);
   return add ? amount : -int64_t{amount};
 }
 
@@ -88,6 +92,7 @@ void SmokeNoise(EffectState& st, Smoke kind) {
   const uint64_t perPixel = 6 * perStep;
   const uint64_t s0 = RandomGetState();
   constexpr int32_t kBand = 32;
+  const streak::DrawBelow below(strength);
   std::vector<int64_t> steps(static_cast<size_t>(kBand) * static_cast<size_t>(W) * 3);
 
   // First pass: output row i from input row i (row 0 adds whole pixels), into B.
@@ -101,8 +106,8 @@ void SmokeNoise(EffectState& st, Smoke kind) {
         int64_t* out = steps.data() + static_cast<size_t>(r) * static_cast<size_t>(W) * 3;
         for (int32_t j = 0; j < W; ++j) {
           int64_t* d = out + static_cast<size_t>(j) * 3;
-          for (int c = 0; c < 3; ++c) d[c] = SignedStep(rnd, strength);
-          for (int c = 0; c < 3; ++c) d[c] += SignedStep(rnd, strength);
+          for (int c = 0; c < 3; ++c) d[c] = SignedStep(rnd, below);
+          for (int c = 0; c < 3; ++c) d[c] += SignedStep(rnd, below);
         }
       }, RowProgress::PumpOnly);
     }

@@ -99,6 +99,7 @@ void TvNoise2(EffectState& st, bool columns) {
   const LineScan scan(columns ? Travel::TopToBottom : Travel::LeftToRight, W, H);
   uint8_t* bits = f.Copy(0).Bits();
   const int64_t half = size / 2;
+  const streak::DrawBelow below(size);
   const uint64_t perAmount = size > 0 ? 1 : 0;
   const uint64_t picked = 1 + perAmount + perAmount * 3 * static_cast<uint64_t>(scan.len);
   std::vector<uint64_t> states(static_cast<size_t>(scan.lines) + 1);
@@ -121,7 +122,7 @@ void TvNoise2(EffectState& st, bool columns) {
       for (int32_t k = 0; k < scan.len; ++k, at += scan.step) {
         uint8_t* p = bits + at;
         for (int c = 2; c >= 0; --c) {  // red, green, blue
-          const int64_t v = p[c] + rnd.Below(size) + offset;
+          const int64_t v = p[c] + below(rnd) + offset;
           p[c] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
         }
       }
