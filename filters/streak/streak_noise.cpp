@@ -24,69 +24,64 @@ inline bool Changes(int32_t v, int32_t held, int32_t threshold) { return std::ab
 // What one line does to one channel's held value, for every value 0..255 it may start with: the
 // held value at its end and the number of changes on the way. The 256 starting values are
 // followed together as classes of equal present values; classes that change at the same position
-// become one (their counts, which differ by what they changed before, are kept per start value
-// as offsets), so after a few positions usually a single class is left.
+// become one (the later ones point to the first and keep the difference of their counts to its
+// count), so after a few positions usually a single class is left and runs on alone.
 struct LineTransfer {
   uint8_t end[256];
   uint32_t changes[256];
 
   // `at` and `step` walk the line's `len` positions; `byte` is the channel's byte in a pixel.
   void Find(const uint8_t* in, ptrdiff_t at, ptrdiff_t step, int32_t len, int byte, int32_t threshold) {
-    uint8_t cur[256], cls[256];
+    uint8_t cur[256], parent[256], active[256];
     uint32_t cnt[256];
     int64_t off[256];
-    int32_t m = 256;
-    for (int32_t h = 0; h < 256; ++h) cur[h] = static_cast<uint8_t>(h), cls[h] = static_cast<uint8_t>(h), cnt[h] = 0, off[h] = 0;
+    int32_t m = 256;  // active classes, listed in `active`
+    for (int32_t h = 0; h < 256; ++h) {
+      cur[h] = parent[h] = active[h] = static_cast<uint8_t>(h);
+      cnt[h] = 0, off[h] = 0;
+    }
     int32_t k = 0;
     for (; k < len && m > 1; ++k, at += step) {
       const int32_t v = in[at + byte];
-      int32_t first = -1;
-      bool merge = false;
-      uint8_t jumped[256];
-      for (int32_t i = 0; i < m; ++i) {
-        jumped[i] = Changes(v, cur[i], threshold) ? 1 : 0;
-        if (!jumped[i]) continue;
-        cur[i] = static_cast<uint8_t>(v);
-        ++cnt[i];
-        if (first < 0) first = i;
-        else merge = true;
-      }
-      if (!merge) continue;
-      // Every class that changed here now holds v: they become class `first`, and a start value
-      // of such a class keeps the difference of its count to the count of `first` as offset.
-      for (int32_t h = 0; h < 256; ++h) {
-        const int32_t i = cls[h];
-        if (jumped[i] && i != first) off[h] += int64_t{cnt[i]} - int64_t{cnt[first]};
-      }
-      uint8_t index[256];
-      int32_t n = 0;
-      for (int32_t i = 0; i < m; ++i) {
-        index[i] = static_cast<uint8_t>(jumped[i] && i != first ? 0 : n);
-        if (jumped[i] && i != first) continue;
-        cur[n] = cur[i], cnt[n] = cnt[i];
-        ++n;
-      }
-      const uint8_t target = index[first];
-      for (int32_t h = 0; h < 256; ++h) {
-        const int32_t i = cls[h];
-        cls[h] = jumped[i] && i != first ? target : index[i];
+      int32_t first = -1, n = 0;
+      for (int32_t j = 0; j < m; ++j) {
+        const uint8_t id = active[j];
+        if (!Changes(v, cur[id], threshold)) {
+          active[n++] = id;
+          continue;
+        }
+        cur[id] = static_cast<uint8_t>(v);
+        ++cnt[id];
+        if (first < 0) {
+          first = id;
+          active[n++] = id;
+        } else {  // the same value as `first` from now on: joins it
+          parent[id] = static_cast<uint8_t>(first);
+          off[id] = int64_t{cnt[id]} - int64_t{cnt[first]};
+        }
       }
       m = n;
     }
-    // One class left (or the line's end): it runs on alone.
-    uint8_t last = cur[0];
-    uint32_t more = 0;
-    for (; k < len; ++k, at += step) {
-      const int32_t v = in[at + byte];
-      if (Changes(v, last, threshold)) last = static_cast<uint8_t>(v), ++more;
+    if (m == 1) {  // one class left: it runs on alone
+      const uint8_t id = active[0];
+      int32_t last = cur[id];
+      uint32_t more = 0;
+      for (; k < len; ++k, at += step) {
+        const int32_t v = in[at + byte];
+        if (Changes(v, last, threshold)) last = v, ++more;
+      }
+      cur[id] = static_cast<uint8_t>(last), cnt[id] += more;
     }
-    if (m == 1) cur[0] = last, cnt[0] += more;
     for (int32_t h = 0; h < 256; ++h) {
-      end[h] = cur[cls[h]];
-      changes[h] = static_cast<uint32_t>(int64_t{cnt[cls[h]]} + off[h]);
+      int32_t id = h;
+      int64_t o = 0;
+      while (parent[id] != id) o += off[id], id = parent[id];
+      end[h] = cur[id];
+      changes[h] = static_cast<uint32_t>(int64_t{cnt[id]} + o);
     }
   }
 };
+
 // The lines run in parallel. The held values carry from line to line, so every line's effect on
 // them is found first for every value it may start with (LineTransfer, lines in parallel); the
 // lines are then chained in order at the cost of a table look-up each, giving every line its
