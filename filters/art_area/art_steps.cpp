@@ -382,8 +382,8 @@ void SelectiveCrossAverageRow(uint8_t* const* src, uint8_t* dst, int32_t w, int3
 
 void EdgeStressPass(RunFrame& f, int src, int dst) {
   const int32_t w = f.Width(), h = f.Height();
-  for (int32_t y = 0; y < h; ++y) {
-    uint8_t* const* s = f.Rows(src);
+  uint8_t* const* s = f.Rows(src);
+  ParallelRows(f.State(), h, [&](int32_t y) {
     uint8_t* d = f.Row(dst, y);
     const uint8_t* p = s[y];
     for (int32_t x = 0; x < w; ++x) {
@@ -404,8 +404,7 @@ void EdgeStressPass(RunFrame& f, int src, int dst) {
       d[o + 1] = static_cast<uint8_t>(g);
       d[o + 2] = static_cast<uint8_t>(r);
     }
-    y = f.StepUp(y, h);
-  }
+  });
 }
 
 // ---- Random block painting ----------------------------------------------------------------------
@@ -538,6 +537,26 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
     return p;
   };
   const int64_t F = factor, T = threshold;
+  // The new value of channel value v against the mean q of (255 - value) over its disc.
+  auto finish = [&](int64_t v, int64_t q) -> uint8_t {
+    int64_t e = (q + v) / 2 - 127;
+    e = e * F / 100;
+    const int64_t ae = e < 0 ? -e : e;
+    if (ae > T) {
+      switch (apply) {
+        case DiscApply::Shift: v = v + (255 - v) * e / 64; break;
+        case DiscApply::Subtract: v = v - ae; break;
+        case DiscApply::SubtractScaled: v = v - ae * (255 - v) / 64; break;
+      }
+    }
+    return static_cast<uint8_t>(ClampTo255(v));
+  };
+  // Inner columns (x >= R - 1 and x + R <= W) share one window shape in a row, so their disc sums
+  // are laid row by row over whole runs of columns: for each disc row a plain loop of prefix
+  // differences at fixed offsets. Sums stay below 2^31 for radii up to 1024.
+  const bool fast = R >= 2 && R <= 1024 && W - R + 1 > R - 1;
+  const int32_t xa = fast ? static_cast<int32_t>(R - 1) : 0, xb = fast ? static_cast<int32_t>(W - R + 1) : 0;
+  ScratchPerThread<std::vector<int32_t>> accs([&] { return std::vector<int32_t>(static_cast<size_t>(W) * 3); });
   ParallelRows(f.State(), H, [&](int32_t y) {
     Ring& rg = rings.local();
     const uint8_t* a = A[y];
@@ -545,7 +564,7 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
     const int64_t ly = std::min<int64_t>(y, R - 1), ry = std::min<int64_t>(R, H - y);
     // The window rows as (image row, disc row index), clipped to the rows with a disc span.
     const int64_t jEnd = std::min<int64_t>(ly + ry, jmax);
-    for (int32_t x = 0; x < W; ++x) {
+    auto generic = [&](int32_t x) {
       const int32_t o = x * 3;
       const int64_t lx = std::min<int64_t>(x, R - 1), rx = std::min<int64_t>(R, W - x);
       const int64_t iLast = lx + rx - 1;
@@ -567,28 +586,46 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
         b[o] = a[o];
         b[o + 1] = a[o + 1];
         b[o + 2] = a[o + 2];
-        continue;
+        return;
       }
-      const int64_t sums[3] = {255 * m - s0, 255 * m - s1, 255 * m - s2};
-      int32_t out[3];
-      for (int c = 0; c < 3; ++c) {
-        int64_t v = a[o + c];
-        int64_t e = (sums[c] / m + v) / 2 - 127;
-        e = e * F / 100;
-        const int64_t ae = e < 0 ? -e : e;
-        if (ae > T) {
-          switch (apply) {
-            case DiscApply::Shift: v = v + (255 - v) * e / 64; break;
-            case DiscApply::Subtract: v = v - ae; break;
-            case DiscApply::SubtractScaled: v = v - ae * (255 - v) / 64; break;
-          }
-        }
-        out[c] = ClampTo255(v);
-      }
-      b[o] = static_cast<uint8_t>(out[0]);
-      b[o + 1] = static_cast<uint8_t>(out[1]);
-      b[o + 2] = static_cast<uint8_t>(out[2]);
+      b[o] = finish(a[o], (255 * m - s0) / m);
+      b[o + 1] = finish(a[o + 1], (255 * m - s1) / m);
+      b[o + 2] = finish(a[o + 2], (255 * m - s2) / m);
+    };
+    if (!fast) {
+      for (int32_t x = 0; x < W; ++x) generic(x);
+      return;
     }
+    for (int32_t x = 0; x < xa; ++x) generic(x);
+    int32_t* acc = accs.local().data();
+    const size_t t0 = static_cast<size_t>(xa) * 3, t1 = static_cast<size_t>(xb) * 3;
+    std::fill(acc + t0, acc + t1, 0);
+    int64_t m = 0;
+    for (int64_t j = 1; j < jEnd; ++j) {
+      const int64_t k = hw[static_cast<size_t>(j)];
+      if (k < 0) continue;
+      const int64_t i0 = std::max<int64_t>(R - k, 0), i1 = std::min<int64_t>(R + k, 2 * R - 2);
+      if (i0 > i1) continue;
+      m += i1 - i0 + 1;
+      const int32_t* p = rowPrefix(rg, static_cast<int32_t>(y - ly + j));
+      // Column x sums prefix columns x - (R - 1) + i0 .. x - (R - 1) + i1 + 1.
+      const int32_t* __restrict hi = p + t0 + (i1 + 2 - R) * 3;
+      const int32_t* __restrict lo = p + t0 + (i0 - (R - 1)) * 3;
+      int32_t* __restrict out = acc + t0;
+      for (size_t t = 0; t < t1 - t0; ++t) out[t] += hi[t] - lo[t];
+    }
+    if (m == 0) {
+      std::memcpy(b + t0, a + t0, t1 - t0);
+    } else {
+      // s / m for 0 <= s < 2^31 and m < 2^22 through a double quotient, which truncates exactly.
+      const double md = static_cast<double>(m);
+      const int64_t full = 255 * m;
+      for (size_t t = t0; t < t1; ++t) {
+        const int64_t s = full - acc[t];
+        b[t] = finish(a[t], static_cast<int64_t>(static_cast<double>(s) / md));
+      }
+    }
+    for (int32_t x = xb; x < W; ++x) generic(x);
   }, BandProgress(mode));
 }
 
