@@ -411,13 +411,176 @@ void EdgeStressPass(RunFrame& f, int src, int dst) {
 
 namespace {
 
-// A block side: 1 + draw mod |size| (1 without a draw for size 0).
-inline int64_t BlockSide(int32_t size) {
-  if (size == 0) return 1;
-  return static_cast<int64_t>(RandomNext() % size) + 1;
+inline int32_t ClampTo255(int64_t v) { return v > 255 ? 255 : (v < 0 ? 0 : static_cast<int32_t>(v)); }
+
+// One block of a band: its columns, its height (from the band's top row), and per channel
+// (red, green, blue) first the colour change drawn for it, then the colour it is painted with.
+struct PaintBlock {
+  int32_t x, w, h;
+  int32_t c[3];
+};
+
+// One band of blocks: the height of its last block (the step to the next band) and of its
+// tallest.
+struct PaintBand {
+  int32_t step, tall;
+};
+
+// The remainder of a draw (never negative) by a slot value d: that by |d|, found by a
+// multiplication (exact for every 32-bit draw and divisor).
+struct DrawMod {
+  uint64_t m;
+  uint32_t d;
+  explicit DrawMod(int32_t size) : d(size < 0 ? 0u - static_cast<uint32_t>(size) : static_cast<uint32_t>(size)) {
+    m = d ? UINT64_MAX / d + 1 : 0;
+  }
+  uint32_t Of(uint32_t a) const { return static_cast<uint32_t>((static_cast<unsigned __int128>(m * a) * d) >> 64); }
+};
+
+// What the bands of one pass draw with: the side divisors, and the jump over a block's colour
+// draws (per channel a coin and, for a nonzero amplitude, an amount) for a walk that only needs
+// the band's geometry.
+struct BandDraws {
+  DrawMod modW, modH;
+  uint64_t skipMul = 1, skipAdd = 0;
+  explicit BandDraws(const BlockPaintOptions& o) : modW(o.sizeW), modH(o.sizeH) {
+    if (o.adjust != BlockAdjust::Color) return;
+    const uint64_t n = 3u + (o.cr != 0) + (o.cg != 0) + (o.cb != 0);
+    skipAdd = RandomStateAfter(0, n);
+    skipMul = RandomStateAfter(1, n) - skipAdd;
+  }
+};
+
+// Draws the blocks of the band at row y from `rnd` (a copy of the shared generator's state), in
+// the order the painting draws them: width, height, then the colour changes. With `blocks` the
+// blocks are appended to it; without, only the band's geometry is found (the colour draws are
+// jumped over).
+PaintBand DrawBand(int32_t W, int32_t H, int32_t y, const BlockPaintOptions& o, const BandDraws& dr,
+                   RowRandom& rnd, std::vector<PaintBlock>* blocks) {
+  // A block side: 1 + draw mod |size| (1 without a draw for size 0).
+  auto side = [&rnd](int32_t size, const DrawMod& mod) -> int64_t {
+    return size == 0 ? 1 : static_cast<int64_t>(mod.Of(static_cast<uint32_t>(rnd.Next()))) + 1;
+  };
+  PaintBand band{1, 1};
+  int32_t x = 0;
+  while (x < W) {
+    int64_t bw64 = side(o.sizeW, dr.modW);
+    int64_t bh64 = side(o.sizeH, dr.modH);
+    if (x + bw64 > W) bw64 = W - x;
+    if (y + bh64 > H) bh64 = H - y;
+    PaintBlock b{x, static_cast<int32_t>(bw64), static_cast<int32_t>(bh64), {0, 0, 0}};
+    if (o.adjust == BlockAdjust::Color) {
+      if (blocks) {
+        const int32_t amp[3] = {o.cr, o.cg, o.cb};
+        for (int c = 0; c < 3; ++c) {
+          const int32_t coin = rnd.Next() % 2;
+          const int32_t m = amp[c] != 0 ? rnd.Next() % amp[c] : 0;
+          b.c[c] = coin == 1 ? m : -m;
+        }
+      } else {
+        rnd.s = rnd.s * dr.skipMul + dr.skipAdd;
+      }
+    }
+    if (blocks) blocks->push_back(b);
+    band.step = b.h;
+    band.tall = std::max(band.tall, b.h);
+    x += b.w;
+  }
+  return band;
 }
 
-inline int32_t ClampTo255(int64_t v) { return v > 255 ? 255 : (v < 0 ? 0 : static_cast<int32_t>(v)); }
+// The block's colour: the mean of its rectangle in the source (the sum divided by the width,
+// then the height), adjusted; stored over the drawn changes.
+void SetBlockColour(uint8_t* const* A, int32_t y, PaintBlock& b, const BlockPaintOptions& o) {
+  int64_t sb = 0, sg = 0, sr = 0;
+  for (int32_t j = 0; j < b.h; ++j) {
+    const uint8_t* p = A[y + j] + b.x * 3;
+    for (int32_t i = 0; i < b.w; ++i, p += 3) {
+      sb += p[0];
+      sg += p[1];
+      sr += p[2];
+    }
+  }
+  int64_t mb = sb / b.w / b.h, mg = sg / b.w / b.h, mr = sr / b.w / b.h;
+  if (o.adjust == BlockAdjust::Tone) {
+    mr = ClampTo255(mr + o.cr);
+    mg = ClampTo255(mg + o.cg);
+    mb = ClampTo255(mb + o.cb);
+  } else if (o.adjust == BlockAdjust::Color) {
+    mr = ClampTo255(mr + b.c[0]);
+    mg = ClampTo255(mg + b.c[1]);
+    mb = ClampTo255(mb + b.c[2]);
+  }
+  b.c[0] = static_cast<int32_t>(mr);
+  b.c[1] = static_cast<int32_t>(mg);
+  b.c[2] = static_cast<int32_t>(mb);
+}
+
+// Columns i0 .. i1 of row j of a w × h disc block: (i - hw)² + (j - hh)² < hw × hh; false for
+// an empty row.
+inline bool DiscSpan(int64_t w, int64_t h, int64_t j, int64_t& i0, int64_t& i1) {
+  const int64_t hw = w / 2, hh = h / 2, r2 = hw * hh;
+  const int64_t dj = j - hh;
+  const int64_t q = r2 - dj * dj;
+  if (q <= 0) return false;
+  const int64_t k = ISqrt(q - 1);
+  i0 = std::max<int64_t>(hw - k, 0);
+  i1 = std::min<int64_t>(hw + k, w - 1);
+  return i0 <= i1;
+}
+
+// The disc spans of every block size a pass can lay, kept where they are few (an empty span
+// is i0 > i1); otherwise each is found when painted.
+class DiscSpans {
+ public:
+  DiscSpans(BlockShape shape, int32_t sizeW, int32_t sizeH, int32_t W, int32_t H) {
+    if (shape != BlockShape::Disc) return;
+    auto most = [](int32_t size, int32_t limit) {
+      const int64_t a = size == 0 ? 1 : (size < 0 ? -int64_t{size} : int64_t{size});
+      return std::min<int64_t>(a, limit);
+    };
+    const int64_t mw = most(sizeW, W), mh = most(sizeH, H);
+    if (mw < 1 || mh < 1 || mw * mh * mh > (int64_t{1} << 18)) return;
+    maxW_ = mw;
+    maxH_ = mh;
+    spans_.resize(static_cast<size_t>(mw * mh * mh) * 2);
+    for (int64_t w = 1; w <= mw; ++w)
+      for (int64_t h = 1; h <= mh; ++h)
+        for (int64_t j = 0; j < h; ++j) {
+          int64_t i0 = 1, i1 = 0;
+          if (!DiscSpan(w, h, j, i0, i1)) i0 = 1, i1 = 0;
+          int32_t* e = &spans_[static_cast<size_t>(((w - 1) * mh + (h - 1)) * mh + j) * 2];
+          e[0] = static_cast<int32_t>(i0);
+          e[1] = static_cast<int32_t>(i1);
+        }
+  }
+  // The span of row j of a w × h block; false where the table does not hold it.
+  bool Find(int32_t w, int32_t h, int32_t j, int64_t& i0, int64_t& i1) const {
+    if (w > maxW_ || h > maxH_) return false;
+    const int32_t* e = &spans_[static_cast<size_t>(((w - 1) * maxH_ + (h - 1)) * maxH_ + j) * 2];
+    i0 = e[0];
+    i1 = e[1];
+    return true;
+  }
+
+ private:
+  int64_t maxW_ = 0, maxH_ = 0;
+  std::vector<int32_t> spans_;
+};
+
+// Paints row j of the block (image row `row`) with its colour: the whole width for a square,
+// the disc span for a disc.
+inline void PaintBlockRow(uint8_t* row, const PaintBlock& b, int32_t j, BlockShape shape, const DiscSpans& spans) {
+  int64_t i0 = 0, i1 = b.w - 1;
+  if (shape == BlockShape::Disc && !spans.Find(b.w, b.h, j, i0, i1) && !DiscSpan(b.w, b.h, j, i0, i1)) return;
+  const uint8_t cb = static_cast<uint8_t>(b.c[2]), cg = static_cast<uint8_t>(b.c[1]), cr = static_cast<uint8_t>(b.c[0]);
+  uint8_t* q = row + (b.x + i0) * 3;
+  for (int64_t i = i0; i <= i1; ++i, q += 3) {
+    q[0] = cb;
+    q[1] = cg;
+    q[2] = cr;
+  }
+}
 
 }  // namespace
 
@@ -425,71 +588,104 @@ void RandomBlockPaint(RunFrame& f, int src, int dst, const BlockPaintOptions& o)
   const int32_t W = f.Width(), H = f.Height();
   uint8_t* const* A = f.Rows(src);
   uint8_t* const* B = f.Rows(dst);
+  const DiscSpans spans(o.shape, o.sizeW, o.sizeH, W, H);
+  const BandDraws dr(o);
   // A picture without columns lays no block, so a band has no height: the pass ends at once.
-  if (W > 0) {
+  if (W > 0 && ParallelRowsConcurrency() <= 1) {
+    // One thread: band by band, each band's step after its blocks are painted.
+    std::vector<PaintBlock> blocks;
     int32_t y = 0;
     while (y < H) {
-      int32_t x = 0;
-      int32_t bh = 1;
-      while (x < W) {
-        int64_t bw64 = BlockSide(o.sizeW);
-        int64_t bh64 = BlockSide(o.sizeH);
-        if (x + bw64 > W) bw64 = W - x;
-        if (y + bh64 > H) bh64 = H - y;
-        const int32_t bw = static_cast<int32_t>(bw64);
-        bh = static_cast<int32_t>(bh64);
-        // Mean colour of the block in the source: the sum divided by the width, then the height.
-        int64_t sb = 0, sg = 0, sr = 0;
-        for (int32_t j = 0; j < bh; ++j) {
-          const uint8_t* p = A[y + j] + x * 3;
-          for (int32_t i = 0; i < bw; ++i, p += 3) {
-            sb += p[0];
-            sg += p[1];
-            sr += p[2];
-          }
-        }
-        int64_t mb = sb / bw / bh, mg = sg / bw / bh, mr = sr / bw / bh;
-        if (o.adjust == BlockAdjust::Tone) {
-          mr = ClampTo255(mr + o.cr);
-          mg = ClampTo255(mg + o.cg);
-          mb = ClampTo255(mb + o.cb);
-        } else if (o.adjust == BlockAdjust::Color) {
-          auto shift = [](int64_t mean, int32_t amp) {
-            const int32_t coin = RandomNext() % 2;
-            const int64_t m = amp != 0 ? RandomNext() % amp : 0;
-            return ClampTo255(coin == 1 ? mean + m : mean - m);
-          };
-          mr = shift(mr, o.cr);
-          mg = shift(mg, o.cg);
-          mb = shift(mb, o.cb);
-        }
-        const uint8_t cb = static_cast<uint8_t>(mb), cg = static_cast<uint8_t>(mg), cr = static_cast<uint8_t>(mr);
-        auto paintSpan = [&](int32_t j, int32_t i0, int32_t i1) {
-          uint8_t* q = B[y + j] + (x + i0) * 3;
-          for (int32_t i = i0; i <= i1; ++i, q += 3) {
-            q[0] = cb;
-            q[1] = cg;
-            q[2] = cr;
-          }
-        };
-        if (o.shape == BlockShape::Square) {
-          for (int32_t j = 0; j < bh; ++j) paintSpan(j, 0, bw - 1);
-        } else {
-          // (i - hw)² + (j - hh)² < hw × hh, row by row as a span of columns.
-          const int64_t hw = bw / 2, hh = bh / 2, r2 = hw * hh;
-          for (int32_t j = 0; j < bh; ++j) {
-            const int64_t dj = j - hh;
-            const int64_t q = r2 - dj * dj;
-            if (q <= 0) continue;
-            const int64_t k = ISqrt(q - 1);
-            const int64_t i0 = std::max<int64_t>(hw - k, 0), i1 = std::min<int64_t>(hw + k, bw - 1);
-            if (i0 <= i1) paintSpan(j, static_cast<int32_t>(i0), static_cast<int32_t>(i1));
-          }
-        }
-        x += bw;
+      blocks.clear();
+      RowRandom rnd{RandomGetState()};
+      const PaintBand band = DrawBand(W, H, y, o, dr, rnd, &blocks);
+      RandomSetState(rnd.s);
+      for (PaintBlock& b : blocks) {
+        SetBlockColour(A, y, b, o);
+        for (int32_t j = 0; j < b.h; ++j) PaintBlockRow(B[y + j], b, j, o.shape, spans);
       }
       y = RowStep(f, o.bandStep, y, H);
-      y += bh;  // the height of the band's last block
+      y += band.step;
+    }
+  } else if (W > 0) {
+    // Several threads. This thread walks the bands first (their draws do not depend on the
+    // pixels), keeping each band's top row and generator state, and groups the bands into runs
+    // at least as high as the tallest block, so a block reaches at most into the next run.
+    // Then every run, in parallel, draws its bands again and paints them in order, each block
+    // cut off at the run's last row; the parts below, and the blocks of the next run over the
+    // rows they can reach, are kept. Last, in parallel, each run's top rows get the parts
+    // reaching in from the run above and then its own blocks over those rows again, which is
+    // the order of the one-thread painting.
+    struct BandStart {
+      int32_t y;
+      uint64_t state;
+    };
+    std::vector<BandStart> starts;
+    int32_t tallest = 1;
+    {
+      RowRandom rnd{RandomGetState()};
+      for (int32_t y = 0; y < H;) {
+        starts.push_back({y, rnd.s});
+        const PaintBand band = DrawBand(W, H, y, o, dr, rnd, nullptr);
+        tallest = std::max(tallest, band.tall);
+        y += band.step;
+      }
+      RandomSetState(rnd.s);
+    }
+    const int32_t nBands = static_cast<int32_t>(starts.size());
+    // Runs of bands: [runFirst[r], runFirst[r + 1]).
+    // (Runs of several times the tallest block keep the parts painted twice few.)
+    const int32_t minRows = static_cast<int32_t>(std::min<int64_t>(int64_t{tallest} * 4 + 48, H));
+    std::vector<int32_t> runFirst;
+    for (int32_t i = 0; i < nBands; ++i) {
+      if (runFirst.empty() || starts[static_cast<size_t>(i)].y >= starts[static_cast<size_t>(runFirst.back())].y + minRows)
+        runFirst.push_back(i);
+    }
+    const int32_t nRuns = static_cast<int32_t>(runFirst.size());
+    runFirst.push_back(nBands);
+    auto runTop = [&](int32_t r) { return r < nRuns ? starts[static_cast<size_t>(runFirst[static_cast<size_t>(r)])].y : H; };
+    // Rows a block from the run above can reach: [top, top + tallest - 1).
+    struct Kept {
+      int32_t y;
+      PaintBlock b;
+    };
+    std::vector<std::vector<Kept>> below(static_cast<size_t>(nRuns)), head(static_cast<size_t>(nRuns));
+    ScratchPerThread<std::vector<PaintBlock>> bandBlocks;
+    const bool done = ParallelSteps(
+        f.State(), nRuns, H, [&](int32_t r) { return runTop(r); },
+        [&](int32_t r) {
+          std::vector<PaintBlock>& blocks = bandBlocks.local();
+          const int32_t top = runTop(r), bottom = runTop(r + 1), headEnd = top + tallest - 1;
+          for (int32_t i = runFirst[static_cast<size_t>(r)]; i < runFirst[static_cast<size_t>(r) + 1]; ++i) {
+            const BandStart& bs = starts[static_cast<size_t>(i)];
+            blocks.clear();
+            RowRandom rnd{bs.state};
+            DrawBand(W, H, bs.y, o, dr, rnd, &blocks);
+            for (PaintBlock& b : blocks) {
+              SetBlockColour(A, bs.y, b, o);
+              const int32_t rows = std::min(b.h, bottom - bs.y);
+              for (int32_t j = 0; j < rows; ++j) PaintBlockRow(B[bs.y + j], b, j, o.shape, spans);
+              if (b.h > rows) below[static_cast<size_t>(r)].push_back({bs.y, b});
+              if (bs.y < headEnd) head[static_cast<size_t>(r)].push_back({bs.y, b});
+            }
+          }
+        },
+        BandProgress(o.bandStep));
+    if (done) {
+      ParallelSteps(
+          f.State(), nRuns, H, [&](int32_t r) { return runTop(r); },
+          [&](int32_t r) {
+            if (r == 0) return;
+            const int32_t top = runTop(r), headEnd = std::min(top + tallest - 1, runTop(r + 1));
+            for (const Kept& k : below[static_cast<size_t>(r) - 1]) {
+              for (int32_t j = top - k.y; j < k.b.h; ++j) PaintBlockRow(B[k.y + j], k.b, j, o.shape, spans);
+            }
+            for (const Kept& k : head[static_cast<size_t>(r)]) {
+              const int32_t rows = std::min(k.b.h, headEnd - k.y);
+              for (int32_t j = 0; j < rows; ++j) PaintBlockRow(B[k.y + j], k.b, j, o.shape, spans);
+            }
+          },
+          RowProgress::PumpOnly);
     }
   }
   CopyPass(f, dst, src, o.copyStep);

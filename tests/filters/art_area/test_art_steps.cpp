@@ -10,6 +10,7 @@
 #include "app/random.h"
 #include "art_test_util.h"
 #include "filters/art_area/art_steps.h"
+#include "filters/parallel_rows.h"
 
 using namespace kavrin;
 using namespace arttest;
@@ -268,6 +269,47 @@ TEST(RandomBlockPaint, TruncatedMeanAndDrawOrder) {
   const int gc = RandomNext() % 2, gm = RandomNext() % 5;
   const int bc = RandomNext() % 2, bm = RandomNext() % 5;
   EXPECT_EQ(Get(f.Copy(0), 3, 3), (RGB{127, gc ? 127 + gm : 127 - gm, bc ? 127 + bm : 127 - bm}));
+}
+
+TEST(RandomBlockPaint, SameOnOneAndOnFourThreads) {
+  // Several threads paint runs of bands apart and mend the rows where a tall block of one run
+  // reaches into the next: the picture and the generator state must be those of one thread.
+  // Sizes with tall blocks, single pixels, a negative and a zero slot; both shapes, every
+  // colour change.
+  struct Case {
+    int32_t sizeW, sizeH;
+    BlockShape shape;
+    BlockAdjust adjust;
+  };
+  const Case cases[] = {
+      {10, 10, BlockShape::Disc, BlockAdjust::None},   {4, 4, BlockShape::Square, BlockAdjust::Color},
+      {3, 37, BlockShape::Disc, BlockAdjust::Color},   {1, 1, BlockShape::Square, BlockAdjust::Tone},
+      {-7, 12, BlockShape::Disc, BlockAdjust::Tone},   {25, 0, BlockShape::Square, BlockAdjust::None},
+      {6, 90, BlockShape::Disc, BlockAdjust::None},    {2, 300, BlockShape::Square, BlockAdjust::Color},
+  };
+  const Bitmap in = Noise(97, 260, 5);
+  for (const Case& c : cases) {
+    BlockPaintOptions o;
+    o.sizeW = c.sizeW;
+    o.sizeH = c.sizeH;
+    o.shape = c.shape;
+    o.adjust = c.adjust;
+    o.cr = 30;
+    o.cg = 0;
+    o.cb = -9;
+    auto run = [&](int threads) {
+      ParallelRowsThreads limit(threads);
+      EffectState st;
+      st.EffectImage = in;
+      RunFrame f(st, 2);
+      RandomSeed(77);
+      RandomBlockPaint(f, 0, 1, o);
+      return std::pair(f.Copy(0), RandomGetState());
+    };
+    const auto one = run(1), four = run(4);
+    EXPECT_TRUE(one.first == four.first) << c.sizeW << " x " << c.sizeH;
+    EXPECT_EQ(one.second, four.second) << c.sizeW << " x " << c.sizeH;
+  }
 }
 
 namespace {
