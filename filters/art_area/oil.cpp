@@ -5,6 +5,7 @@
 #include "app/random.h"
 #include "filters/art_area/art_area.h"
 #include "filters/art_area/art_steps.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -79,7 +80,7 @@ void FilterOilPainting3(EffectState& st) {
   const int32_t W = f.Width(), H = f.Height();
   enum { S = 0, T = 1, O = 2 };
   // Relief. A picture one row high has no second row: its corner differences are 0.
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(f.State(), H, [&](int32_t y) {
     uint8_t* const* s = f.Rows(S);
     const uint8_t* cur = s[y];
     const uint8_t* up = s[y > 0 ? y - 1 : y];
@@ -108,11 +109,10 @@ void FilterOilPainting3(EffectState& st) {
       ClampChannels(g, g2, g3, 0, 255, 0, 255, 0, 255);
       t[o] = t[o + 1] = t[o + 2] = static_cast<uint8_t>(g);
     }
-    y = f.StepUp(y, H);
-  }
+  });
   CopyPass(f, T, S);
   // Sharpening over the cross window.
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(f.State(), H, [&](int32_t y) {
     uint8_t* const* s = f.Rows(S);
     const uint8_t* cur = s[y];
     const uint8_t* up = y > 0 ? s[y - 1] : nullptr;
@@ -136,10 +136,9 @@ void FilterOilPainting3(EffectState& st) {
       t[o + 1] = static_cast<uint8_t>(out[1]);
       t[o + 2] = static_cast<uint8_t>(out[2]);
     }
-    y = f.StepUp(y, H);
-  }
+  });
   // Colour overlay.
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(f.State(), H, [&](int32_t y) {
     const uint8_t* t = f.Row(T, y);
     uint8_t* out = f.Row(O, y);
     for (int32_t i = 0; i < W * 3; ++i) {
@@ -149,8 +148,7 @@ void FilterOilPainting3(EffectState& st) {
       else v = e - ((255 - e) * std::abs(o - 127)) / 128;
       out[i] = static_cast<uint8_t>(Clamp255(v));
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(O);
 }
 

@@ -7,6 +7,7 @@
 #include "app/pixel.h"
 #include "filters/art_area/art_steps.h"
 #include "filters/art_line/art_line.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -21,7 +22,7 @@ namespace {
 void SketchPass(RunFrame& f, bool bold, bool colour, int32_t p1, int32_t p2) {
   const int32_t W = f.Width(), H = f.Height();
   uint8_t* const* S = f.Rows(0);
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(f.State(), H, [&](int32_t y) {
     uint8_t* d = f.Row(1, y);
     for (int32_t x = 0; x < W; ++x) {
       const uint8_t* a;
@@ -53,8 +54,7 @@ void SketchPass(RunFrame& f, bool bold, bool colour, int32_t p1, int32_t p2) {
       o[1] = static_cast<uint8_t>(vg);
       o[2] = static_cast<uint8_t>(vr);
     }
-    y = f.StepUp(y, H);
-  }
+  });
 }
 
 struct Step {
@@ -125,11 +125,10 @@ void StreakPass(RunFrame& f, Step st, int32_t len) {
     const int64_t ws = n * L - n * (n - 1) / 2;
     for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(z.w[c] / ws);
   };
-  std::vector<Sums> prev(static_cast<size_t>(W)), cur(static_cast<size_t>(W));
-  for (int32_t y = 0; y < H; ++y) {
-    uint8_t* d = f.Row(1, y);
-    if (st.dy == 0) {
-      // Along the row, from the end the samples run toward.
+  // A step along the row: each row on its own, from the end the samples run toward.
+  if (st.dy == 0) {
+    ParallelRows(f.State(), H, [&](int32_t y) {
+      uint8_t* d = f.Row(1, y);
       Sums z;
       const int32_t x0 = st.dx > 0 ? W - 1 : 0, step = st.dx > 0 ? -1 : 1;
       for (int32_t k = 0, x = x0; k < W; ++k, x += step) {
@@ -137,20 +136,49 @@ void StreakPass(RunFrame& f, Step st, int32_t len) {
         else back(x, y, z, z);
         put(d + x * 3, x, y, z);
       }
-    } else {
-      for (int32_t x = 0; x < W; ++x) {
-        Sums& z = cur[static_cast<size_t>(x)];
-        // The same line in the row before: p - step when the step goes down, p + step when up.
-        const int32_t px = st.dy > 0 ? x - st.dx : x + st.dx;
-        if (y == 0 || px < 0 || px >= W) direct(x, y, z);
-        else if (st.dy > 0) fwd(x, y, prev[static_cast<size_t>(px)], z);
-        else back(x, y, prev[static_cast<size_t>(px)], z);
-        put(d + x * 3, x, y, z);
-      }
-      prev.swap(cur);
-    }
-    y = f.StepUp(y, H);
+    });
+    return;
   }
+  // A step across rows: row y from the sums of row y - 1 (`prev`), or summed directly where
+  // `first` (the sums are whole numbers, so both ways give the same).
+  auto across = [&](int32_t y, bool first, const std::vector<Sums>& prev, std::vector<Sums>& cur) {
+    uint8_t* d = f.Row(1, y);
+    for (int32_t x = 0; x < W; ++x) {
+      Sums& z = cur[static_cast<size_t>(x)];
+      // The same line in the row before: p - step when the step goes down, p + step when up.
+      const int32_t px = st.dy > 0 ? x - st.dx : x + st.dx;
+      if (first || px < 0 || px >= W) direct(x, y, z);
+      else if (st.dy > 0) fwd(x, y, prev[static_cast<size_t>(px)], z);
+      else back(x, y, prev[static_cast<size_t>(px)], z);
+      put(d + x * 3, x, y, z);
+    }
+  };
+  if (ParallelRowsConcurrency() <= 1) {
+    std::vector<Sums> prev(static_cast<size_t>(W)), cur(static_cast<size_t>(W));
+    for (int32_t y = 0; y < H; ++y) {
+      across(y, y == 0, prev, cur);
+      prev.swap(cur);
+      y = f.StepUp(y, H);
+    }
+    return;
+  }
+  // Several threads: bands of rows, each starting from directly summed sums.
+  constexpr int32_t kBand = 32;
+  const int32_t bands = (H + kBand - 1) / kBand;
+  struct Rows {
+    std::vector<Sums> prev, cur;
+  };
+  ScratchPerThread<Rows> rows([&] { return Rows{std::vector<Sums>(static_cast<size_t>(W)), std::vector<Sums>(static_cast<size_t>(W))}; });
+  ParallelSteps(
+      f.State(), bands, H, [&](int32_t i) { return std::min(H - 1, (i + 1) * kBand - 1); },
+      [&](int32_t i) {
+        Rows& r = rows.local();
+        const int32_t y0 = i * kBand, y1 = std::min(H, y0 + kBand);
+        for (int32_t y = y0; y < y1; ++y) {
+          across(y, y == y0, r.prev, r.cur);
+          r.prev.swap(r.cur);
+        }
+      });
 }
 
 constexpr Step kBottomRightToTopLeft{1, 1}, kRightToLeft{1, 0}, kTopRightToBottomLeft{1, -1}, kBottomToTop{0, 1},
