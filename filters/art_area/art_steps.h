@@ -131,9 +131,12 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
 inline int32_t GrayWeightedFast(int32_t r, int32_t g, int32_t b) {
   if (r == g && g == b) return r;
   const double v = (r * 29.9 + g * 58.7 + b * 11.4) * 0.01;
-  const double nearest = std::nearbyint(v);
-  if (std::fabs(v - nearest) < 1e-6) return GrayWeightedExt(r, g, b);
-  return static_cast<int32_t>(v);
+  // The distance to the nearest whole number from the truncation t: |v - t|, or 1 - |v - t|
+  // above a half (both exact in double).
+  const int32_t t = static_cast<int32_t>(v);
+  const double frac = std::fabs(v - t);
+  if (frac < 1e-6 || 1.0 - frac < 1e-6) return GrayWeightedExt(r, g, b);
+  return t;
 }
 
 // ---- Per-colour memo -----------------------------------------------------------------------------
