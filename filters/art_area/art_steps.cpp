@@ -358,8 +358,51 @@ void SelectiveCrossAverageRow(uint8_t* const* src, uint8_t* dst, int32_t w, int3
   const uint8_t* up = y > 0 ? src[y - 1] : nullptr;
   const uint8_t* dn = y < h - 1 ? src[y + 1] : nullptr;
   const int32_t t[3] = {tb, tg, tr};  // byte order B, G, R
+#if defined(__SSE2__)
+  // Five inside pixels at once, on 16-bit lanes, where every threshold lies in 1 .. 255: a
+  // neighbour joins where |u - v| <= threshold - 1; the mean is the sum times a reciprocal,
+  // exact for sums up to 5 × 255 and counts 2 .. 5 (a count of 1 keeps the value).
+  const bool lanes = up && dn && tr >= 1 && tr <= 255 && tg >= 1 && tg <= 255 && tb >= 1 && tb <= 255;
+  alignas(16) uint8_t limit[16];
+  for (int i = 0; i < 16; ++i) limit[i] = static_cast<uint8_t>(t[i % 3] - 1);
+  const __m128i lim = _mm_load_si128(reinterpret_cast<const __m128i*>(limit));
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  auto at = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  // The joined neighbour values (0 where not joined) and the join flags (1 or 0), 16 bits wide.
+  auto join = [&](__m128i u, __m128i v, __m128i& sumLo, __m128i& sumHi, __m128i& nLo, __m128i& nHi) {
+    const __m128i diff = _mm_or_si128(_mm_subs_epu8(u, v), _mm_subs_epu8(v, u));
+    const __m128i in = _mm_cmpeq_epi8(_mm_min_epu8(diff, lim), diff);
+    const __m128i taken = _mm_and_si128(u, in);
+    sumLo = _mm_add_epi16(sumLo, _mm_unpacklo_epi8(taken, zero));
+    sumHi = _mm_add_epi16(sumHi, _mm_unpackhi_epi8(taken, zero));
+    const __m128i flag = _mm_and_si128(in, _mm_set1_epi8(1));
+    nLo = _mm_add_epi16(nLo, _mm_unpacklo_epi8(flag, zero));
+    nHi = _mm_add_epi16(nHi, _mm_unpackhi_epi8(flag, zero));
+  };
+  auto mean = [&](__m128i sum, __m128i n) {
+    auto pick = [&](int k, int r) {
+      return _mm_and_si128(_mm_cmpeq_epi16(n, _mm_set1_epi16(static_cast<int16_t>(k))), _mm_set1_epi16(static_cast<int16_t>(r)));
+    };
+    const __m128i recip = _mm_or_si128(_mm_or_si128(pick(2, 32768), pick(3, 21846)), _mm_or_si128(pick(4, 16384), pick(5, 13108)));
+    const __m128i keep = _mm_and_si128(_mm_cmpeq_epi16(n, one), sum);
+    return _mm_or_si128(_mm_mulhi_epu16(sum, recip), keep);
+  };
+#endif
   for (int32_t x = 0; x < w; ++x) {
     const int32_t o = x * 3;
+#if defined(__SSE2__)
+    if (lanes && x > 0 && x + 7 <= w) {
+      const __m128i v = at(cur + o);
+      __m128i sumLo = _mm_unpacklo_epi8(v, zero), sumHi = _mm_unpackhi_epi8(v, zero), nLo = one, nHi = one;
+      join(at(up + o), v, sumLo, sumHi, nLo, nHi);
+      join(at(dn + o), v, sumLo, sumHi, nLo, nHi);
+      join(at(cur + o - 3), v, sumLo, sumHi, nLo, nHi);
+      join(at(cur + o + 3), v, sumLo, sumHi, nLo, nHi);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o), _mm_packus_epi16(mean(sumLo, nLo), mean(sumHi, nHi)));
+      x += 4;
+      continue;
+    }
+#endif
     for (int c = 0; c < 3; ++c) {
       const int32_t v = cur[o + c], th = t[c];
       int32_t sum = v, n = 1;

@@ -177,6 +177,36 @@ TEST(SelectiveCrossAverage, OnlyCloseNeighboursJoinPerChannel) {
   EXPECT_EQ(out[3], 100);  // blue, threshold 1: only equal values
 }
 
+TEST(SelectiveCrossAverage, MatchesDefinitionOnWideRows) {
+  // Wide rows run five pixels at a time: every row of a clustered noise picture (close values
+  // join, some neighbours at exactly the threshold) against the definition, with thresholds at
+  // the ends of the byte range and beyond it.
+  Bitmap in = Noise(29, 6, 11);
+  for (int y = 0; y < 6; ++y)
+    for (int i = 0; i < 29 * 3; ++i) in.ScanLine(y)[i] = static_cast<uint8_t>(120 + in.ScanLine(y)[i] % 24);
+  Put(in, 9, 2, {0, 255, 128});
+  Put(in, 10, 2, {255, 0, 128});
+  auto rows = RowTable(in);
+  const int thresholds[][3] = {{8, 8, 8}, {1, 255, 13}, {256, 5, 1}, {0, 24, 7}, {-3, 1000, 12}, {23, 24, 25}};
+  for (const auto& t : thresholds)
+    for (int y = 0; y < 6; ++y) {
+      std::vector<uint8_t> out(29 * 3);
+      SelectiveCrossAverageRow(rows.data(), out.data(), 29, 6, y, t[0], t[1], t[2]);
+      for (int x = 0; x < 29; ++x)
+        for (int c = 0; c < 3; ++c) {
+          const int th = t[2 - c], v = in.Pixel(x, y)[c];  // thresholds red, green, blue; bytes B, G, R
+          int sum = v, n = 1;
+          auto take = [&](int px, int py) {
+            if (px < 0 || px >= 29 || py < 0 || py >= 6) return;
+            const int u = in.Pixel(px, py)[c];
+            if (std::abs(u - v) < th) sum += u, ++n;
+          };
+          take(x, y - 1), take(x, y + 1), take(x - 1, y), take(x + 1, y);
+          ASSERT_EQ(out[static_cast<size_t>(x * 3 + c)], sum / n) << x << "," << y << " channel " << c;
+        }
+    }
+}
+
 TEST(EdgeStress, SeamsOnTheUpperLeftSide) {
   EffectState st;
   st.EffectImage = Uniform(2, 2, {180, 100, 90});
