@@ -851,7 +851,17 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
       const int32_t* __restrict hi = p + t0 + (i1 + 2 - R) * 3;
       const int32_t* __restrict lo = p + t0 + (i0 - (R - 1)) * 3;
       int32_t* __restrict out = acc + t0;
-      for (size_t t = 0; t < t1 - t0; ++t) out[t] += hi[t] - lo[t];
+      const size_t n = t1 - t0;
+      size_t t = 0;
+#if defined(__SSE2__)
+      for (; t + 4 <= n; t += 4) {
+        const __m128i h4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi + t));
+        const __m128i l4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo + t));
+        __m128i* o4 = reinterpret_cast<__m128i*>(out + t);
+        _mm_storeu_si128(o4, _mm_add_epi32(_mm_loadu_si128(o4), _mm_sub_epi32(h4, l4)));
+      }
+#endif
+      for (; t < n; ++t) out[t] += hi[t] - lo[t];
     }
     if (m == 0) {
       std::memcpy(b + t0, a + t0, t1 - t0);
