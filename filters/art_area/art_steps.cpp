@@ -795,6 +795,26 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
   // differences at fixed offsets. Sums stay below 2^31 for radii up to 1024.
   const bool fast = R >= 2 && R <= 1024 && W - R + 1 > R - 1;
   const int32_t xa = fast ? static_cast<int32_t>(R - 1) : 0, xb = fast ? static_cast<int32_t>(W - R + 1) : 0;
+  // For the inner columns: the result of every value v and mean q (both 0 .. 255), and the mean
+  // of every sum s = 0 .. 255 m for the disc of the rows inside the picture (m = mInner), where
+  // that table stays small.
+  std::vector<uint8_t> result, quotient;
+  int64_t mInner = 0;
+  if (fast) {
+    result.resize(256 * 256);
+    for (int64_t q = 0; q < 256; ++q)
+      for (int64_t v = 0; v < 256; ++v) result[static_cast<size_t>(q * 256 + v)] = finish(v, q);
+    for (int64_t j = 1; j < jmax; ++j) {
+      const int64_t k = hw[static_cast<size_t>(j)];
+      if (k < 0) continue;
+      const int64_t i0 = std::max<int64_t>(R - k, 0), i1 = std::min<int64_t>(R + k, 2 * R - 2);
+      if (i0 <= i1) mInner += i1 - i0 + 1;
+    }
+    if (mInner > 0 && mInner <= 4096) {
+      quotient.resize(static_cast<size_t>(255 * mInner + 1));
+      for (int64_t sum = 0; sum <= 255 * mInner; ++sum) quotient[static_cast<size_t>(sum)] = static_cast<uint8_t>(sum / mInner);
+    }
+  }
   ScratchPerThread<std::vector<int32_t>> accs([&] { return std::vector<int32_t>(static_cast<size_t>(W) * 3); });
   ParallelRows(f.State(), H, [&](int32_t y) {
     Ring& rg = rings.local();
@@ -866,12 +886,16 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
     if (m == 0) {
       std::memcpy(b + t0, a + t0, t1 - t0);
     } else {
-      // s / m for 0 <= s < 2^31 and m < 2^22 through a double quotient, which truncates exactly.
-      const double md = static_cast<double>(m);
       const int64_t full = 255 * m;
-      for (size_t t = t0; t < t1; ++t) {
-        const int64_t s = full - acc[t];
-        b[t] = finish(a[t], static_cast<int64_t>(static_cast<double>(s) / md));
+      if (m == mInner && !quotient.empty()) {
+        for (size_t t = t0; t < t1; ++t) b[t] = result[quotient[static_cast<size_t>(full - acc[t])] * 256u + a[t]];
+      } else {
+        // s / m for 0 <= s < 2^31 and m < 2^22 through a double quotient, which truncates exactly.
+        const double md = static_cast<double>(m);
+        for (size_t t = t0; t < t1; ++t) {
+          const int64_t s = full - acc[t];
+          b[t] = result[static_cast<size_t>(static_cast<double>(s) / md) * 256u + a[t]];
+        }
       }
     }
     for (int32_t x = xb; x < W; ++x) generic(x);
