@@ -103,6 +103,24 @@ inline int64_t ISqrt(int64_t q) {
 // The channels in the order the random rule draws them: red, green, blue (byte 2, 1, 0).
 constexpr int kRgb[3] = {2, 1, 0};
 
+// The generator's step composed with itself 1 .. 15 times: state n + 1 steps on is
+// mul[n] × s + add[n].
+struct DrawsAhead {
+  uint64_t mul[15], add[15];
+};
+constexpr DrawsAhead MakeDrawsAhead() {
+  DrawsAhead a{};
+  uint64_t m = 1, c = 0;
+  for (int n = 0; n < 15; ++n) {
+    m = m * ((uint64_t{346} << 32) + 20021u);
+    c = c * ((uint64_t{346} << 32) + 20021u) + 1u;
+    a.mul[n] = m;
+    a.add[n] = c;
+  }
+  return a;
+}
+constexpr DrawsAhead kAhead = MakeDrawsAhead();
+
 // The shared generator's draws, run on a local copy of its state for the length of one row
 // (the same recurrence as RandomNext); the caller hands the state on when the row is done.
 class RowDraws {
@@ -114,6 +132,22 @@ class RowDraws {
   int32_t Next() {
     s_ = s_ * ((uint64_t{346} << 32) + 20021u) + 1u;
     return static_cast<int32_t>((s_ >> 32) & 0x7fffffffu);
+  }
+  // The next fifteen draws mod 4 at once: draw n (0-based) from the state n + 1 steps on, each
+  // found from the current state alone (the steps composed ahead of time), so the
+  // multiplications do not wait for each other.
+  // Draw n belongs to pixel n / 3 of the five and channel red, green, blue for n % 3: it lands
+  // in byte 3 × (n / 3) + 2 − n % 3 of the sixteen (byte order B, G, R), bytes 0 .. 7 in `lo`.
+  void Next15Mod4(uint64_t& lo, uint64_t& hi) {
+    lo = hi = 0;
+#pragma GCC unroll 15
+    for (int n = 0; n < 15; ++n) {
+      const uint64_t v = (kAhead.mul[n] * s_ + kAhead.add[n]) >> 32 & 3u;
+      const int byte = (n / 3) * 3 + 2 - n % 3;
+      if (byte < 8) lo |= v << (8 * byte);
+      else hi |= v << (8 * (byte - 8));
+    }
+    s_ = kAhead.mul[14] * s_ + kAhead.add[14];
   }
 
  private:
@@ -149,10 +183,10 @@ inline void CrossFive(const uint8_t* up, const uint8_t* cur, const uint8_t* dn, 
   } else if constexpr (Rule == RankRule::Lower) {
     r = v1;
   } else {
-    alignas(16) uint8_t k[16] = {};
-    for (int px = 0; px < 5; ++px)
-      for (int c : kRgb) k[px * 3 + c] = static_cast<uint8_t>(draws->Next() % 4);
-    const __m128i kv = _mm_load_si128(reinterpret_cast<const __m128i*>(k));
+    // The ranks as bytes of two words (no byte stores read back as a vector).
+    uint64_t lo, hi;
+    draws->Next15Mod4(lo, hi);
+    const __m128i kv = _mm_set_epi64x(static_cast<int64_t>(hi), static_cast<int64_t>(lo));
     r = v0;
     const __m128i m1 = _mm_cmpeq_epi8(kv, _mm_set1_epi8(1));
     const __m128i m2 = _mm_cmpeq_epi8(kv, _mm_set1_epi8(2));
