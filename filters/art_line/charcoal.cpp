@@ -75,7 +75,10 @@ struct Step {
 //   W(p) = len × v(p) + W(p + 1) - S(p + 1),   S(p) = S(p + 1) + v(p) - v(p + len)
 // (the last term only while p + 1 had a full window), and the same read forward. So each
 // pixel costs the same whatever the length; a line's first pixel is summed directly.
-void StreakPass(RunFrame& f, Step st, int32_t len) {
+// The step is fixed at compile time (one of the eight directions).
+template <int32_t DX, int32_t DY>
+void StreakPassT(RunFrame& f, int32_t len) {
+  constexpr Step st{DX, DY};
   const int32_t W = f.Width(), H = f.Height();
   uint8_t* const* S = f.Rows(0);
   if (len < 1) {
@@ -187,6 +190,18 @@ void StreakPass(RunFrame& f, Step st, int32_t len) {
 
 constexpr Step kBottomRightToTopLeft{1, 1}, kRightToLeft{1, 0}, kTopRightToBottomLeft{1, -1}, kBottomToTop{0, 1},
     kLeftToRight{-1, 0}, kBottomLeftToTopRight{-1, 1}, kTopLeftToBottomRight{-1, -1}, kTopToBottom{0, -1};
+
+void StreakPass(RunFrame& f, Step st, int32_t len) {
+  if (st.dx == 1 && st.dy == 1) StreakPassT<1, 1>(f, len);
+  else if (st.dx == 1 && st.dy == 0) StreakPassT<1, 0>(f, len);
+  else if (st.dx == 1 && st.dy == -1) StreakPassT<1, -1>(f, len);
+  else if (st.dx == 0 && st.dy == 1) StreakPassT<0, 1>(f, len);
+  else if (st.dx == -1 && st.dy == 0) StreakPassT<-1, 0>(f, len);
+  else if (st.dx == -1 && st.dy == 1) StreakPassT<-1, 1>(f, len);
+  else if (st.dx == -1 && st.dy == -1) StreakPassT<-1, -1>(f, len);
+  else StreakPassT<0, -1>(f, len);
+}
+
 
 void Charcoal1Run(EffectState& st, bool bold, bool colour, Step step) {
   RunFrame f(st, 2);
