@@ -7,7 +7,8 @@
 // below 2^31). Pixels whose disc the border neither moves nor clips use precomputed row runs
 // with zero-padded weights; the others work out their runs one by one. The mean disc weighs
 // every offset 1, so along a row of such pixels its sums slide: each run gives up the column it
-// leaves and takes the one it enters.
+// leaves and takes the one it enters. The Distance2 disc weighs K - dx² - dy², so its sums
+// slide too, through the moments Σ p, Σ dx·p, Σ dx²·p and Σ dy²·p of each plane.
 //
 // Rows may be asked for from several threads at once: the disc reads shared tables only, the
 // Cross keeps one set of sliding sums per thread.
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstddef>
 
 #include "app/bitmap.h"
@@ -93,6 +95,33 @@ inline void AddDifference(const uint8_t* enter, const uint8_t* leave, int32_t* d
   for (; x < to; ++x) d[x] += enter[x] - leave[x];
 }
 
+// The change of four weighted sums from one pixel to the next along a row: for x in
+// from .. to - 1 and k = 0 .. 3, d[k][x] += coef[k][0]·enter[x] + coef[k][1]·leave[x]
+// (coefficients within 16 bits).
+inline void AddWeightedDifferences(const uint8_t* enter, const uint8_t* leave, const int16_t (*coef)[2],
+                                   int32_t* const* d, int32_t from, int32_t to) {
+  int32_t x = from;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i c[4];
+  for (int k = 0; k < 4; ++k)
+    c[k] = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(coef[k][0])) |
+                                               (static_cast<uint32_t>(static_cast<uint16_t>(coef[k][1])) << 16)));
+  for (; x + 8 <= to; x += 8) {
+    const __m128i e = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(enter + x)), zero);
+    const __m128i l = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(leave + x)), zero);
+    const __m128i lo = _mm_unpacklo_epi16(e, l), hi = _mm_unpackhi_epi16(e, l);  // (enter, leave) pairs
+    for (int k = 0; k < 4; ++k) {
+      __m128i* out = reinterpret_cast<__m128i*>(d[k] + x);
+      _mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), _mm_madd_epi16(lo, c[k])));
+      _mm_storeu_si128(out + 1, _mm_add_epi32(_mm_loadu_si128(out + 1), _mm_madd_epi16(hi, c[k])));
+    }
+  }
+#endif
+  for (; x < to; ++x)
+    for (int k = 0; k < 4; ++k) d[k][x] += coef[k][0] * enter[x] + coef[k][1] * leave[x];
+}
+
 // floor(n / d) for 0 <= n <= 255·d with one multiplication where d is at least 2 and below 2^28:
 // m = floor(2^64 / d) + 1 = (2^64 + t) / d with 0 <= t <= d, so n·m / 2^64 = q + (r + n·t / 2^64) / d
 // for n = q·d + r; n·t <= 255·d² < 2^64 keeps the bracket below d, so the integer part is q.
@@ -151,12 +180,19 @@ struct EdgeEffectWindow::Impl {
     int32_t dy, dx0, len;
     ptrdiff_t at;            // plane offset of its first entry from the pixel
     std::vector<int16_t> w;  // len weights, zero-padded to a multiple of 8
+    int16_t moment[4][2] = {};  // quadratic disc: (entering, leaving) coefficients of A, M, Q, D
   };
   std::vector<Run> runs;
   int64_t innerWeightSum = 0;
   bool laneSums = false;  // 255 × innerWeightSum fits 32 bits: one accumulator over all runs
   // Each thread's row of mean-disc changes (three planes of width entries).
   ScratchPerThread<std::vector<int32_t>> meanChanges;
+  // The quadratic disc (weights K - dx² - dy², checked entry by entry): its sum is
+  // K·A - Q - D with A = Σ p, Q = Σ dx²·p, D = Σ dy²·p, and with M = Σ dx·p these slide from one
+  // undisturbed pixel to the next in exact integers. Each thread keeps four change rows a plane.
+  bool quadratic = false;
+  int64_t quadK = 0;
+  ScratchPerThread<std::vector<int32_t>> quadChanges;
 
   const uint8_t* const* rows = nullptr;
   int32_t crossRow = -1;
@@ -208,6 +244,26 @@ struct EdgeEffectWindow::Impl {
       runs.push_back(std::move(r));
     }
     laneSums = 255 * innerWeightSum <= INT32_MAX;
+    if (shape == WindowShape::Distance2) {
+      quadK = WindowDistanceK(shape, s);
+      quadratic = true;
+      int64_t bound = 0;  // the largest change of a sum from one pixel to the next
+      for (Run& r : runs) {
+        const int64_t dx0 = r.dx0, dx1 = r.dx0 + r.len - 1, dy = r.dy;
+        for (int32_t i = 0; i < r.len; ++i) {
+          const int64_t dx = dx0 + i;
+          if (r.w[static_cast<size_t>(i)] != quadK - dx * dx - dy * dy) quadratic = false;
+        }
+        const int64_t c[4][2] = {{1, -1}, {dx1, 1 - dx0}, {dx1 * dx1, -(dx0 - 1) * (dx0 - 1)}, {dy * dy, -dy * dy}};
+        for (int k = 0; k < 4; ++k)
+          for (int j = 0; j < 2; ++j) {
+            if (c[k][j] < INT16_MIN || c[k][j] > INT16_MAX) quadratic = false;
+            r.moment[k][j] = static_cast<int16_t>(c[k][j]);
+            bound = std::max(bound, (std::abs(c[k][0]) + std::abs(c[k][1])) * 255 * static_cast<int64_t>(runs.size()));
+          }
+      }
+      if (bound > INT32_MAX) quadratic = false;
+    }
     const size_t area = static_cast<size_t>(w) * static_cast<size_t>(h);
     for (Plane& plane : planes) {
       plane.Allocate(area + kPad * 2);
@@ -256,6 +312,46 @@ struct EdgeEffectWindow::Impl {
     }
   }
 
+  // The undisturbed pixels xa .. xb of inner row y of the quadratic disc.
+  void QuadraticRow(int32_t y, int32_t xa, int32_t xb, const ExactDivider& byInner, int32_t* inv) {
+    const size_t W = static_cast<size_t>(w);
+    std::vector<int32_t>& d = quadChanges.local();
+    d.assign(W * 4, 0);
+    int32_t* const change[4] = {d.data(), d.data() + W, d.data() + 2 * W, d.data() + 3 * W};
+    const int64_t full = 255 * innerWeightSum;
+    for (int c = 0; c < 3; ++c) {
+      const uint8_t* plane = planes[c].data() + static_cast<ptrdiff_t>(y) * w;
+      if (c > 0) std::fill(d.begin(), d.end(), 0);
+      for (const Run& r : runs) {
+        const uint8_t* first = plane + r.at;  // the run's first entry at x = 0
+        AddWeightedDifferences(first + r.len - 1, first - 1, r.moment, change, xa + 1, xb + 1);
+      }
+      int64_t A = 0, M = 0, Q = 0, D = 0;
+      for (const Run& r : runs) {
+        const uint8_t* p = plane + xa + r.at;
+        const int64_t dy2 = static_cast<int64_t>(r.dy) * r.dy;
+        for (int32_t i = 0; i < r.len; ++i) {
+          const int64_t dx = r.dx0 + i, v = p[i];
+          A += v;
+          M += dx * v;
+          Q += dx * dx * v;
+          D += dy2 * v;
+        }
+      }
+      for (int32_t x = xa; x <= xb; ++x) {
+        if (x > xa) {  // every offset moves one column left: dx -> dx - 1, then the runs' ends
+          const int64_t a = A, m = M;
+          Q += a - 2 * m + change[2][x];
+          M = m - a + change[1][x];
+          A = a + change[0][x];
+          D += change[3][x];
+        }
+        inv[static_cast<size_t>(x) * 3 + static_cast<size_t>(c)] =
+            static_cast<int32_t>(byInner(full - (quadK * A - Q - D)));
+      }
+    }
+  }
+
   void DiscRow(int32_t y, int32_t* inv) {
     const size_t W = static_cast<size_t>(w);
     const uint8_t* p0 = planes[0].data();
@@ -280,11 +376,14 @@ struct EdgeEffectWindow::Impl {
       }
     }
     const ExactDivider byInner(innerWeightSum);
+    const bool quadRow = quadratic && innerRow && xb >= xa;
+    if (quadRow) QuadraticRow(y, xa, xb, byInner, inv);
     int64_t m0 = 0, m1 = 0, m2 = 0;  // the mean disc's sums at the previous undisturbed pixel
     for (int32_t x = 0; x < w; ++x) {
       int64_t s0 = 0, s1 = 0, s2 = 0, ws = 0;
       int32_t* out = inv + static_cast<size_t>(x) * 3;
       if (innerRow && x >= xa && x <= xb) {
+        if (quadRow) continue;
         if (change[0] && x > xa) {
           m0 += change[0][x];
           m1 += change[1][x];
