@@ -39,6 +39,20 @@ inline double AddWeight(double sum, double w) {
 inline uint8_t Quotient(double sum, double wsum) {
   return static_cast<uint8_t>(Clamp255(ToInt(static_cast<long double>(sum) / static_cast<long double>(wsum))));
 }
+// The same quotient for a non-negative sum, given inverse = 1 / wsum (in double). sum × inverse
+// lies within 2^-44 of the exact quotient (two roundings of relative size 2^-53, a quotient below
+// 2^9), and the extended quotient within 2^-57 of it; where sum × inverse is farther than 2^-40
+// from every integer all three truncate alike. Near an integer, and from 255 up, the extended
+// division decides.
+inline uint8_t QuotientBy(double sum, double wsum, double inverse) {
+  const double q = sum * inverse;
+  if (q >= 0.0 && q < 255.0) {
+    const int32_t t = static_cast<int32_t>(q);
+    const double f = q - static_cast<double>(t);
+    if (f > 0x1p-40 && f < 1.0 - 0x1p-40) return static_cast<uint8_t>(t);
+  }
+  return Quotient(sum, wsum);
+}
 
 // The horizontal result: a picture-sized buffer that is written whole before it is read. A buffer
 // kept for the dialog's runs (filters/work_memory.h) when there is one, else fresh memory that is
@@ -103,7 +117,7 @@ void FilterGaussianBlur(EffectState& st) {
   // sum and are summed offset by offset across a block of the row; each pixel still adds its
   // offsets in ascending order.
   const int32_t xa = reach, xb = W - 1 - reach;
-  const double innerSum = weightSum(-reach, reach);
+  const double innerSum = weightSum(-reach, reach), innerInverse = 1.0 / innerSum;
   auto horizontalRow = [&](int32_t y) {
     const uint8_t* s = pic[static_cast<size_t>(y)];
     uint8_t* d = tgt[static_cast<size_t>(y)];
@@ -120,7 +134,7 @@ void FilterGaussianBlur(EffectState& st) {
           const uint8_t* q = s + static_cast<ptrdiff_t>(b0) + static_cast<ptrdiff_t>(k) * 3;
           for (size_t i = 0; i < n; ++i) sums[i] = AddWeighted(sums[i], w, q[i]);
         }
-        for (size_t i = 0; i < n; ++i) d[b0 + i] = Quotient(sums[i], innerSum);
+        for (size_t i = 0; i < n; ++i) d[b0 + i] = QuotientBy(sums[i], innerSum, innerInverse);
       }
     }
     for (int32_t x = 0; x < W; ++x) {
@@ -148,7 +162,7 @@ void FilterGaussianBlur(EffectState& st) {
   // one window, summed row by row over a block of the row.
   auto verticalRow = [&](int32_t y, const std::vector<uint8_t*>& from, const std::vector<uint8_t*>& to) {
     const int32_t T = std::min(y, reach), B = std::min(reach, H - 1 - y);
-    const double ws = weightSum(-T, B);
+    const double ws = weightSum(-T, B), inverse = 1.0 / ws;
     uint8_t* d = to[static_cast<size_t>(y)];
     double sums[kGaussBlock];
     for (size_t b0 = 0; b0 < n3; b0 += kGaussBlock) {
@@ -161,7 +175,7 @@ void FilterGaussianBlur(EffectState& st) {
         const uint8_t* q = from[static_cast<size_t>(y + k)] + b0;
         for (size_t i = 0; i < n; ++i) sums[i] = AddWeighted(sums[i], w, q[i]);
       }
-      for (size_t i = 0; i < n; ++i) d[b0 + i] = Quotient(sums[i], ws);
+      for (size_t i = 0; i < n; ++i) d[b0 + i] = QuotientBy(sums[i], ws, inverse);
     }
   };
   auto copyRows = [&](const std::vector<uint8_t*>& from, const std::vector<uint8_t*>& to, int32_t y) {
