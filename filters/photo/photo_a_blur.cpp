@@ -1,9 +1,13 @@
 #include "filters/photo/photo_a_blur.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "app/numeric.h"
@@ -56,16 +60,29 @@ inline uint8_t QuotientBy(double sum, double wsum, double inverse) {
 
 // The horizontal result: a picture-sized buffer that is written whole before it is read. A buffer
 // kept for the dialog's runs (filters/work_memory.h) when there is one, else fresh memory that is
-// left uninitialised, so that its pages are first touched by the threads of the horizontal pass.
+// left uninitialised, in large pages where the system gives them: faulting in a picture page by
+// page costs more than a small reach's whole pass.
 class GaussianTarget {
  public:
   explicit GaussianTarget(size_t bytes) : kept_(TakeWorkBuffer(bytes)) {
     if (kept_.ByteSize() >= bytes && bytes > 0) {
       base_ = kept_.Bits();
-    } else {
-      fresh_.reset(new uint8_t[bytes > 0 ? bytes : 1]);
-      base_ = fresh_.get();
+      return;
     }
+    constexpr size_t kLargePage = size_t{2} << 20;
+    void* p = nullptr;
+    if (bytes >= kLargePage) {
+      const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+      p = std::aligned_alloc(kLargePage, rounded);
+#ifdef MADV_HUGEPAGE
+      if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);  // a hint; ignored where unsupported
+#endif
+    } else {
+      p = std::malloc(bytes > 0 ? bytes : 1);
+    }
+    if (p == nullptr) throw std::bad_alloc();
+    fresh_.reset(static_cast<uint8_t*>(p));
+    base_ = fresh_.get();
   }
   ~GaussianTarget() { ReturnWorkBuffer(std::move(kept_)); }
   GaussianTarget(const GaussianTarget&) = delete;
@@ -73,8 +90,11 @@ class GaussianTarget {
   uint8_t* Base() { return base_; }
 
  private:
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
   Bitmap kept_;
-  std::unique_ptr<uint8_t[]> fresh_;
+  std::unique_ptr<uint8_t, Free> fresh_;
   uint8_t* base_ = nullptr;
 };
 
