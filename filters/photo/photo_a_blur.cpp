@@ -45,7 +45,7 @@ inline uint8_t Quotient(double sum, double wsum) {
 }
 // The same quotient for a non-negative sum, given inverse = 1 / wsum (in double). sum × inverse
 // lies within 2^-44 of the exact quotient (two roundings of relative size 2^-53, a quotient below
-// 2^9), and the extended quotient within 2^-57 of it; where sum × inverse is farther than 2^-40
+// 2^8), and the extended quotient within 2^-57 of it; where sum × inverse is farther than 2^-40
 // from every integer all three truncate alike. Near an integer, and from 255 up, the extended
 // division decides.
 inline uint8_t QuotientBy(double sum, double wsum, double inverse) {
