@@ -1,13 +1,8 @@
 #include "filters/photo/photo_a_blur.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <vector>
 
 #include "app/numeric.h"
@@ -59,43 +54,32 @@ inline uint8_t QuotientBy(double sum, double wsum, double inverse) {
 }
 
 // The horizontal result: a picture-sized buffer that is written whole before it is read. A buffer
-// kept for the dialog's runs (filters/work_memory.h) when there is one, else fresh memory that is
-// left uninitialised, in large pages where the system gives them: faulting in a picture page by
-// page costs more than a small reach's whole pass.
+// kept for the dialog's runs (filters/work_memory.h) when there is one, else fresh picture memory
+// that is left uninitialised (no clearing pass before the horizontal pass writes it).
 class GaussianTarget {
  public:
   explicit GaussianTarget(size_t bytes) : kept_(TakeWorkBuffer(bytes)) {
     if (kept_.ByteSize() >= bytes && bytes > 0) {
       base_ = kept_.Bits();
-      return;
-    }
-    constexpr size_t kLargePage = size_t{2} << 20;
-    void* p = nullptr;
-    if (bytes >= kLargePage) {
-      const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-      p = std::aligned_alloc(kLargePage, rounded);
-#ifdef MADV_HUGEPAGE
-      if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);  // a hint; ignored where unsupported
-#endif
     } else {
-      p = std::malloc(bytes > 0 ? bytes : 1);
+      freshBytes_ = bytes > 0 ? bytes : 1;
+      base_ = static_cast<uint8_t*>(AllocatePictureMemory(freshBytes_));
+      fresh_ = true;
     }
-    if (p == nullptr) throw std::bad_alloc();
-    fresh_.reset(static_cast<uint8_t*>(p));
-    base_ = fresh_.get();
   }
-  ~GaussianTarget() { ReturnWorkBuffer(std::move(kept_)); }
+  ~GaussianTarget() {
+    if (fresh_) FreePictureMemory(base_, freshBytes_);
+    ReturnWorkBuffer(std::move(kept_));
+  }
   GaussianTarget(const GaussianTarget&) = delete;
   GaussianTarget& operator=(const GaussianTarget&) = delete;
   uint8_t* Base() { return base_; }
 
  private:
-  struct Free {
-    void operator()(uint8_t* p) const { std::free(p); }
-  };
   Bitmap kept_;
-  std::unique_ptr<uint8_t, Free> fresh_;
   uint8_t* base_ = nullptr;
+  size_t freshBytes_ = 0;
+  bool fresh_ = false;
 };
 
 // Channel values summed in blocks of this many, so that a block's sums stay in the first-level
