@@ -578,7 +578,17 @@ void SetBlockColour(uint8_t* const* A, int32_t y, PaintBlock& b, const BlockPain
       sr += p[2];
     }
   }
-  int64_t mb = sb / b.w / b.h, mg = sg / b.w / b.h, mr = sr / b.w / b.h;
+  // sum / w / h is sum / (w × h) (truncated quotients of whole numbers nest), here found from
+  // one double reciprocal and made exact by a step either way.
+  const int64_t area = int64_t{b.w} * b.h;
+  const double inv = 1.0 / static_cast<double>(area);
+  auto mean = [area, inv](int64_t sum) {
+    int64_t q = static_cast<int64_t>(static_cast<double>(sum) * inv);
+    if (q * area > sum) --q;
+    else if ((q + 1) * area <= sum) ++q;
+    return q;
+  };
+  int64_t mb = mean(sb), mg = mean(sg), mr = mean(sr);
   if (o.adjust == BlockAdjust::Tone) {
     mr = ClampTo255(mr + o.cr);
     mg = ClampTo255(mg + o.cg);
