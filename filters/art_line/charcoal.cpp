@@ -169,8 +169,9 @@ void StreakPassT(RunFrame& f, int32_t len) {
     }
     return;
   }
-  // Several threads: bands of rows, each starting from directly summed sums.
-  constexpr int32_t kBand = 32;
+  // Several threads: bands of rows, each starting from directly summed sums (long bands, so
+  // the direct sums stay a small part).
+  constexpr int32_t kBand = 128;
   const int32_t bands = (H + kBand - 1) / kBand;
   struct Rows {
     std::vector<Sums> prev, cur;
