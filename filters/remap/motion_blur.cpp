@@ -62,8 +62,9 @@ void Rotate(EffectState& st, bool atPoint, bool symmetric) {
       t[2 * j + 1] = turns[j].s * dx;
     }
   }
-  std::vector<double> rowTab(n2 * 2);
+  remap::RowScratch<double> rowTabs(n2 * 2);
   m.Rows([&](int32_t y, uint8_t* out) {
+    double* rowTab = rowTabs.Local();
     const double dy = static_cast<double>(y - y1);
     for (size_t j = 0; j < n2; ++j) {
       rowTab[2 * j] = turns[j].s * dy;
@@ -125,8 +126,9 @@ void Zoom(EffectState& st) {
   std::vector<int32_t> colAt(static_cast<size_t>(n) * static_cast<size_t>(W));
   for (int32_t k = 0; k < n; ++k)
     for (int32_t x = 0; x < W; ++x) colAt[static_cast<size_t>(k) * W + x] = along(x, px, k, W);
-  std::vector<int32_t> rowAt(static_cast<size_t>(n));
+  remap::RowScratch<int32_t> rowAts(static_cast<size_t>(n));
   m.Rows([&](int32_t y, uint8_t* out) {
+    int32_t* rowAt = rowAts.Local();
     for (int32_t k = 0; k < n; ++k) rowAt[static_cast<size_t>(k)] = along(y, py, k, H);
     for (int32_t x = 0; x < W; ++x) {
       int64_t sb = 0, sg = 0, sr = 0, ws = 0;
