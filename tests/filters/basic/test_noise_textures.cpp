@@ -8,6 +8,7 @@
 #include "app/pixel.h"
 #include "basic_test_support.h"
 #include "filters/basic/basic_filters.h"
+#include "filters/parallel_rows.h"
 
 using namespace kavrin;
 using namespace kavrin::test;
@@ -307,6 +308,7 @@ TEST(FadedClouds, FourSweepsAndTheirCombination) {
 }
 
 TEST(FadedClouds, ProgressOfTheFivePassesAndCancel) {
+  ParallelRowsThreads one(1);  // the reports and the rows a cancel leaves are those of one thread
   FixedClock clock(1);
   EffectState st;
   st.EffectImage = Numbered(3, 2);
