@@ -4,6 +4,7 @@
 // keep three walkers (handled, and drawing, in the order R, G, B) and store each into its own
 // channel; grey textures keep one walker and store it into all three bytes. The input pixels only
 // give the size.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <limits>
@@ -45,22 +46,55 @@ class StepSize {
   uint64_t m_;
 };
 
+// k steps of the shared generator as one affine map s -> mul × s + add (mod 2^64), k = 0 .. 12.
+struct Jump {
+  uint64_t mul, add;
+};
+constexpr std::array<Jump, 13> MakeJumps() {
+  constexpr uint64_t kMul = (uint64_t{346} << 32) + 20021u;
+  std::array<Jump, 13> j{};
+  j[0] = {1, 0};
+  for (size_t k = 1; k < j.size(); ++k) j[k] = {j[k - 1].mul * kMul, j[k - 1].add * kMul + 1};
+  return j;
+}
+constexpr std::array<Jump, 13> kJumps = MakeJumps();
+
 // The shared generator held in a local for the length of a walk: the same draws in the same
-// order as NoiseWalkStep and RandomNext % 255 make; Save() hands the state back.
+// order as NoiseWalkStep and RandomNext % 255 make; Save() hands the state back. The draws of one
+// pixel are formed side by side from the state before them (draw i from i steps ahead), so only
+// one multiply per pixel waits for the one before.
 struct Walk {
   RowRandom r;
   explicit Walk(uint64_t s) : r{s} {}
   Walk() : r{RandomGetState()} {}
   void Save() const { RandomSetState(r.s); }
-  int64_t Start() { return r.Next() % 255; }
-  void Step(int64_t& v, const StepSize& a) {
-    const int32_t coin = r.Next() % 2;
-    int32_t s = 0;
-    if (!a.Zero()) s = a.Of(r.Next());
-    if (coin == 1)
-      v += s;
-    else
-      v -= s;
+
+  // Draw i (1-based) after the current state, without moving it.
+  int32_t Ahead(size_t i) const {
+    const uint64_t s = kJumps[i].mul * r.s + kJumps[i].add;
+    return static_cast<int32_t>((s >> 32) & 0x7fffffffu);
+  }
+  void Skip(size_t n) { r.s = kJumps[n].mul * r.s + kJumps[n].add; }
+
+  template <int NW>
+  void Start(int64_t (&v)[NW]) {
+    for (int k = 0; k < NW; ++k) v[k] = Ahead(static_cast<size_t>(k) + 1) % 255;
+    Skip(NW);
+  }
+  // One step of every walker: a coin (draw % 2) and, for a step size other than 0, a distance
+  // (draw % a) each; with a step size of 0 only the coins are drawn and nothing moves.
+  template <int NW>
+  void Step(int64_t (&v)[NW], const StepSize& a) {
+    if (a.Zero()) {
+      Skip(NW);
+      return;
+    }
+    for (int k = 0; k < NW; ++k) {
+      const int32_t coin = Ahead(2 * static_cast<size_t>(k) + 1) % 2;
+      const int32_t s = a.Of(Ahead(2 * static_cast<size_t>(k) + 2));
+      v[k] += coin == 1 ? s : -s;
+    }
+    Skip(2 * NW);
   }
 };
 
@@ -69,12 +103,12 @@ inline uint64_t DrawsPerStep(const StepSize& a) { return a.Zero() ? 1 : 2; }
 
 template <int NW>
 inline void StartWalkers(int64_t (&v)[NW], Walk& g) {
-  for (int k = 0; k < NW; ++k) v[k] = g.Start();
+  g.Start(v);
 }
 
 template <int NW>
 inline void StepAll(int64_t (&v)[NW], const StepSize& a, Walk& g) {
-  for (int k = 0; k < NW; ++k) g.Step(v[k], a);
+  g.Step(v, a);
 }
 
 inline int64_t ClampWalker(int64_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
