@@ -277,57 +277,99 @@ inline void SweepPixel(int64_t (&v)[3], const StepSize& a, Walk& g, bool firstLi
 
 // Faded clouds: four walks sweep the picture from the four sides into four copies, each pulled
 // towards the line it has just made; their average, moved by one more step, is the texture.
-// The sweeps are walks and stay in order; the last pass starts every pixel afresh from the average
-// and draws three steps, so its rows run in parallel bands from the generator state after the
-// draws of the rows above.
+// Each sweep is a walk and runs in order, but the four sweeps fill separate copies and draw a
+// known number of values each (three starts, then three steps per pixel and three more on the
+// first line): with more than one thread they run side by side, each from the generator state
+// after the draws of the sweeps before it, and only the first reports progress. The last pass
+// starts every pixel afresh from the average and draws three steps, so its rows run in parallel
+// bands from the state after the draws of the rows above.
 template <CloudGray Gray>
 void FadedClouds(EffectState& st) {
   const StepSize a(st.P(1));
   RandomSeedFromClock();  // once per run, before the copies are filled
   RunFrame f(st, 4);
   const int32_t w = f.Width(), h = f.Height();
-  Walk g;
-  int64_t v[3];
-
-  // Pass 1: rows top to bottom, pulled towards the row above.
-  StartWalkers(v, g);
-  for (int32_t y = 0; y < h; ++y) {
-    uint8_t* p = f.Row(0, y);
-    const uint8_t* prev = y > 0 ? f.Row(0, y - 1) : nullptr;
-    for (int32_t x = 0; x < w; ++x, p += 3)
-      SweepPixel(
-          v, a, g, y == 0, [&] { BlendWithRow(v, prev, w, x); }, p);
-    y = f.StepUp(y, h);
-  }
-  // Pass 2: rows bottom to top, pulled towards the row below.
-  StartWalkers(v, g);
-  for (int32_t y = h - 1; y >= 0; --y) {
-    uint8_t* p = f.Row(1, y);
-    const uint8_t* prev = y < h - 1 ? f.Row(1, y + 1) : nullptr;
-    for (int32_t x = 0; x < w; ++x, p += 3)
-      SweepPixel(
-          v, a, g, y == h - 1, [&] { BlendWithRow(v, prev, w, x); }, p);
-    y = f.StepDown(y, h);
-  }
-  // Pass 3: columns left to right, pulled towards the column on the left.
   uint8_t* const* rows3 = f.Rows(2);
-  StartWalkers(v, g);
-  for (int32_t x = 0; x < w; ++x) {
-    const size_t off = static_cast<size_t>(x) * 3;
-    for (int32_t y = 0; y < h; ++y)
-      SweepPixel(
-          v, a, g, x == 0, [&] { BlendWithColumn(v, rows3, x - 1, h, y); }, rows3[y] + off);
-    x = f.StepUp(x, w);
-  }
-  // Pass 4: columns right to left, pulled towards the column on the right.
   uint8_t* const* rows4 = f.Rows(3);
-  StartWalkers(v, g);
-  for (int32_t x = w - 1; x >= 0; --x) {
-    const size_t off = static_cast<size_t>(x) * 3;
-    for (int32_t y = 0; y < h; ++y)
-      SweepPixel(
-          v, a, g, x == w - 1, [&] { BlendWithColumn(v, rows4, x + 1, h, y); }, rows4[y] + off);
-    x = f.StepDown(x, w);
+
+  // steps: the progress step after each line (cancel test, report, pump); otherwise the line
+  // loop only tests the cancel flag.
+  auto sweep = [&](int pass, Walk& g, bool steps) {
+    int64_t v[3];
+    StartWalkers(v, g);
+    switch (pass) {
+      case 1:  // rows top to bottom, pulled towards the row above
+        for (int32_t y = 0; y < h; ++y) {
+          uint8_t* p = f.Row(0, y);
+          const uint8_t* prev = y > 0 ? f.Row(0, y - 1) : nullptr;
+          for (int32_t x = 0; x < w; ++x, p += 3)
+            SweepPixel(
+                v, a, g, y == 0, [&] { BlendWithRow(v, prev, w, x); }, p);
+          if (steps)
+            y = f.StepUp(y, h);
+          else if (st.Cancelled())
+            break;
+        }
+        break;
+      case 2:  // rows bottom to top, pulled towards the row below
+        for (int32_t y = h - 1; y >= 0; --y) {
+          uint8_t* p = f.Row(1, y);
+          const uint8_t* prev = y < h - 1 ? f.Row(1, y + 1) : nullptr;
+          for (int32_t x = 0; x < w; ++x, p += 3)
+            SweepPixel(
+                v, a, g, y == h - 1, [&] { BlendWithRow(v, prev, w, x); }, p);
+          if (steps)
+            y = f.StepDown(y, h);
+          else if (st.Cancelled())
+            break;
+        }
+        break;
+      case 3:  // columns left to right, pulled towards the column on the left
+        for (int32_t x = 0; x < w; ++x) {
+          const size_t off = static_cast<size_t>(x) * 3;
+          for (int32_t y = 0; y < h; ++y)
+            SweepPixel(
+                v, a, g, x == 0, [&] { BlendWithColumn(v, rows3, x - 1, h, y); }, rows3[y] + off);
+          if (steps)
+            x = f.StepUp(x, w);
+          else if (st.Cancelled())
+            break;
+        }
+        break;
+      default:  // columns right to left, pulled towards the column on the right
+        for (int32_t x = w - 1; x >= 0; --x) {
+          const size_t off = static_cast<size_t>(x) * 3;
+          for (int32_t y = 0; y < h; ++y)
+            SweepPixel(
+                v, a, g, x == w - 1, [&] { BlendWithColumn(v, rows4, x + 1, h, y); }, rows4[y] + off);
+          if (steps)
+            x = f.StepDown(x, w);
+          else if (st.Cancelled())
+            break;
+        }
+        break;
+    }
+  };
+
+  Walk g;
+  if (ParallelRowsConcurrency() <= 1) {
+    for (int pass = 1; pass <= 4; ++pass) sweep(pass, g, true);
+  } else {
+    const uint64_t perPixel = 3 * DrawsPerStep(a);
+    const uint64_t pixels = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+    const uint64_t rowSweep = 3 + perPixel * (pixels + (h > 0 ? static_cast<uint64_t>(w) : 0));
+    const uint64_t colSweep = 3 + perPixel * (pixels + (w > 0 ? static_cast<uint64_t>(h) : 0));
+    Walk g2(RandomStateAfter(g.r.s, rowSweep));
+    Walk g3(RandomStateAfter(g2.r.s, rowSweep));
+    Walk g4(RandomStateAfter(g3.r.s, colSweep));
+    const uint64_t after = RandomStateAfter(g4.r.s, colSweep);
+    tbb::task_group others;
+    others.run([&] { sweep(2, g2, false); });
+    others.run([&] { sweep(3, g3, false); });
+    others.run([&] { sweep(4, g4, false); });
+    sweep(1, g, true);
+    others.wait();
+    g.r.s = after;
   }
   // Pass 5: the average of the four sweeps, one more step, into the first copy.
   const uint64_t start = g.r.s;

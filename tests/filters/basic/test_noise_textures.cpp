@@ -327,3 +327,28 @@ TEST(FadedClouds, ProgressOfTheFivePassesAndCancel) {
   // Each later pass does one line; counting-down passes report the total too.
   EXPECT_EQ(cs.reports, (std::vector<std::pair<int32_t, int32_t>>{{4, 0}, {4, 4}, {4, 4}, {3, 3}, {3, 3}, {4, 4}}));
 }
+
+// The sweeps running side by side (and the last pass and the speckle in row bands) start from the
+// generator state after the draws before them: picture and final state equal the one-thread run,
+// also for a step size of 0 (one draw per step) and pictures of one row or one column.
+TEST(FadedClouds, ThreadsGiveTheOneThreadPictureAndGeneratorState) {
+  FixedClock clock(77);
+  for (auto [w, h] : {std::pair{37, 23}, std::pair{1, 9}, std::pair{9, 1}})
+    for (int a : {0, 5, -7})
+      for (FilterFunc fn : {FilterFadedCloudsColor, FilterFlatSesameNoise}) {
+        Bitmap one, many;
+        uint64_t oneState = 0, manyState = 0;
+        {
+          ParallelRowsThreads t(1);
+          one = Apply(fn, Numbered(w, h), {a, 1, 2, 3, 4, 5, 6});
+          oneState = RandomGetState();
+        }
+        {
+          ParallelRowsThreads t(4);
+          many = Apply(fn, Numbered(w, h), {a, 1, 2, 3, 4, 5, 6});
+          manyState = RandomGetState();
+        }
+        EXPECT_TRUE(one == many) << w << "x" << h << " a=" << a;
+        EXPECT_EQ(oneState, manyState) << w << "x" << h << " a=" << a;
+      }
+}
