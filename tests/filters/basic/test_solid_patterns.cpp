@@ -179,6 +179,7 @@ TEST(SolidPattern, ReductionsAtTheirTurningPoints) {
 }
 
 TEST(GeometricPattern, VerticalRunsDownTheColumnsAndReportsTheWidth) {
+  ParallelRowsThreads one(1);  // every column reports on one thread
   EffectState st;
   st.EffectImage = Numbered(3, 255);
   st.EffectParams = {10000, 256};
