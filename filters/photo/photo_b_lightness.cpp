@@ -5,6 +5,7 @@
 #include "app/numeric.h"
 #include "app/pixel.h"
 #include "app/tone_range.h"
+#include "filters/parallel_rows.h"
 #include "filters/photo/photo_b_common.h"
 #include "filters/run_frame.h"
 
@@ -29,18 +30,18 @@ void ToneChange(EffectState& st, int range) {
   }));
 }
 
-// Two passes over all rows, each with its own progress run: threshold copy 0 in place, then
-// mark into copy 1 where a channel differs from its right or lower neighbour.
+// Two passes over all rows, each with its own progress run (rows in parallel bands): threshold
+// copy 0 in place, then mark into copy 1 where a channel differs from its right or lower
+// neighbour. The second pass runs also after a cancel (it stops at its first row then).
 template <class Threshold>
 void ContourTrace(EffectState& st, Threshold threshold) {
   RunFrame f(st, 2);
   const int32_t w = f.Width(), h = f.Height();
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(st, h, [&](int32_t y) {
     uint8_t* p = f.Row(0, y);
     for (int32_t x = 0; x < w; ++x, p += 3) threshold(p);
-    y = f.StepUp(y, h);
-  }
-  for (int32_t y = 0; y < h; ++y) {
+  });
+  ParallelRows(st, h, [&](int32_t y) {
     const uint8_t* t = f.Row(0, y);
     const uint8_t* below = y + 1 < h ? f.Row(0, y + 1) : nullptr;
     uint8_t* out = f.Row(1, y);
@@ -53,8 +54,7 @@ void ContourTrace(EffectState& st, Threshold threshold) {
       if (d > 32) d = 255;
       out[i] = static_cast<uint8_t>(255 - d);
     }
-    y = f.StepUp(y, h);
-  }
+  });
   f.WriteBack(1);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/random.h"
+#include "filters/parallel_rows.h"
 #include "filters/photo/photo_b_pattern.h"
 #include "photo_b_test_util.h"
 
@@ -172,17 +173,26 @@ TEST(BlackWhite, RandomDiffusionDrawsInOrder) {
   FixedClock clock(4242);
   // Amplitude 1: both noise terms are 0, so white stays white whatever the row start.
   EXPECT_EQ(RunFilter(FilterBlackWhiteRandomDiffusion, Grey(9, 5, 255), {1}), Grey(9, 5, 255));
-  // Two pixels of lightness 100 (R 200, B 0) and amplitude 64: row start, then r and s per pixel.
-  Bitmap img = Flat(2, 1, 0, 50, 200);
-  const Bitmap out = RunFilter(FilterBlackWhiteRandomDiffusion, img, {64});
-  RandomSeed(4242);
-  int64_t acc = RandomNext() % 255;
-  for (int32_t x = 0; x < 2; ++x) {
-    const int64_t r = RandomNext() % 64;
-    const int64_t s = RandomNext() % 64;
-    acc += 100 + r - s;
-    const bool white = acc >= 255;
-    if (white) acc -= 255;
-    EXPECT_EQ(IsWhite(At(out, x, 0)), white) << x;
+  // Pixels of lightness 100 (R 200, B 0), three rows of two: each row draws its start, then r and
+  // s per pixel (amplitude 64) or nothing more (amplitude 0). The rows run on several threads; the
+  // pixels and the generator state afterwards are those of the draws in scan order.
+  for (const int32_t amplitude : {64, 0}) {
+    ParallelRowsThreads four(4);
+    const Bitmap img = Flat(2, 3, 0, 50, 200);
+    const Bitmap out = RunFilter(FilterBlackWhiteRandomDiffusion, img, {amplitude});
+    const uint64_t after = RandomGetState();
+    RandomSeed(4242);
+    for (int32_t y = 0; y < 3; ++y) {
+      int64_t acc = RandomNext() % 255;
+      for (int32_t x = 0; x < 2; ++x) {
+        const int64_t r = amplitude ? RandomNext() % amplitude : 0;
+        const int64_t s = amplitude ? RandomNext() % amplitude : 0;
+        acc += 100 + r - s;
+        const bool white = acc >= 255;
+        if (white) acc -= 255;
+        EXPECT_EQ(IsWhite(At(out, x, y)), white) << amplitude << " " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(after, RandomGetState()) << amplitude;
   }
 }
