@@ -421,19 +421,11 @@ void FilterRadialBlur(EffectState& st) {
     for (int32_t x = 0; x < w; ++x)
       for (int64_t k = 0; k < n; ++k) sx[static_cast<size_t>(x * n + k)] = column(x, k);
 
-  // Each row gathers its n samples per pixel: the source row of every sample first (one
-  // table per thread), then per pixel the sums over the samples (integer sums, so the order of
-  // the samples does not matter).
-  ScratchPerThread<std::vector<const uint8_t*>> rowsOf([&] { return std::vector<const uint8_t*>(static_cast<size_t>(n)); });
-  ParallelRows(st, h, [&](int32_t y) {
-    uint8_t* out = f.Row(1, y);
-    if (usum == 0) return;
-    std::vector<const uint8_t*>& rows = rowsOf.local();
-    for (int64_t k = 0; k < n; ++k) {
-      const int64_t sy = std::clamp<int64_t>(y + RadialOffset(y - cy, k, n, p), 0, h - 1);
-      rows[static_cast<size_t>(k)] = f.Row(0, static_cast<int32_t>(sy));
-    }
-    const uint8_t* const* src = rows.data();
+  // Each row gathers its n samples per pixel from the source rows of its samples (integer sums,
+  // so the order of the samples does not matter). Bands of a few rows are worked through in tiles
+  // of columns, so the parts of the source rows a tile reads stay in the cache from one row of the
+  // band to the next.
+  auto pixels = [&](uint8_t* out, const uint8_t* const* src, int32_t x0, int32_t x1) {
     auto put = [&](int32_t x, int64_t b, int64_t g, int64_t r) {
       uint8_t* o = out + static_cast<size_t>(x) * 3;
       o[0] = static_cast<uint8_t>(b > 255 ? 255 : (b < 0 ? 0 : b));
@@ -442,7 +434,7 @@ void FilterRadialBlur(EffectState& st) {
     };
     if (flat) {  // equal weights: the sum of the values, weighted once at the end
       const int64_t u0 = u[0];
-      for (int32_t x = 0; x < w; ++x) {
+      for (int32_t x = x0; x < x1; ++x) {
         int32_t b = 0, g = 0, r = 0;
         if (table) {
           const int32_t* cols = sx.data() + static_cast<size_t>(x) * static_cast<size_t>(n);
@@ -463,7 +455,7 @@ void FilterRadialBlur(EffectState& st) {
         put(x, b * u0 / usum, g * u0 / usum, r * u0 / usum);
       }
     } else {
-      for (int32_t x = 0; x < w; ++x) {
+      for (int32_t x = x0; x < x1; ++x) {
         int64_t b = 0, g = 0, r = 0;
         for (int64_t k = 0; k < n; ++k) {
           const uint8_t* q = src[k] + (table ? sx[static_cast<size_t>(x * n + k)] : column(x, k));
@@ -475,7 +467,27 @@ void FilterRadialBlur(EffectState& st) {
         put(x, b / usum, g / usum, r / usum);
       }
     }
-  });
+  };
+  constexpr int32_t BandRows = 8, TileColumns = 256;
+  const int32_t bands = (h + BandRows - 1) / BandRows;
+  ScratchPerThread<std::vector<const uint8_t*>> rowsOf(
+      [&] { return std::vector<const uint8_t*>(static_cast<size_t>(n) * BandRows); });
+  ParallelSteps(
+      st, bands, h, [&](int32_t i) { return std::min(h, (i + 1) * BandRows) - 1; },
+      [&](int32_t i) {
+        if (usum == 0) return;
+        const int32_t y0 = i * BandRows, y1 = std::min(h, y0 + BandRows);
+        std::vector<const uint8_t*>& rows = rowsOf.local();
+        for (int32_t y = y0; y < y1; ++y)
+          for (int64_t k = 0; k < n; ++k) {
+            const int64_t sy = std::clamp<int64_t>(y + RadialOffset(y - cy, k, n, p), 0, h - 1);
+            rows[static_cast<size_t>((y - y0) * n + k)] = f.Row(0, static_cast<int32_t>(sy));
+          }
+        for (int32_t x0 = 0; x0 < w; x0 += TileColumns) {
+          const int32_t x1 = std::min(w, x0 + TileColumns);
+          for (int32_t y = y0; y < y1; ++y) pixels(f.Row(1, y), rows.data() + (y - y0) * n, x0, x1);
+        }
+      });
   f.WriteBack(1);
 }
 

@@ -1,6 +1,7 @@
 #include "filters/photo/photo_b_pattern.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "app/pixel.h"
 #include "app/random.h"
@@ -64,10 +65,28 @@ inline bool Joined(Join j, bool diffusion, bool lineArt) {
   }
 }
 
+// The carry stays below 255 and each mean is at most 255, so one subtraction is all a pixel can
+// take: the carry before a pixel is the sum of the means before it, modulo 255. A first pass sums
+// each row's means (modulo 255), the carries at the row starts follow in one short loop, and the
+// rows then run in parallel from their own carries.
 void BwErrorDiffusion(EffectState& st, Join join) {
   const int32_t edge = st.P(1);
-  int32_t acc = 0;  // carried from row to row
-  photob::RunRowsInPlace(st, [&](uint8_t* p, int32_t w, int32_t) {
+  RunFrame f(st, 1);
+  const int32_t w = f.Width(), h = f.Height();
+  std::vector<int32_t> carry(static_cast<size_t>(h) + 1, 0);
+  ParallelRows(
+      st, h,
+      [&](int32_t y) {
+        const uint8_t* p = f.Row(0, y);
+        int64_t sum = 0;
+        for (int32_t x = 0; x < w; ++x, p += 3) sum += Mean(p);
+        carry[static_cast<size_t>(y) + 1] = static_cast<int32_t>(sum % 255);
+      },
+      RowProgress::PumpOnly);
+  for (size_t y = 1; y < carry.size(); ++y) carry[y] = (carry[y - 1] + carry[y]) % 255;
+  ParallelRows(st, h, [&](int32_t y) {
+    uint8_t* p = f.Row(0, y);
+    int32_t acc = carry[static_cast<size_t>(y)];
     for (int32_t x = 0; x < w; ++x, p += 3) {
       const int32_t m = Mean(p);
       acc += m;
@@ -79,6 +98,7 @@ void BwErrorDiffusion(EffectState& st, Join join) {
       SetBw(p, Joined(join, white, m > edge));
     }
   });
+  f.WriteBack(0);
 }
 
 // A draw modulo a (C remainder: 0 .. |a| - 1); no draw at all when a is 0.

@@ -164,6 +164,21 @@ TEST(BlackWhite, ErrorDiffusionCarriesAcrossRows) {
   EXPECT_GE(firstDouble, 250u);
   EXPECT_LE(firstDouble, 260u);
   EXPECT_EQ(RunFilter(FilterBlackWhiteErrorDiffusion, Grey(7, 3, 255), {}), Grey(7, 3, 255));
+  // Varied means on four threads: the carry runs through every pixel in scan order.
+  {
+    ParallelRowsThreads four(4);
+    const Bitmap img = Varied(5, 90);
+    const Bitmap varied = RunFilter(FilterBlackWhiteErrorDiffusion, img, {});
+    int32_t acc = 0;
+    for (int32_t y = 0; y < 90; ++y)
+      for (int32_t x = 0; x < 5; ++x) {
+        const uint8_t* p = img.Pixel(x, y);
+        acc += (p[0] + p[1] + p[2]) / 3;
+        const bool white = acc >= 255;
+        if (white) acc -= 255;
+        ASSERT_EQ(IsWhite(At(varied, x, y)), white) << x << "," << y;
+      }
+  }
   // Variant 2 needs both: at P1 = 128 a mean of 128 never passes the line art.
   EXPECT_EQ(RunFilter(FilterBlackWhiteLineArtErrorDiffusion2, Grey(3, 4, 128), {128}), Grey(3, 4, 0));
   EXPECT_EQ(RunFilter(FilterBlackWhiteLineArtErrorDiffusion1, Grey(3, 4, 128), {127}), Grey(3, 4, 255));
