@@ -46,13 +46,21 @@ void ContourTrace(EffectState& st, Threshold threshold) {
     const uint8_t* below = y + 1 < h ? f.Row(0, y + 1) : nullptr;
     uint8_t* out = f.Row(1, y);
     const int32_t n = w * 3;
-    for (int32_t i = 0; i < n; ++i) {
-      const int32_t v = t[i];
-      const int32_t dh = i + 3 < n ? (v > t[i + 3] ? v - t[i + 3] : t[i + 3] - v) : 0;
-      const int32_t dv = below ? (v > below[i] ? v - below[i] : below[i] - v) : 0;
+    // The last pixel has no right neighbour (dh = 0); the last row has no lower one (dv = 0).
+    // Written as plain loops over bytes so that they vectorise.
+    auto mark = [](int32_t dh, int32_t dv) {
       int32_t d = dh > dv ? dh : dv;
       if (d > 32) d = 255;
-      out[i] = static_cast<uint8_t>(255 - d);
+      return static_cast<uint8_t>(255 - d);
+    };
+    auto diff = [](int32_t a, int32_t b) { return a > b ? a - b : b - a; };
+    const int32_t inner = n > 3 ? n - 3 : 0;
+    if (below) {
+      for (int32_t i = 0; i < inner; ++i) out[i] = mark(diff(t[i], t[i + 3]), diff(t[i], below[i]));
+      for (int32_t i = inner; i < n; ++i) out[i] = mark(0, diff(t[i], below[i]));
+    } else {
+      for (int32_t i = 0; i < inner; ++i) out[i] = mark(diff(t[i], t[i + 3]), 0);
+      for (int32_t i = inner; i < n; ++i) out[i] = mark(0, 0);
     }
   });
   f.WriteBack(1);
