@@ -82,6 +82,7 @@ void BlurDistanceRows(RunFrame& f, const WindowWeights& win) {
     std::vector<const int16_t*> rowOf;
     std::vector<int64_t> acc, colw, div;
     std::vector<double> inv;
+    int32_t up = -1, down = -1;  // the clipping the divisors were made for
   };
   ScratchPerThread<Scratch> scratch([&] {
     Scratch sc;
@@ -155,9 +156,13 @@ void BlurDistanceRows(RunFrame& f, const WindowWeights& win) {
           }
       }
     }
-    ClippedDivisors(win, w, up, down, rx, sc.colw, sc.div);
-    for (int32_t x = 0; x < w; ++x)
-      sc.inv[static_cast<size_t>(x)] = 1.0 / static_cast<double>(sc.div[static_cast<size_t>(x)]);
+    if (up != sc.up || down != sc.down) {  // the divisors depend on the clipping alone
+      ClippedDivisors(win, w, up, down, rx, sc.colw, sc.div);
+      for (int32_t x = 0; x < w; ++x)
+        sc.inv[static_cast<size_t>(x)] = 1.0 / static_cast<double>(sc.div[static_cast<size_t>(x)]);
+      sc.up = up;
+      sc.down = down;
+    }
     uint8_t* out = f.Row(1, y);
     for (int32_t x = 0; x < w; ++x) {
       const int64_t dv = sc.div[static_cast<size_t>(x)];
@@ -214,10 +219,15 @@ void BlurDistance2Moments(RunFrame& f, const WindowWeights& win) {
         d2[i] += dy * dy * s[i];
       }
     }
+    int32_t lastUp = -1, lastDown = -1;  // the clipping the divisors were made for
     for (int32_t y = y0; y < y1; ++y) {
       const int32_t up = static_cast<int32_t>(std::min<int64_t>(y, r));
       const int32_t down = static_cast<int32_t>(std::min<int64_t>(h - 1 - y, r));
-      ClippedDivisors(win, w, up, down, rx, colw, div);
+      if (up != lastUp || down != lastDown) {
+        ClippedDivisors(win, w, up, down, rx, colw, div);
+        lastUp = up;
+        lastDown = down;
+      }
       uint8_t* out = f.Row(1, y);
       for (int c = 0; c < 3; ++c) {
         // Along the row: c0 = Σ d0, c1 = Σ dx·d0, c2 = Σ dx²·d0, e0 = Σ d2 over the columns inside.
