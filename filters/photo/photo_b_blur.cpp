@@ -444,7 +444,27 @@ void FilterRadialBlur(EffectState& st) {
     };
     if (flat) {  // equal weights: the sum of the values, weighted once at the end
       const int64_t u0 = u[0];
-      for (int32_t x = x0; x < x1; ++x) {
+      int32_t x = x0;
+      if (table)  // two pixels at a time share the loads of the source rows
+        for (; x + 1 < x1; x += 2) {
+          const int32_t* c0 = sx.data() + static_cast<size_t>(x) * static_cast<size_t>(n);
+          const int32_t* c1 = c0 + n;
+          int32_t b0 = 0, g0 = 0, r0 = 0, b1 = 0, g1 = 0, r1 = 0;
+          for (int64_t k = 0; k < n; ++k) {
+            const uint8_t* row = src[k];
+            const uint8_t* q0 = row + c0[k];
+            const uint8_t* q1 = row + c1[k];
+            b0 += q0[0];
+            g0 += q0[1];
+            r0 += q0[2];
+            b1 += q1[0];
+            g1 += q1[1];
+            r1 += q1[2];
+          }
+          put(x, b0 * u0 / usum, g0 * u0 / usum, r0 * u0 / usum);
+          put(x + 1, b1 * u0 / usum, g1 * u0 / usum, r1 * u0 / usum);
+        }
+      for (; x < x1; ++x) {
         int32_t b = 0, g = 0, r = 0;
         if (table) {
           const int32_t* cols = sx.data() + static_cast<size_t>(x) * static_cast<size_t>(n);
