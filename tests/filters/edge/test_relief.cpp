@@ -307,3 +307,51 @@ TEST(Relief, BothDirectionsAddTheSignedResponses) {
       for (int32_t x = 1; x <= 3; ++x) EXPECT_EQ(V(out, x, y), c.want[y - 1][x - 1]) << x << "," << y;
   }
 }
+
+TEST(Emboss, InnerRowsMatchThePixelByPixelForms) {
+  // Inner rows take their differences a row at a time and the grey step in 32 bits where the slots
+  // allow; every member at every kind of slot set must give what the pixel-by-pixel form gives.
+  // 29 pixels: ten vector steps over the inner bytes and a rest.
+  const Bitmap in = Noise(29, 7, 5);
+  auto corner = [](auto dx, auto dy) {
+    return [](const auto& n, int c) { return edge::DiffCorner<decltype(dx)::value, decltype(dy)::value>(n, c); };
+  };
+  auto pair = [](auto dx, auto dy) {
+    return [](const auto& n, int c) { return edge::DiffPair<decltype(dx)::value, decltype(dy)::value>(n, c); };
+  };
+  using M = std::integral_constant<int, -1>;
+  using Z = std::integral_constant<int, 0>;
+  using P = std::integral_constant<int, 1>;
+  auto bandH = [](auto dx) { return [](const auto& n, int c) { return edge::DiffBandH<decltype(dx)::value>(n, c); }; };
+  auto bandV = [](auto dy) { return [](const auto& n, int c) { return edge::DiffBandV<decltype(dy)::value>(n, c); }; };
+  const std::initializer_list<int32_t> slotSets[] = {
+      {100, 128, 128, 128}, {0, 128, 128, 128}, {37, 200, 90, 10}, {100, -70000, 5, 255}, {150, 128, 128, 128},
+  };
+  auto check = [&](Filter f, auto diff, const char* name) {
+    for (const auto& slots : slotSets) {
+      EffectState st;
+      st.EffectImage = in;
+      size_t k = 0;
+      for (int32_t v : slots) st.EffectParams[k++] = v;
+      const edge::BaseColorGrayMix mix = edge::BaseColorGrayMix::FromSlots(st, false);
+      edge::RunNeighbourhood(st, [&](const auto& n, uint8_t* dst) { mix.Apply(diff(n, 2), diff(n, 1), diff(n, 0), dst); });
+      EXPECT_EQ(Apply(f, in, slots), st.EffectImage) << name << " P1 " << *slots.begin();
+    }
+  };
+  check(FilterEmbossBottomRightToTopLeft, corner(P{}, P{}), "corner 1 1");
+  check(FilterEmbossTopRightToBottomLeft, corner(P{}, M{}), "corner 1 -1");
+  check(FilterEmbossBottomLeftToTopRight, corner(M{}, P{}), "corner -1 1");
+  check(FilterEmbossTopLeftToBottomRight, corner(M{}, M{}), "corner -1 -1");
+  check(FilterEmbossRightToLeft, bandH(P{}), "band h 1");
+  check(FilterEmbossLeftToRight, bandH(M{}), "band h -1");
+  check(FilterEmbossBottomToTop, bandV(P{}), "band v 1");
+  check(FilterEmbossTopToBottom, bandV(M{}), "band v -1");
+  check(FilterEmbossFaintBottomRightToTopLeft, pair(P{}, P{}), "pair 1 1");
+  check(FilterEmbossFaintRightToLeft, pair(P{}, Z{}), "pair 1 0");
+  check(FilterEmbossFaintTopRightToBottomLeft, pair(P{}, M{}), "pair 1 -1");
+  check(FilterEmbossFaintBottomToTop, pair(Z{}, P{}), "pair 0 1");
+  check(FilterEmbossFaintLeftToRight, pair(M{}, Z{}), "pair -1 0");
+  check(FilterEmbossFaintBottomLeftToTopRight, pair(M{}, P{}), "pair -1 1");
+  check(FilterEmbossFaintTopLeftToBottomRight, pair(M{}, M{}), "pair -1 -1");
+  check(FilterEmbossFaintTopToBottom, pair(Z{}, M{}), "pair 0 -1");
+}
