@@ -10,7 +10,6 @@
 // environment variable KAVRIN_THREADS limits the threads of the parallel row bands.
 // Pictures are binary PPM (P6, maxval 255).
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -26,7 +25,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,39 +38,6 @@
 #include "filters/parallel_rows.h"
 #define KAVRIN_HAS_PARALLEL_ROWS 1
 #endif
-
-// Picture-sized blocks are asked for as transparent huge pages: a fresh picture is then faulted in
-// 2 MiB at a time instead of 4 KiB at a time, which on a 36 MB picture saves more time than simple
-// filters take. Every block, large or small, comes from malloc and goes back through free.
-namespace {
-constexpr size_t kHugePage = size_t{2} << 20;
-constexpr size_t kHugeFrom = 2 * kHugePage;
-
-void* Allocate(size_t n) {
-  if (n < kHugeFrom) return std::malloc(n ? n : 1);
-  const size_t rounded = (n + kHugePage - 1) & ~(kHugePage - 1);
-  void* p = std::aligned_alloc(kHugePage, rounded);
-  if (p) ::madvise(p, rounded, MADV_HUGEPAGE);  // only advice: without it the block still works
-  return p;
-}
-}  // namespace
-
-void* operator new(size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
