@@ -1,9 +1,41 @@
 #include "app/bitmap.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace kavrin {
+
+namespace {
+constexpr size_t kHugePage = size_t{2} << 20;
+size_t RoundedLarge(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+}  // namespace
+
+void* AllocatePictureMemory(size_t bytes) {
+  if (bytes < PictureMemoryLargeBytes) return ::operator new(bytes);
+  if (bytes > SIZE_MAX - kHugePage) throw std::bad_alloc();
+  const size_t rounded = RoundedLarge(bytes);
+  void* p = std::aligned_alloc(kHugePage, rounded);
+  if (!p) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  madvise(p, rounded, MADV_HUGEPAGE);  // a hint: without huge pages the block works the same
+#endif
+  return p;
+}
+
+void FreePictureMemory(void* p, size_t bytes) noexcept {
+  if (!p) return;
+  if (bytes < PictureMemoryLargeBytes) {
+    ::operator delete(p);
+    return;
+  }
+  std::free(p);
+}
 
 void Bitmap::SetSize(int32_t width, int32_t height) {
   if (width < 0) width = 0;

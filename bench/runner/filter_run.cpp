@@ -4,6 +4,7 @@
 //                                                          defaults, the given ones replacing P1..
 //   kavrin_filter_run all IN.ppm [COUNT]                    every catalogue filter at its defaults;
 //                                                          prints the COUNT slowest (30) and the sum
+//                                                          (KAVRIN_SHARD=k/n: every n-th filter from k)
 //   kavrin_filter_run photo W H OUT.ppm                     writes a photo-like test picture
 //
 // The time printed ("filter_ms") is the filter call alone, without reading and writing. The
@@ -301,9 +302,21 @@ int Main(int argc, char** argv) {
     const size_t count = argc == 4 ? static_cast<size_t>(std::max(1, std::atoi(argv[3]))) : 30;
     std::vector<std::pair<double, std::string>> times;
     double sum = 0;
+    // KAVRIN_SHARD=k/n runs only the filters at positions i with i % n == k, so n processes share the
+    // catalogue; every time is also printed to standard error as soon as it is known.
+    int shard = 0, shards = 1;
+    if (const char* s = std::getenv("KAVRIN_SHARD")) {
+      if (std::sscanf(s, "%d/%d", &shard, &shards) != 2 || shards < 1 || shard < 0 || shard >= shards) {
+        std::cerr << "KAVRIN_SHARD must be k/n with 0 <= k < n\n";
+        return 1;
+      }
+    }
+    size_t position = 0;
     for (const kavrin::FilterInfo& f : kavrin::Filters()) {
+      if (static_cast<int>(position++ % static_cast<size_t>(shards)) != shard) continue;
       const auto ms = RunOne(f, in, {}, nullptr);
       if (!ms) continue;
+      std::fprintf(stderr, "%10.1f ms  %s\n", *ms, std::string(f.name).c_str());
       times.emplace_back(*ms, std::string(f.name));
       sum += *ms;
     }

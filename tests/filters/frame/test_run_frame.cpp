@@ -138,6 +138,27 @@ TEST(Bitmap, SwappingTwiceRestoresBoth) {
   EXPECT_THROW(Bitmap(1 << 20, 1 << 20), std::length_error);
 }
 
+// Pictures on both sides of the huge-page threshold: the large ones start on a 2 MiB boundary, and a
+// copy, a resize across the threshold and a move each free their memory the way it was taken (the
+// sanitizer build reports a mismatch).
+TEST(Bitmap, PictureMemoryOnBothSidesOfTheLargeThreshold) {
+  const int32_t justBelow = static_cast<int32_t>(PictureMemoryLargeBytes / 3) - 1;
+  for (const int32_t w : {justBelow, justBelow + 2, 2000}) {
+    Bitmap a(w, w == 2000 ? 1000 : 1);
+    a.Fill(9, 8, 7);
+    if (a.ByteSize() >= PictureMemoryLargeBytes)
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(a.Bits()) % (uintptr_t{2} << 20), 0u) << w;
+    Bitmap b = a;
+    EXPECT_EQ(b, a);
+    b.SetSize(1, 1);
+    b = a;
+    Bitmap c = std::move(b);
+    EXPECT_EQ(c.Pixel(w - 1, 0)[2], 7);
+    c.SetSize(3000, 2000);
+    EXPECT_EQ(c.Pixel(2999, 1999)[0], 0);
+  }
+}
+
 TEST(FilterTables, NamesAreUniqueAcrossFamilies) {
   std::set<std::string_view> names;
   for (auto table : AllFilterTables())
