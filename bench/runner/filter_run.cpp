@@ -14,6 +14,10 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
 
@@ -44,13 +48,41 @@ namespace {
 
 using kavrin::Bitmap;
 
-// RGB <-> BGR (the same swap both ways) of rows [y0, y1) of a picture, in place.
+// RGB <-> BGR (the same swap both ways) of rows [y0, y1) of a picture, in place. The rows are one
+// run of bytes; sixteen pixels are 48 bytes, three vector registers, so every swap stays inside a
+// group: byte k of a pixel's first channel takes the byte 2 later, the last channel the byte 2
+// earlier, the middle one stays.
 void SwapRedBlue(Bitmap& b, int32_t y0, int32_t y1) {
-  const size_t n = static_cast<size_t>(b.Width());
-  for (int32_t y = y0; y < y1; ++y) {
-    uint8_t* p = b.ScanLine(y);
-    for (size_t x = 0; x < n; ++x, p += 3) std::swap(p[0], p[2]);
+  uint8_t* p = b.ScanLine(y0);
+  const size_t n = static_cast<size_t>(y1 - y0) * b.Stride();
+  size_t k = 0;
+#if defined(__SSE2__)
+  alignas(16) uint8_t mask[3][3][16];  // [register][first, middle, last channel][byte]
+  for (int r = 0; r < 3; ++r)
+    for (int i = 0; i < 16; ++i)
+      for (int c = 0; c < 3; ++c) mask[r][c][i] = (r * 16 + i) % 3 == c ? 0xff : 0;
+  auto m = [&mask](int r, int c) { return _mm_load_si128(reinterpret_cast<const __m128i*>(mask[r][c])); };
+  const __m128i f0 = m(0, 0), f1 = m(1, 0), f2 = m(2, 0), g0 = m(0, 1), g1 = m(1, 1), g2 = m(2, 1),
+                l0 = m(0, 2), l1 = m(1, 2), l2 = m(2, 2);
+  for (; k + 48 <= n; k += 48) {
+    __m128i* q = reinterpret_cast<__m128i*>(p + k);
+    const __m128i v0 = _mm_loadu_si128(q), v1 = _mm_loadu_si128(q + 1), v2 = _mm_loadu_si128(q + 2);
+    // The group's bytes 2 later and 2 earlier.
+    const __m128i a0 = _mm_or_si128(_mm_srli_si128(v0, 2), _mm_slli_si128(v1, 14));
+    const __m128i a1 = _mm_or_si128(_mm_srli_si128(v1, 2), _mm_slli_si128(v2, 14));
+    const __m128i a2 = _mm_srli_si128(v2, 2);
+    const __m128i e0 = _mm_slli_si128(v0, 2);
+    const __m128i e1 = _mm_or_si128(_mm_slli_si128(v1, 2), _mm_srli_si128(v0, 14));
+    const __m128i e2 = _mm_or_si128(_mm_slli_si128(v2, 2), _mm_srli_si128(v1, 14));
+    auto mix = [](__m128i v, __m128i later, __m128i earlier, __m128i f, __m128i g, __m128i l) {
+      return _mm_or_si128(_mm_or_si128(_mm_and_si128(later, f), _mm_and_si128(v, g)), _mm_and_si128(earlier, l));
+    };
+    _mm_storeu_si128(q, mix(v0, a0, e0, f0, g0, l0));
+    _mm_storeu_si128(q + 1, mix(v1, a1, e1, f1, g1, l1));
+    _mm_storeu_si128(q + 2, mix(v2, a2, e2, f2, g2, l2));
   }
+#endif
+  for (; k < n; k += 3) std::swap(p[k], p[k + 2]);
 }
 
 // The swap over the whole picture in parallel row bands.
