@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -45,6 +46,33 @@ void Bitmap::SetSize(int32_t width, int32_t height) {
   width_ = width;
   height_ = height;
   pixels_.assign(static_cast<size_t>(count) * 3, 0);
+}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+  if (this == &other) return *this;
+  const size_t n = other.pixels_.size();
+  if (pixels_.capacity() < n) {
+    // A fresh block: growing the old one would first copy its stale bytes.
+    decltype(pixels_) fresh;
+    fresh.resize(n);
+    pixels_.swap(fresh);
+  } else {
+    pixels_.resize(n);
+  }
+  if (n) std::memcpy(pixels_.data(), other.pixels_.data(), n);
+  width_ = other.width_;
+  height_ = other.height_;
+  return *this;
+}
+
+void Bitmap::SetSizeForOverwrite(int32_t width, int32_t height) {
+  if (width < 0) width = 0;
+  if (height < 0) height = 0;
+  const int64_t count = static_cast<int64_t>(width) * height;
+  if (count > MaxPixels) throw std::length_error("picture too large");
+  width_ = width;
+  height_ = height;
+  pixels_.resize(static_cast<size_t>(count) * 3);
 }
 
 void Bitmap::SetSize(int32_t width, int32_t height, uint8_t b, uint8_t g, uint8_t r) {

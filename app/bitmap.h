@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace kavrin {
@@ -24,6 +26,15 @@ struct PictureAllocator {
   template <class U>
   PictureAllocator(const PictureAllocator<U>&) noexcept {}
   T* allocate(size_t n) { return static_cast<T*>(AllocatePictureMemory(n * sizeof(T))); }
+  // Growing by resize leaves the new bytes as they are (SetSizeForOverwrite); SetSize zeroes them.
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
   void deallocate(T* p, size_t n) noexcept { FreePictureMemory(p, n * sizeof(T)); }
   friend bool operator==(const PictureAllocator&, const PictureAllocator&) { return true; }
 };
@@ -32,8 +43,9 @@ class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int32_t width, int32_t height) { SetSize(width, height); }
-  Bitmap(const Bitmap&) = default;
-  Bitmap& operator=(const Bitmap&) = default;
+  // Copies go through memcpy (the pixel allocator would otherwise copy byte by byte).
+  Bitmap(const Bitmap& other) { *this = other; }
+  Bitmap& operator=(const Bitmap& other);
   Bitmap(Bitmap&& other) noexcept { *this = std::move(other); }
   Bitmap& operator=(Bitmap&& other) noexcept {
     if (this != &other) {
@@ -55,6 +67,9 @@ class Bitmap {
   // Resizes to width × height; the pixels are zero (black). Negative sizes count as 0.
   // Throws std::length_error when the picture would not fit in memory limits (see MaxPixels).
   void SetSize(int32_t width, int32_t height);
+  // Resizes without clearing: the pixels are unspecified until the caller writes every byte (a copy
+  // made row band by row band, a decoder's output).
+  void SetSizeForOverwrite(int32_t width, int32_t height);
   // Resizes and fills every pixel with one colour.
   void SetSize(int32_t width, int32_t height, uint8_t b, uint8_t g, uint8_t r);
   void Fill(uint8_t b, uint8_t g, uint8_t r);

@@ -36,7 +36,7 @@ class RunFrame {
     // reuses its memory.
     for (Bitmap& c : copies_) {
       c = TakeWorkBuffer(st.EffectImage.ByteSize());
-      c = st.EffectImage;
+      CopyPictureInto(st.EffectImage, c);
     }
     rows_.resize(copies_.size());
     for (size_t i = 0; i < copies_.size(); ++i) rows_[i] = RowTable(copies_[i]);

@@ -1,5 +1,10 @@
 #include "filters/work_memory.h"
 
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -68,6 +73,24 @@ void ReturnWorkBuffer(Bitmap&& b) {
     return;
   }
   s.kept.push_back(std::move(b));
+}
+
+void CopyPictureInto(const Bitmap& from, Bitmap& to) {
+  if (&from == &to) return;
+  to.SetSizeForOverwrite(from.Width(), from.Height());
+  const size_t n = from.ByteSize();
+  const uint8_t* src = from.Bits();
+  uint8_t* dst = to.Bits();
+  constexpr size_t kChunk = size_t{1} << 20;
+  if (n <= 2 * kChunk) {
+    if (n) std::memcpy(dst, src, n);
+    return;
+  }
+  // Fresh memory is faulted in by the thread that first writes it, so the bands share that work too.
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, (n + kChunk - 1) / kChunk), [&](const tbb::blocked_range<size_t>& r) {
+    const size_t a = r.begin() * kChunk, b = std::min(n, r.end() * kChunk);
+    std::memcpy(dst + a, src + a, b - a);
+  });
 }
 
 int KeptWorkBuffers() {

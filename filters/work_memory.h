@@ -34,6 +34,9 @@ class ScopedWorkMemory {
 Bitmap TakeWorkBuffer(size_t bytes);
 // Gives a picture's memory back to the store (dropped when no scope is alive or the store is full).
 void ReturnWorkBuffer(Bitmap&& b);
+// to := from (size and pixels), the bytes copied in parallel bands; to's memory is reused when it
+// is large enough.
+void CopyPictureInto(const Bitmap& from, Bitmap& to);
 // The number of buffers kept now (tests).
 int KeptWorkBuffers();
 
