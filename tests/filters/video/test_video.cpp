@@ -5,6 +5,7 @@
 
 #include "app/random.h"
 #include "filters/filter_table.h"
+#include "filters/parallel_rows.h"
 #include "filters/extreme_slots.h"
 #include "support/filter_test.h"
 #include "filters/video/video.h"
@@ -239,6 +240,7 @@ TEST(FlameAndScanLine, Examples) {
 }
 
 TEST(VideoCancel, RowAndPassLoops) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   {
     EffectState st;
     st.EffectImage = kavrin::test::FlatBgr(4, 10, 10, 20, 40);
