@@ -5,6 +5,7 @@
 
 #include "filters/cell/cell.h"
 #include "filters/cell/cell_common.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -38,7 +39,7 @@ void GlassTile(EffectState& st, GlassAxis axis) {
     for (int32_t y = 0; y < H; ++y) sy[static_cast<size_t>(y)] = y;
   std::vector<size_t> off(static_cast<size_t>(W));
   for (int32_t x = 0; x < W; ++x) off[static_cast<size_t>(x)] = static_cast<size_t>(sx[static_cast<size_t>(x)]) * 3;
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     const uint8_t* s = f.Row(0, sy[static_cast<size_t>(y)]);
     uint8_t* d = f.Row(1, y);
     for (int32_t x = 0; x < W; ++x, d += 3) {
@@ -47,8 +48,7 @@ void GlassTile(EffectState& st, GlassAxis axis) {
       d[1] = p[1];
       d[2] = p[2];
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
 }
 
@@ -68,14 +68,13 @@ void FilterOffsetTile(EffectState& st) {
   const size_t dx = static_cast<size_t>(cell::PosMod64(p1, W)) * 3;
   const int32_t dy = cell::PosMod64(p2, H);
   const size_t stride = f.Copy(0).Stride();
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     const int32_t ty = y + dy >= H ? y + dy - H : y + dy;
     const uint8_t* s = f.Row(0, y);
     uint8_t* d = f.Row(1, ty);
     std::memcpy(d + dx, s, stride - dx);
     std::memcpy(d, s + (stride - dx), dx);
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
 }
 

@@ -6,6 +6,7 @@
 
 #include "filters/cell/cell.h"
 #include "filters/cell/cell_common.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -61,7 +62,7 @@ void Seamless(EffectState& st, Partner pa, Partner pb) {
     return s;
   }();
 
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     const uint8_t* row = src[y];
     const uint8_t* rowA = src[pa.mirrorY ? H - 1 - y : y];
     const uint8_t* rowB = src[pb.mirrorY ? H - 1 - y : y];
@@ -92,8 +93,7 @@ void Seamless(EffectState& st, Partner pa, Partner pb) {
         out[o + static_cast<size_t>(c)] = static_cast<uint8_t>(r);
       }
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
 }
 

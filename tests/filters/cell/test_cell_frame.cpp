@@ -68,6 +68,7 @@ TEST(CellFrame, RowsOfCellsReportAndStop) {
 }
 
 TEST(CellFrame, ColumnsOfCellsReportTheWidth) {
+  ParallelRowsThreads one(1);
   const Bitmap in = Coords(25, 10);
   EXPECT_EQ(RunWith(FilterMosaicBlockVert, in, {10, 4}, false).calls, (Calls{{25, 0}, {25, 10}, {25, 20}}));
   const Outcome r = RunWith(FilterMosaicTileBlockVert, in, {10, 4, 9, 9, 9}, true);
@@ -78,6 +79,7 @@ TEST(CellFrame, ColumnsOfCellsReportTheWidth) {
 }
 
 TEST(CellFrame, BorderedPassesEachEndAfterTheirFirstRow) {
+  ParallelRowsThreads one(1);
   // 10 × 6 with cells of 4 × 4: the canvas is 18 × 14, with bands every two rows.
   const Bitmap in = Coords(10, 6);
   for (Fn fn : {FilterMosaicDiamond, FilterMosaicTileTriangle1}) {
@@ -92,6 +94,7 @@ TEST(CellFrame, BorderedPassesEachEndAfterTheirFirstRow) {
 }
 
 TEST(CellFrame, RepeatedPassesEachLayOneRowAfterACancel) {
+  ParallelRowsThreads one(1);
   const Bitmap in = Coords(12, 12);
   // Crystal: every pass still lays one row of cells and copies one row.
   const Outcome r = RunWith(FilterCrystalSquare, in, {4, 4, 3}, true);
