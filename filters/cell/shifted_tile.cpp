@@ -3,6 +3,7 @@
 // optionally bevelled.
 #include "filters/cell/cell.h"
 #include "filters/cell/cell_common.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -32,15 +33,14 @@ void ShiftedTile(EffectState& st, bool paper, bool bevel) {
   uint8_t* const* dst = f.Rows(1);
 
   // Ground.
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     uint8_t* p = dst[y];
     if (paper) {
       for (size_t i = 0; i < static_cast<size_t>(W) * 3; ++i) p[i] = static_cast<uint8_t>(255 - p[i]);
     } else {
       cell::FillSpan(p, W, bg[0], bg[1], bg[2]);
     }
-    y = f.StepUp(y, H);
-  }
+  });
 
   // Bevel look-up per channel: light edge, dark edge (the products truncated, then clamped).
   uint8_t light[3][256], dark[3][256];
