@@ -10,6 +10,7 @@
 #include "filters/photo/photo_a_rank.h"
 #include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
+#include "filters/work_memory.h"
 
 namespace kavrin {
 
@@ -37,12 +38,63 @@ inline double AddWeight(double sum, double w) {
 inline uint8_t Quotient(double sum, double wsum) {
   return static_cast<uint8_t>(Clamp255(ToInt(static_cast<long double>(sum) / static_cast<long double>(wsum))));
 }
+// The same quotient for a non-negative sum, given inverse = 1 / wsum (in double). sum × inverse
+// lies within 2^-44 of the exact quotient (two roundings of relative size 2^-53, a quotient below
+// 2^8), and the extended quotient within 2^-57 of it; where sum × inverse is farther than 2^-40
+// from every integer all three truncate alike. Near an integer, and from 255 up, the extended
+// division decides.
+inline uint8_t QuotientBy(double sum, double wsum, double inverse) {
+  const double q = sum * inverse;
+  if (q >= 0.0 && q < 255.0) {
+    const int32_t t = static_cast<int32_t>(q);
+    const double f = q - static_cast<double>(t);
+    if (f > 0x1p-40 && f < 1.0 - 0x1p-40) return static_cast<uint8_t>(t);
+  }
+  return Quotient(sum, wsum);
+}
+
+// The horizontal result: a picture-sized buffer that is written whole before it is read. A buffer
+// kept for the dialog's runs (filters/work_memory.h) when there is one, else fresh picture memory
+// that is left uninitialised (no clearing pass before the horizontal pass writes it).
+class GaussianTarget {
+ public:
+  explicit GaussianTarget(size_t bytes) : kept_(TakeWorkBuffer(bytes)) {
+    if (kept_.ByteSize() >= bytes && bytes > 0) {
+      base_ = kept_.Bits();
+    } else {
+      freshBytes_ = bytes > 0 ? bytes : 1;
+      base_ = static_cast<uint8_t*>(AllocatePictureMemory(freshBytes_));
+      fresh_ = true;
+    }
+  }
+  ~GaussianTarget() {
+    if (fresh_) FreePictureMemory(base_, freshBytes_);
+    ReturnWorkBuffer(std::move(kept_));
+  }
+  GaussianTarget(const GaussianTarget&) = delete;
+  GaussianTarget& operator=(const GaussianTarget&) = delete;
+  uint8_t* Base() { return base_; }
+
+ private:
+  Bitmap kept_;
+  uint8_t* base_ = nullptr;
+  size_t freshBytes_ = 0;
+  bool fresh_ = false;
+};
+
+// Channel values summed in blocks of this many, so that a block's sums stay in the first-level
+// cache while the offsets of the window pass over it.
+constexpr size_t kGaussBlock = 1024;
 
 }  // namespace
 
+// The picture is read by the horizontal pass and written by the vertical pass; the horizontal
+// result lies in a separate buffer between them. A cancel rebuilds the source and target copies
+// the passes would have left and finishes as they would, so the picture a cancel leaves is the
+// one of the plain three-pass run (on one thread).
 void FilterGaussianBlur(EffectState& st) {
-  RunFrame f(st, 2);
-  const int32_t W = f.Width(), H = f.Height();
+  Bitmap& img = st.EffectImage;
+  const int32_t W = img.Width(), H = img.Height();
   // A reach below 1 would leave every window empty; it counts as 1 (the pixel alone).
   const int32_t r = st.P(1) < 1 ? 1 : st.P(1);
   const double spread = GaussianSpread(r);
@@ -57,29 +109,37 @@ void FilterGaussianBlur(EffectState& st) {
     for (int32_t k = from; k <= to; ++k) s = AddWeight(s, weight(k));
     return s;
   };
-  uint8_t* const* src = f.Rows(0);
-  uint8_t* const* dst = f.Rows(1);
-  const size_t n3 = static_cast<size_t>(W) * 3;
-  // One row of channel sums per thread.
-  ScratchPerThread<std::vector<double>> scratch([n3] { return std::vector<double>(n3); });
+  const size_t n3 = W > 0 && H > 0 ? static_cast<size_t>(W) * 3 : 0;
+  GaussianTarget target(n3 * static_cast<size_t>(H > 0 ? H : 0));
+  std::vector<uint8_t*> pic(static_cast<size_t>(H > 0 ? H : 0)), tgt(pic.size());
+  for (int32_t y = 0; y < H; ++y) {
+    pic[static_cast<size_t>(y)] = n3 > 0 ? img.ScanLine(y) : nullptr;
+    tgt[static_cast<size_t>(y)] = target.Base() + n3 * static_cast<size_t>(y);
+  }
 
-  // Horizontal pass, source copy -> target copy. Columns whose window is not cut share one weight sum and are
-  // summed offset by offset across the row; each pixel still adds its offsets in ascending order.
+  // Horizontal pass of row y, picture -> target. Columns whose window is not cut share one weight
+  // sum and are summed offset by offset across a block of the row; each pixel still adds its
+  // offsets in ascending order.
   const int32_t xa = reach, xb = W - 1 - reach;
-  const double innerSum = weightSum(-reach, reach);
+  const double innerSum = weightSum(-reach, reach), innerInverse = 1.0 / innerSum;
   auto horizontalRow = [&](int32_t y) {
-    std::vector<double>& sums = scratch.local();
-    const uint8_t* s = src[y];
-    uint8_t* d = dst[y];
+    const uint8_t* s = pic[static_cast<size_t>(y)];
+    uint8_t* d = tgt[static_cast<size_t>(y)];
     if (xb >= xa) {
-      const size_t a = static_cast<size_t>(xa) * 3, n = static_cast<size_t>(xb - xa + 1) * 3;
-      std::fill(sums.begin(), sums.begin() + static_cast<ptrdiff_t>(n), 0.0);
-      for (int32_t k = -reach; k <= reach; ++k) {
-        const double w = weight(k);
-        const uint8_t* q = s + static_cast<ptrdiff_t>(a) + k * 3;
-        for (size_t i = 0; i < n; ++i) sums[i] = AddWeighted(sums[i], w, q[i]);
+      double sums[kGaussBlock];
+      const size_t a = static_cast<size_t>(xa) * 3, end = a + static_cast<size_t>(xb - xa + 1) * 3;
+      for (size_t b0 = a; b0 < end; b0 += kGaussBlock) {
+        const size_t n = std::min(kGaussBlock, end - b0);
+        const double w0 = weight(-reach);
+        const uint8_t* q0 = s + static_cast<ptrdiff_t>(b0) - static_cast<ptrdiff_t>(reach) * 3;
+        for (size_t i = 0; i < n; ++i) sums[i] = AddWeighted(0.0, w0, q0[i]);
+        for (int32_t k = -reach + 1; k <= reach; ++k) {
+          const double w = weight(k);
+          const uint8_t* q = s + static_cast<ptrdiff_t>(b0) + static_cast<ptrdiff_t>(k) * 3;
+          for (size_t i = 0; i < n; ++i) sums[i] = AddWeighted(sums[i], w, q[i]);
+        }
+        for (size_t i = 0; i < n; ++i) d[b0 + i] = QuotientBy(sums[i], innerSum, innerInverse);
       }
-      for (size_t i = 0; i < n; ++i) d[a + i] = Quotient(sums[i], innerSum);
     }
     for (int32_t x = 0; x < W; ++x) {
       if (x == xa && xb >= xa) {
@@ -103,58 +163,71 @@ void FilterGaussianBlur(EffectState& st) {
     }
   };
   // Vertical pass of row y, reading rows `from`, writing row y of `to`: all pixels of a row share
-  // one window, summed row by row.
-  auto verticalRow = [&](int32_t y, uint8_t* const* from, uint8_t* const* to) {
-    std::vector<double>& sums = scratch.local();
+  // one window, summed row by row over a block of the row.
+  auto verticalRow = [&](int32_t y, const std::vector<uint8_t*>& from, const std::vector<uint8_t*>& to) {
     const int32_t T = std::min(y, reach), B = std::min(reach, H - 1 - y);
-    const double ws = weightSum(-T, B);
-    std::fill(sums.begin(), sums.end(), 0.0);
-    for (int32_t k = -T; k <= B; ++k) {
-      const double w = weight(k);
-      const uint8_t* q = from[y + k];
-      for (size_t i = 0; i < n3; ++i) sums[i] = AddWeighted(sums[i], w, q[i]);
+    const double ws = weightSum(-T, B), inverse = 1.0 / ws;
+    uint8_t* d = to[static_cast<size_t>(y)];
+    double sums[kGaussBlock];
+    for (size_t b0 = 0; b0 < n3; b0 += kGaussBlock) {
+      const size_t n = std::min(kGaussBlock, n3 - b0);
+      const double w0 = weight(-T);
+      const uint8_t* q0 = from[static_cast<size_t>(y - T)] + b0;
+      for (size_t i = 0; i < n; ++i) sums[i] = AddWeighted(0.0, w0, q0[i]);
+      for (int32_t k = -T + 1; k <= B; ++k) {
+        const double w = weight(k);
+        const uint8_t* q = from[static_cast<size_t>(y + k)] + b0;
+        for (size_t i = 0; i < n; ++i) sums[i] = AddWeighted(sums[i], w, q[i]);
+      }
+      for (size_t i = 0; i < n; ++i) d[b0 + i] = QuotientBy(sums[i], ws, inverse);
     }
-    uint8_t* d = to[y];
-    for (size_t i = 0; i < n3; ++i) d[i] = Quotient(sums[i], ws);
   };
-  auto copyRow = [&](int32_t y) {
-    if (n3 > 0) std::memcpy(src[y], dst[y], n3);
+  auto copyRows = [&](const std::vector<uint8_t*>& from, const std::vector<uint8_t*>& to, int32_t y) {
+    if (n3 > 0) std::memcpy(to[static_cast<size_t>(y)], from[static_cast<size_t>(y)], n3);
   };
 
-  if (!ParallelRows(st, H, horizontalRow)) {
-    // Cancelled: the copy pass and the vertical pass as they stand, each ending after its first
-    // row on one thread.
-    ParallelRows(st, H, copyRow);
-    ParallelRows(st, H, [&](int32_t y) { verticalRow(y, src, dst); });
-    f.WriteBack(1);
+  std::vector<uint8_t> reached(static_cast<size_t>(H > 0 ? H : 0), 0);
+  if (!ParallelRows(st, H, [&](int32_t y) {
+        horizontalRow(y);
+        reached[static_cast<size_t>(y)] = 1;
+      })) {
+    // Cancelled: the target copy holds the source where the pass did not reach. Then the copy pass
+    // and the vertical pass as they stand (each ending after its first row on one thread), the
+    // target copy becoming the picture.
+    for (int32_t y = 0; y < H; ++y)
+      if (!reached[static_cast<size_t>(y)]) copyRows(pic, tgt, y);
+    ParallelRows(st, H, [&](int32_t y) { copyRows(tgt, pic, y); });
+    ParallelRows(st, H, [&](int32_t y) { verticalRow(y, pic, tgt); });
+    for (int32_t y = 0; y < H; ++y) copyRows(tgt, pic, y);
     return;
   }
 
-  // Copy pass. The vertical pass reads the horizontal result where it lies (the target copy) and
-  // writes into the source copy, so the copy itself is only made for the rows it reached when a
-  // cancel stops it.
+  // Copy pass. The vertical pass reads the horizontal result where it lies (the target) and
+  // writes into the picture (the source copy), so the copy itself is only made for the rows it
+  // reached when a cancel stops it.
   for (int32_t y = 0; y < H; ++y) {
     if (st.Cancelled()) {
-      for (int32_t r = 0; r <= y; ++r) copyRow(r);
-      f.Report(H, H);
-      ParallelRows(st, H, [&](int32_t r) { verticalRow(r, src, dst); });
-      f.WriteBack(1);
+      for (int32_t r = 0; r <= y; ++r) copyRows(tgt, pic, r);
+      st.Sink().ReportProgress(H, H);
+      st.Sink().Pump();
+      ParallelRows(st, H, [&](int32_t r) { verticalRow(r, pic, tgt); });
+      for (int32_t r = 0; r < H; ++r) copyRows(tgt, pic, r);
       return;
     }
-    f.Report(H, y);
+    st.Sink().ReportProgress(H, y);
+    st.Sink().Pump();
   }
 
-  // Vertical pass, target copy -> source copy. Rows it does not reach (a cancel) keep the
-  // horizontal result, as in the target copy.
-  std::vector<uint8_t> reached(static_cast<size_t>(H), 0);
+  // Vertical pass, target -> picture. Rows it does not reach (a cancel) keep the horizontal
+  // result.
+  std::fill(reached.begin(), reached.end(), uint8_t{0});
   if (!ParallelRows(st, H, [&](int32_t y) {
-        verticalRow(y, dst, src);
+        verticalRow(y, tgt, pic);
         reached[static_cast<size_t>(y)] = 1;
       })) {
     for (int32_t y = 0; y < H; ++y)
-      if (!reached[static_cast<size_t>(y)] && n3 > 0) std::memcpy(src[y], dst[y], n3);
+      if (!reached[static_cast<size_t>(y)]) copyRows(tgt, pic, y);
   }
-  f.WriteBack(0);
 }
 
 // ---- Sharpen ------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "filters/parallel_rows.h"
 #include "filters/photo/photo_a_blur.h"
+#include "filters/work_memory.h"
 #include "photo_a_util.h"
 
 using namespace kavrin;
@@ -88,6 +89,115 @@ TEST(GaussianBlur, CancelEndsEachPassAfterItsFirstRow) {
       const Bitmap col = Apply(FilterGaussianBlur, Grey(1, 2, {h0.Pixel(x, 0)[c], in.Pixel(x, 1)[c]}), {2});
       EXPECT_EQ(st.EffectImage.Pixel(x, 0)[c], col.Pixel(0, 0)[0]) << x;
     }
+}
+
+namespace {
+
+// The three passes as plainly as they can be written: per pixel the offsets of its window in
+// ascending order, four sums in the extended expression, the quotient truncated.
+Bitmap PlainGaussianBlur(const Bitmap& in, int32_t r) {
+  const int32_t W = in.Width(), H = in.Height(), reach = r - 1;
+  const double spread = GaussianSpread(r);
+  auto pass = [&](const Bitmap& src, bool vertical) {
+    Bitmap out = src;
+    for (int32_t y = 0; y < H; ++y)
+      for (int32_t x = 0; x < W; ++x) {
+        double sums[4] = {0, 0, 0, 0};
+        for (int32_t k = -reach; k <= reach; ++k) {
+          const int32_t xx = vertical ? x : x + k, yy = vertical ? y + k : y;
+          if (xx < 0 || xx >= W || yy < 0 || yy >= H) continue;
+          const long double w = GaussianWeight(spread, k);
+          sums[3] = static_cast<double>(static_cast<long double>(sums[3]) + w);
+          for (int c = 0; c < 3; ++c)
+            sums[c] = static_cast<double>(static_cast<long double>(sums[c]) + w * src.Pixel(xx, yy)[c]);
+        }
+        for (int c = 0; c < 3; ++c)
+          out.Pixel(x, y)[c] = static_cast<uint8_t>(
+              std::min<long double>(255, static_cast<long double>(sums[c]) / static_cast<long double>(sums[3])));
+      }
+    return out;
+  };
+  return pass(pass(in, false), true);
+}
+
+}  // namespace
+
+TEST(GaussianBlur, WideRowsMatchThePlainPassesAtOneAndFourThreads) {
+  // Rows wider than the blocks the sums are kept in; flat patches, whose quotients lie at or just
+  // below whole numbers, beside noise.
+  Bitmap in = Noise(731, 19, 5);
+  for (int32_t y = 0; y < 19; ++y)
+    for (int32_t x = 0; x < 731; ++x)
+      if (x < 260 || (y > 12 && x > 500)) {
+        uint8_t* p = in.Pixel(x, y);
+        p[0] = 13, p[1] = 27, p[2] = static_cast<uint8_t>(x < 130 ? 255 : 17);
+      }
+  for (int32_t r : {2, 9, 20}) {
+    const Bitmap want = PlainGaussianBlur(in, r);
+    for (int threads : {1, 4}) {
+      ParallelRowsThreads limit(threads);
+      EXPECT_EQ(Apply(FilterGaussianBlur, in, {r}), want) << "r " << r << " threads " << threads;
+    }
+  }
+}
+
+TEST(GaussianBlur, CancelInTheCopyPassOrTheVerticalPass) {
+  ParallelRowsThreads one(1);
+  const Bitmap in = Noise(6, 5, 11);
+  const Bitmap full = Apply(FilterGaussianBlur, in, {3});
+  Bitmap horizontal(6, 5);  // each row alone gets the horizontal pass only
+  for (int32_t y = 0; y < 5; ++y) {
+    Bitmap row(6, 1);
+    std::copy(in.ScanLine(y), in.ScanLine(y) + 18, row.ScanLine(0));
+    const Bitmap h = Apply(FilterGaussianBlur, row, {3});
+    std::copy(h.ScanLine(0), h.ScanLine(0) + 18, horizontal.ScanLine(y));
+  }
+  auto run = [&](int cancelAt, std::vector<std::pair<int32_t, int32_t>>& reports) {
+    EffectState st;
+    st.EffectImage = in;
+    st.EffectParams[0] = 3;
+    CancelSink sink(st, cancelAt);
+    st.Progress = &sink;
+    FilterGaussianBlur(st);
+    reports = sink.reports;
+    return std::move(st.EffectImage);
+  };
+  std::vector<std::pair<int32_t, int32_t>> reports;
+  // Set while row 1 of the copy pass is reported: rows 0..2 are copied; the vertical pass then
+  // computes row 0 over them and the unfiltered rows 3 and 4; the other rows keep the horizontal
+  // result.
+  const Bitmap copyCut = run(7, reports);
+  EXPECT_EQ(reports, (std::vector<std::pair<int32_t, int32_t>>{
+                         {5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 0}, {5, 1}, {5, 5}, {5, 5}}));
+  for (int32_t x = 0; x < 6; ++x)
+    for (int c = 0; c < 3; ++c) {
+      Bitmap col(1, 5);
+      for (int32_t y = 0; y < 5; ++y) col.Pixel(0, y)[c] = (y <= 2 ? horizontal : in).Pixel(x, y)[c];
+      EXPECT_EQ(copyCut.Pixel(x, 0)[c], Apply(FilterGaussianBlur, col, {3}).Pixel(0, 0)[c]) << x;
+    }
+  for (int32_t y = 1; y < 5; ++y)
+    EXPECT_TRUE(std::equal(horizontal.ScanLine(y), horizontal.ScanLine(y) + 18, copyCut.ScanLine(y))) << y;
+  // Set while row 1 of the vertical pass is reported: rows 0..2 are finished, rows 3 and 4 keep the
+  // horizontal result.
+  const Bitmap verticalCut = run(12, reports);
+  EXPECT_EQ(reports.size(), 13u);
+  EXPECT_EQ(reports.back(), (std::pair<int32_t, int32_t>{5, 5}));
+  for (int32_t y = 0; y < 5; ++y) {
+    const Bitmap& want = y <= 2 ? full : horizontal;
+    EXPECT_TRUE(std::equal(want.ScanLine(y), want.ScanLine(y) + 18, verticalCut.ScanLine(y))) << y;
+  }
+}
+
+TEST(GaussianBlur, KeptWorkMemoryIsOverwrittenAndGivenBack) {
+  const Bitmap in = Noise(40, 30, 3);
+  const Bitmap want = Apply(FilterGaussianBlur, in, {5});
+  ScopedWorkMemory keep;
+  Bitmap stale;  // a kept buffer holding another picture
+  stale.SetSize(40, 30, 0xab, 0xcd, 0xef);
+  ReturnWorkBuffer(std::move(stale));
+  ASSERT_EQ(KeptWorkBuffers(), 1);
+  EXPECT_EQ(Apply(FilterGaussianBlur, in, {5}), want);
+  EXPECT_EQ(KeptWorkBuffers(), 1);
 }
 
 // ---- Sharpen ----

@@ -22,6 +22,7 @@
 #include "tools/tool_settings.h"
 #include "tools/ui/qt_text_rasterizer.h"
 #include "tools/unit_string.h"
+#include "ui/support/message_boxes.h"
 #include "ui/support/ui_fixture.h"
 
 namespace {
@@ -43,18 +44,6 @@ class StringDialog : public KavrinUiTest {
       if (names[i].find("IPA") != std::string::npos || names[i].find("Noto Sans CJK") != std::string::npos)
         return static_cast<int>(i);
     return 0;
-  }
-  // Answers the next message box with OK; its text lands in `seen`.
-  static void AnswerNextBox(QString* seen, int tries = 500) {
-    QTimer::singleShot(10, [seen, tries] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) {
-        if (tries > 0) AnswerNextBox(seen, tries - 1);
-        return;
-      }
-      *seen = box->text();
-      box->accept();
-    });
   }
   static void Click(QWidget* w) {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
