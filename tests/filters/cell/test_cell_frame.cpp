@@ -237,8 +237,8 @@ void ExpectPinned(const std::vector<PinnedRun>& runs) {
 }  // namespace
 
 TEST(CellBands, PixelsAndGeneratorStateAsOneLoopGivesThem) {
-  // Lines of cells in bands, random treatments from jumped generator states, interlocking lattices
-  // painted in groups of rows.
+  // Lines of cells in bands, random treatments and tile offsets from jumped generator states,
+  // interlocking lattices painted in groups of rows, shifted tiles landing across bands.
   ExpectPinned({
       {FilterMesh2Random, {40, 7, 90, 5, 3, 2, 4}, 0x1a73e7f5d1ec112cull, 0x71389e4babb9ca73ull},
       {FilterCubeMesh1RandomHorzOnly, {30, 30, 30, 6, 4}, 0xdac524bb81ff7282ull, 0x6670bc79c4bae695ull},
@@ -249,5 +249,7 @@ TEST(CellBands, PixelsAndGeneratorStateAsOneLoopGivesThem) {
       {FilterMosaicTileTriangle1, {11, 8, 30, -20, 40}, 0x2569bed1765c6b38ull, 0x00000000015a4e36ull},
       {FilterMosaicTileBlockVert, {6, 9, 30, -20, 40}, 0x6308ce74ce236629ull, 0x00000000015a4e36ull},
       {FilterNeedlework1Weighted, {7, 5, 200, 150, 100}, 0x068013918b6e1ea9ull, 0x00000000015a4e36ull},
+      {FilterShiftedTileBevel, {10, 20, 30, 7, 5, 4, 6, 20, 30, 40}, 0x9c4ac4f014a727a3ull, 0x84e9d109f9bae643ull},
+      {FilterPaperTile, {9, 6, 4, 3}, 0xe2cdd1f28da96176ull, 0xaa4a2a2555e58d53ull},
   });
 }
