@@ -176,8 +176,8 @@ inline int32_t PosMod64(int64_t v, int32_t n) {
 bool BorderedCanvas(RunFrame& f, int32_t bx, int32_t by, Bitmap& canvas);
 // `to` := `from`, row by row with progress and cancel test (canvas rows).
 void CopyCanvas(RunFrame& f, const Bitmap& from, Bitmap& to);
-// Work copy 1 of f := the picture-sized window of the canvas at (bx, by), with progress and cancel
-// test (picture rows).
+// Work copy 0 of f := the picture-sized window of the canvas at (bx, by), with progress and cancel
+// test (picture rows). The canvas is made from that copy first, so one work copy serves both.
 void CropCanvas(RunFrame& f, const Bitmap& canvas, int32_t bx, int32_t by);
 
 // ---- Crystal cells ----------------------------------------------------------------------------

@@ -78,9 +78,9 @@ void Mesh(EffectState& st, Treat kind, const MeshLayout& layout) {
   treat.b = st.P(3);
   if (kind == Treat::Random) RandomSeedFromClock();
 
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);
   const int32_t W = f.Width(), H = f.Height();
-  uint8_t* const* dst = f.Rows(1);  // starts as the source; only covered pixels change
+  uint8_t* const* dst = f.Rows(0);  // starts as the source; only covered pixels change
 
   const std::vector<uint8_t> vertA =
       layout.a.kind == StripeKind::Vert ? ColumnTable(W, layout.a.period, layout.a.width) : std::vector<uint8_t>();
@@ -143,7 +143,7 @@ void Mesh(EffectState& st, Treat kind, const MeshLayout& layout) {
                       std::memory_order_relaxed);
   });
   if (perPixel > 0) RandomSetState(RandomStateAfter(start, drawn.load()));
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 // Stripe sets from the slots: a one-set member reads (gap, width) from P4, P5; a two-set member

@@ -230,7 +230,7 @@ void CopyCanvas(RunFrame& f, const Bitmap& from, Bitmap& to) {
 void CropCanvas(RunFrame& f, const Bitmap& canvas, int32_t bx, int32_t by) {
   const size_t bytes = static_cast<size_t>(f.Width()) * 3;
   ParallelRows(f.State(), f.Height(), [&](int32_t y) {
-    std::memcpy(f.Row(1, y), canvas.ScanLine(by + y) + static_cast<size_t>(bx) * 3, bytes);
+    std::memcpy(f.Row(0, y), canvas.ScanLine(by + y) + static_cast<size_t>(bx) * 3, bytes);
   });
 }
 
@@ -243,9 +243,9 @@ void MosaicDiamond(EffectState& st, Treat kind) {
   const Treatment treat = ReadTreatment(st, kind, 3);
   if (kind == Treat::Random) RandomSeedFromClock();
 
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);
   Bitmap S, O;
-  if (!cell::BorderedCanvas(f, a, b, S)) return f.WriteBack(1);
+  if (!cell::BorderedCanvas(f, a, b, S)) return f.WriteBack(0);
   cell::CopyCanvas(f, S, O);
   const int32_t CW = S.Width(), CH = S.Height();
   const std::vector<const uint8_t*> srows = RowTable(static_cast<const Bitmap&>(S));
@@ -271,7 +271,7 @@ void MosaicDiamond(EffectState& st, Treat kind) {
         if (j1 >= j0) cell::FillSpan(orows[y] + static_cast<size_t>(x0 + j0) * 3, j1 - j0 + 1, c.b, c.g, c.r);
       });
   cell::CropCanvas(f, O, a, b);
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 }  // namespace

@@ -81,9 +81,9 @@ void MosaicTileLattice(EffectState& st, Lattice member) {
   const int32_t TW = AtLeast1(st.P(1)), TH = AtLeast1(st.P(2));
   const int32_t frame[3] = {st.P(5), st.P(4), st.P(3)};  // B, G, R
 
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);
   Bitmap src, dst;
-  if (!cell::BorderedCanvas(f, TW, TH, src)) return f.WriteBack(1);
+  if (!cell::BorderedCanvas(f, TW, TH, src)) return f.WriteBack(0);
   cell::CopyCanvas(f, src, dst);
   const int32_t CW = src.Width(), CH = src.Height();
   const std::vector<const uint8_t*> srows = RowTable(static_cast<const Bitmap&>(src));
@@ -102,7 +102,7 @@ void MosaicTileLattice(EffectState& st, Lattice member) {
         PaintDiamondRow(member, drows[y] + static_cast<size_t>(x) * 3, s0, s1, n, V, M, t, c);
       });
   cell::CropCanvas(f, dst, TW, TH);
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 // One rectangular tile: first column or row light, else last column or row dark, else mean.
