@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/numeric.h"
 #include "app/pixel.h"
@@ -10,6 +11,10 @@
 #include "filters/run_frame.h"
 
 namespace kavrin::cell {
+
+// The rows of the input as it stands: EffectImage is left untouched until the frame writes back,
+// so a filter that only reads its source takes the rows from there instead of from a work copy.
+inline std::vector<const uint8_t*> InputRows(const EffectState& st) { return RowTable(st.EffectImage); }
 
 // ---- Colour treatments ----------------------------------------------------------------------
 

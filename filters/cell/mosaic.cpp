@@ -82,10 +82,11 @@ void Mosaic(EffectState& st, Shape shape, Treat kind) {
   const uint8_t bgB = static_cast<uint8_t>(Clamp255(st.P(4)));
   if (kind == Treat::Random) RandomSeedFromClock();
 
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
-  uint8_t* const* dst = f.Rows(1);
+  const std::vector<const uint8_t*> input = cell::InputRows(st);
+  const uint8_t* const* src = input.data();
+  uint8_t* const* dst = f.Rows(0);
 
   // One cell: mean, treatment (its draws from rng), paint.
   auto paintCell = [&](auto& rng, int32_t x0, int32_t y0, int32_t cw, int32_t ch) {
@@ -179,7 +180,7 @@ void Mosaic(EffectState& st, Shape shape, Treat kind) {
             for (int32_t x0 = 0; x0 < W; x0 += xstep) paintCell(rnd, x0, y0, W - x0 < sw ? W - x0 : sw, ch);
           });
   }
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 // ---- Diamond mosaics -------------------------------------------------------------------------

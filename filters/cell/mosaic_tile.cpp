@@ -126,10 +126,11 @@ void PaintBevelTile(const uint8_t* const* src, uint8_t* const* dst, int32_t x, i
 void MosaicTileBricks(EffectState& st, Bricks layout) {
   const int32_t TW = AtLeast1(st.P(1)), TH = AtLeast1(st.P(2));
   const int32_t frame[3] = {st.P(5), st.P(4), st.P(3)};
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
-  uint8_t* const* dst = f.Rows(1);
+  const std::vector<const uint8_t*> input = cell::InputRows(st);
+  const uint8_t* const* src = input.data();
+  uint8_t* const* dst = f.Rows(0);
   auto countOf = [](int32_t n, int32_t step) { return n > 0 ? static_cast<int32_t>((int64_t{n} - 1) / step + 1) : 0; };
 
   if (layout == Bricks::Vert) {
@@ -151,7 +152,7 @@ void MosaicTileBricks(EffectState& st, Bricks layout) {
       }
     });
   }
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 }  // namespace

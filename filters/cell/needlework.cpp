@@ -24,10 +24,11 @@ void Needlework(EffectState& st, Grey grey) {
   const int32_t D = dsum < 1 ? 1 : (dsum > 2147483647 ? 2147483647 : static_cast<int32_t>(dsum));
   const int32_t strength[3] = {st.P(5), st.P(4), st.P(3)};  // B, G, R
 
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t w = f.Width(), h = f.Height();
-  const uint8_t* const* src = f.Rows(0);
-  uint8_t* const* dst = f.Rows(1);
+  const std::vector<const uint8_t*> input = cell::InputRows(st);
+  const uint8_t* const* src = input.data();
+  uint8_t* const* dst = f.Rows(0);
   const int32_t xstep = cell::CellStep(CW, w), ystep = cell::CellStep(CH, h);
 
   // Cells never overlap: rows of cells run in bands, each reporting its top row.
@@ -95,7 +96,7 @@ void Needlework(EffectState& st, Grey grey) {
       }
     }
   });
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 }  // namespace

@@ -20,10 +20,11 @@ void ShiftedTile(EffectState& st, bool paper, bool bevel) {
                          static_cast<uint8_t>(Clamp255(st.P(1)))};
   RandomSeedFromClock();
 
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
-  uint8_t* const* dst = f.Rows(1);
+  const std::vector<const uint8_t*> input = cell::InputRows(st);
+  const uint8_t* const* src = input.data();
+  uint8_t* const* dst = f.Rows(0);
 
   // Ground.
   ParallelRows(st, H, [&](int32_t y) {
@@ -92,7 +93,7 @@ void ShiftedTile(EffectState& st, bool paper, bool bevel) {
     }
   });
   if (done) RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(tileRows) * perRow * perTile));
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 }  // namespace

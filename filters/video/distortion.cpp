@@ -23,10 +23,11 @@ using video::Copy3;
 // order on its own, and the positions run in bands.
 void SickleWind(EffectState& st, bool rows, int sign) {
   video::SineWave wave(st.P(1), st.P(2));
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
-  uint8_t* const* dst = f.Rows(1);
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
+  uint8_t* const* dst = f.Rows(0);
   const int32_t lines = rows ? H : W, len = rows ? W : H;
   std::vector<int32_t> d(static_cast<size_t>(lines > 0 ? lines : 0));
   for (auto& v : d) v = wave.Next();
@@ -55,7 +56,7 @@ void SickleWind(EffectState& st, bool rows, int sign) {
       }
     });
   }
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 // ---- Colour wave -----------------------------------------------------------------------------
@@ -89,10 +90,11 @@ inline void Merge(const uint8_t* d, const uint8_t* o, uint8_t* out) {
 template <bool Hls, bool Black>
 void ColorWave(EffectState& st, bool curved, Dir dir) {
   const int32_t p1 = st.P(1), p2 = st.P(2), p3 = st.P(3), p4 = st.P(4);
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
-  uint8_t* const* dst = f.Rows(1);
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
+  uint8_t* const* dst = f.Rows(0);
   auto rowsOf = [](int32_t n) { return static_cast<size_t>(n > 0 ? n : 0); };
   // Source row and column of each pixel, written per row.
   auto run = [&](auto&& sourceOf) {
@@ -181,7 +183,7 @@ void ColorWave(EffectState& st, bool curved, Dir dir) {
       });
     }
   }
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 // ---- Chopped ---------------------------------------------------------------------------------
@@ -191,30 +193,32 @@ void Chopped(EffectState& st) {
   int32_t period = video::MakeEven(st.P(2));
   if (period < 2) period = 2;
   const int32_t half = period / 2;
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
   ParallelRows(st, H, [&](int32_t y) {
     const int64_t hx = PosMod(y, period) < half ? p1 : -int64_t{p1};
     // The two source rows of this row, and the source column of each pixel.
     const uint8_t* up = src[Clamp64(y + int64_t{p1}, H)];
     const uint8_t* down = src[Clamp64(y - int64_t{p1}, H)];
-    uint8_t* out = f.Row(1, y);
+    uint8_t* out = f.Row(0, y);
     for (int32_t x = 0; x < W; ++x) {
       const uint8_t* s = PosMod(x, period) < half ? up : down;
       Copy3(out + static_cast<size_t>(x) * 3, s + static_cast<size_t>(Clamp64(x + hx, W)) * 3);
     }
   });
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 // ---- Stained glass ---------------------------------------------------------------------------
 
 void StainedGlass(EffectState& st, int kind) {
   const int32_t p1 = st.P(1), p2 = st.P(2);
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
   // Per-index sines, computed once per run.
   std::vector<long double> sx(static_cast<size_t>(W > 0 ? W : 0)), sy(static_cast<size_t>(H > 0 ? H : 0));
   if (kind < 4) {
@@ -231,7 +235,7 @@ void StainedGlass(EffectState& st, int kind) {
     for (int32_t y = 0; y < H; ++y) sy[static_cast<size_t>(y)] = move(y);
   }
   ParallelRows(st, H, [&](int32_t y) {
-    uint8_t* out = f.Row(1, y);
+    uint8_t* out = f.Row(0, y);
     const long double vy = sy[static_cast<size_t>(y)];
     for (int32_t x = 0; x < W; ++x) {
       const long double vx = sx[static_cast<size_t>(x)];
@@ -245,7 +249,7 @@ void StainedGlass(EffectState& st, int kind) {
       Copy3(out + static_cast<size_t>(x) * 3, SampleNearest(src, W, H, ToInt(u), ToInt(v)));
     }
   });
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 }  // namespace

@@ -159,10 +159,12 @@ void ScanLine(EffectState& st, bool ratio, ScanDir dir) {
   const int32_t outer[3] = {st.P(6), st.P(5), st.P(4)};  // B, G, R
   const int32_t inner[3] = {st.P(9), st.P(8), st.P(7)};
   const int64_t period64 = int64_t{p1} + 2 * int64_t{p2} + p3;
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
   const int32_t W = f.Width(), H = f.Height();
   // A period below 1 (slots scaled to 0) leaves the picture as it is.
-  if (period64 < 1 || period64 > 2147483647) return f.WriteBack(1);
+  if (period64 < 1 || period64 > 2147483647) return f.WriteBack(0);
   const int32_t T = static_cast<int32_t>(period64);
   // Per band (0 blank, 1 outer, 2 inner), channel and value: the channel's new value.
   uint8_t map[3][3][256];
@@ -184,8 +186,8 @@ void ScanLine(EffectState& st, bool ratio, ScanDir dir) {
   std::vector<uint8_t> colBand(dir == ScanDir::Vert ? static_cast<size_t>(W) : 0);
   for (size_t x = 0; x < colBand.size(); ++x) colBand[x] = static_cast<uint8_t>(bandAt(static_cast<int64_t>(x)));
   ParallelRows(st, H, [&](int32_t y) {
-    const uint8_t* in = f.Row(0, y);
-    uint8_t* out = f.Row(1, y);
+    const uint8_t* in = src[y];
+    uint8_t* out = f.Row(0, y);
     const int rowBand = dir == ScanDir::Horz ? bandAt(y) : 0;
     for (int32_t x = 0; x < W; ++x) {
       int band;
@@ -201,7 +203,7 @@ void ScanLine(EffectState& st, bool ratio, ScanDir dir) {
       out[px + 2] = map[band][2][in[px + 2]];
     }
   });
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 }  // namespace

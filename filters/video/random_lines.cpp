@@ -51,16 +51,17 @@ enum class Dir { Horz, Vert, Both };
 void RandomLine(EffectState& st, bool zigzag, Dir dir) {
   const int32_t p1 = st.P(1), p2 = st.P(2), p3 = st.P(3), p4 = st.P(4), p5 = st.P(5);
   RandomSeedFromClock();
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
   if (dir == Dir::Horz || dir == Dir::Vert) {
     const LineShift ls(p1, p2, p3, zigzag);
     const int32_t lines = dir == Dir::Horz ? H : W;
     std::vector<int64_t> shift(static_cast<size_t>(lines > 0 ? lines : 0));
     for (int32_t k = 0; k < lines; ++k) shift[static_cast<size_t>(k)] = ls.Draw(k);
     ParallelRows(st, H, [&](int32_t y) {
-      uint8_t* out = f.Row(1, y);
+      uint8_t* out = f.Row(0, y);
       if (dir == Dir::Horz) {
         const int64_t s = shift[static_cast<size_t>(y)];
         for (int32_t x = 0; x < W; ++x)
@@ -79,7 +80,7 @@ void RandomLine(EffectState& st, bool zigzag, Dir dir) {
     std::atomic<int64_t> rowsDone{0};
     ParallelRows(st, H, [&](int32_t y) {
       RowRandom rnd{RandomStateAfter(start, static_cast<uint64_t>(y) * perRow)};
-      uint8_t* out = f.Row(1, y);
+      uint8_t* out = f.Row(0, y);
       for (int32_t x = 0; x < W; ++x) {
         const int64_t dy = vert.Shift(x, rnd.Below(p5));
         const int64_t dx = horz.Shift(y, rnd.Below(p5));
@@ -90,7 +91,7 @@ void RandomLine(EffectState& st, bool zigzag, Dir dir) {
     });
     RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(rowsDone.load()) * perRow));
   }
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 // ---- Rain trace 1: a droplet texture and its slope -------------------------------------------
@@ -132,7 +133,7 @@ void DrawRow(uint64_t s, size_t n, int32_t* out) {
 void RainTrace1(EffectState& st, bool hq) {
   const int32_t p1 = st.P(1), p2 = AtLeast1(st.P(2)), passes = st.P(3);
   RandomSeedFromClock();
-  RunFrame f(st, 3);  // 0: source S, then textures A and B in copies 1 and 2
+  RunFrame f(st, 2);  // textures A and B; the source S is the unchanged input
   const int32_t W = f.Width(), H = f.Height();
   const int32_t N = W * H;
   // Every pixel of the texture draws once, and every inner pixel of a pass once, in scan order:
@@ -146,8 +147,8 @@ void RainTrace1(EffectState& st, bool hq) {
   ParallelRows(st, H, [&](int32_t y) {
     int32_t* r = draws.local().data();
     DrawRow(RandomStateAfter(start, static_cast<uint64_t>(y) * static_cast<uint64_t>(W)), width, r);
-    uint8_t* a = f.Row(1, y);
-    uint8_t* b = f.Row(2, y);
+    uint8_t* a = f.Row(0, y);
+    uint8_t* b = f.Row(1, y);
     for (size_t x = 0; x < width; ++x) {
       const uint8_t v = static_cast<int32_t>(modN(static_cast<uint32_t>(r[x]))) <= p1 ? 255 : 0;
       a[x * 3] = a[x * 3 + 1] = a[x * 3 + 2] = v;
@@ -159,7 +160,7 @@ void RainTrace1(EffectState& st, bool hq) {
   // A pass sets each inner value of B to |(d + its eight neighbours in A) / 4 − B|, then A := B.
   // B equals A when a pass starts (and the border never changes), so a pass reads A alone and
   // writes the inner pixels of the other copy; the two copies then swap roles.
-  int cur = 1, next = 2;
+  int cur = 0, next = 1;
   const uint64_t inner = W > 2 ? static_cast<uint64_t>(W - 2) : 0;  // draws per row of a pass
   const size_t rowBytes = width * 3;
   ScratchPerThread<std::vector<uint8_t>> drops([&] { return std::vector<uint8_t>(rowBytes); });
@@ -218,7 +219,8 @@ void RainTrace1(EffectState& st, bool hq) {
   }
   if (f.Cancelled()) return f.WriteBack(next);
 
-  const uint8_t* const* src = f.Rows(0);
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
   ParallelRows(st, H, [&](int32_t y) {
     const uint8_t* a = f.Row(cur, y);
     const uint8_t* below = y < H - 1 ? f.Row(cur, y + 1) : nullptr;

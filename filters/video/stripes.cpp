@@ -118,7 +118,9 @@ namespace {
 // Offsets beyond the picture's size are reduced into it first, so the wrap always lands inside.
 void Prism(EffectState& st, int channel) {
   int32_t dx = st.P(1), dy = st.P(2);
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
   const int32_t W = f.Width(), H = f.Height();
   if (W > 0 && (dx > W || dx < -W)) dx %= W;
   if (H > 0 && (dy > H || dy < -H)) dy %= H;
@@ -127,16 +129,16 @@ void Prism(EffectState& st, int channel) {
     int32_t Y = y + dy;
     bool wrapY = false;
     if (Y < 0) { Y += H; wrapY = true; } else if (Y >= H) { Y -= H; wrapY = true; }
-    const uint8_t* src = f.Row(0, y) + channel;
-    uint8_t* dst = f.Row(1, Y) + channel;
+    const uint8_t* from = src[y] + channel;
+    uint8_t* dst = f.Row(0, Y) + channel;
     for (int32_t x = 0; x < W; ++x) {
       int32_t X = x + dx;
       bool wrap = wrapY;
       if (X < 0) { X += W; wrap = true; } else if (X >= W) { X -= W; wrap = true; }
-      dst[static_cast<size_t>(X) * 3] = wrap ? 255 : src[static_cast<size_t>(x) * 3];
+      dst[static_cast<size_t>(X) * 3] = wrap ? 255 : from[static_cast<size_t>(x) * 3];
     }
   });
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 }  // namespace
