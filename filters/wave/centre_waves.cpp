@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "filters/parallel_rows.h"
 #include "filters/wave/wave.h"
 #include "filters/wave/wave_common.h"
 
@@ -94,8 +95,9 @@ void CubeWave(EffectState& st, bool hq) {
   }
   const uint8_t* const* src = f.Rows(0);
   const size_t stride = f.Copy(0).Stride();
+  // Each pass gathers from the one before: rows in parallel bands, then the copy back in parallel.
   for (int32_t pass = 0; pass < passes && !f.Cancelled(); ++pass) {
-    for (int32_t y = 0; y < H; ++y) {
+    ParallelRows(st, H, [&](int32_t y) {
       uint8_t* out = f.Row(1, y);
       const long double v = vs[static_cast<size_t>(y)];
       for (int32_t x = 0; x < W; ++x) {
@@ -106,13 +108,11 @@ void CubeWave(EffectState& st, bool hq) {
         else
           wave::Copy3(o, src[wave::NearestIndex(v, H)] + static_cast<size_t>(wave::NearestIndex(u, W)) * 3);
       }
-      y = f.StepUp(y, H);
-    }
+    });
     if (f.Cancelled()) break;
-    for (int32_t y = 0; y < H; ++y) {
+    ParallelRows(st, H, [&](int32_t y) {
       if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
-      y = f.StepUp(y, H);
-    }
+    });
   }
   f.WriteBack(1);
 }
