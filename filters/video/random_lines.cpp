@@ -130,69 +130,66 @@ void DrawRow(uint64_t s, size_t n, int32_t* out) {
   for (size_t j = 0; k < n; ++k, ++j) out[k] = value(rest[j]);
 }
 
+// The texture's three channels start equal and every pass treats them alike (the same drop, the
+// same neighbours), so they stay equal: each texture is kept as one plane of a byte per pixel, and
+// a pixel's channel sum is three times its plane value.
 void RainTrace1(EffectState& st, bool hq) {
   const int32_t p1 = st.P(1), p2 = AtLeast1(st.P(2)), passes = st.P(3);
   RandomSeedFromClock();
-  RunFrame f(st, 2);  // textures A and B; the source S is the unchanged input
+  RunFrame f(st, 1);  // the result; the source S is the unchanged input
   const int32_t W = f.Width(), H = f.Height();
   const int32_t N = W * H;
+  const size_t width = static_cast<size_t>(W > 0 ? W : 0);
+  std::vector<uint8_t> planes[2] = {std::vector<uint8_t>(width * static_cast<size_t>(H > 0 ? H : 0)),
+                                    std::vector<uint8_t>(width * static_cast<size_t>(H > 0 ? H : 0))};
+  auto row = [&](int k, int32_t y) { return planes[k].data() + static_cast<size_t>(y) * width; };
   // Every pixel of the texture draws once, and every inner pixel of a pass once, in scan order:
   // the rows run in parallel bands, each from the generator state jumped ahead by the draws above
   // it, and the shared state ends where the one-thread run leaves it.
   const FastMod modN(static_cast<uint32_t>(N > 0 ? N : 1));
-  const size_t width = static_cast<size_t>(W > 0 ? W : 0);
   ScratchPerThread<std::vector<int32_t>> draws([&] { return std::vector<int32_t>(width); });
   std::atomic<int64_t> rowsDone{0};
   uint64_t start = RandomGetState();
   ParallelRows(st, H, [&](int32_t y) {
     int32_t* r = draws.local().data();
     DrawRow(RandomStateAfter(start, static_cast<uint64_t>(y) * static_cast<uint64_t>(W)), width, r);
-    uint8_t* a = f.Row(0, y);
-    uint8_t* b = f.Row(1, y);
-    for (size_t x = 0; x < width; ++x) {
-      const uint8_t v = static_cast<int32_t>(modN(static_cast<uint32_t>(r[x]))) <= p1 ? 255 : 0;
-      a[x * 3] = a[x * 3 + 1] = a[x * 3 + 2] = v;
-      b[x * 3] = b[x * 3 + 1] = b[x * 3 + 2] = v;
-    }
+    uint8_t* a = row(0, y);
+    uint8_t* b = row(1, y);
+    for (size_t x = 0; x < width; ++x)
+      a[x] = b[x] = static_cast<int32_t>(modN(static_cast<uint32_t>(r[x]))) <= p1 ? 255 : 0;
     rowsDone.fetch_add(1, std::memory_order_relaxed);
   });
   RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(rowsDone.load()) * static_cast<uint64_t>(W)));
   // A pass sets each inner value of B to |(d + its eight neighbours in A) / 4 − B|, then A := B.
   // B equals A when a pass starts (and the border never changes), so a pass reads A alone and
-  // writes the inner pixels of the other copy; the two copies then swap roles.
+  // writes the inner pixels of the other plane; the two planes then swap roles.
   int cur = 0, next = 1;
   const uint64_t inner = W > 2 ? static_cast<uint64_t>(W - 2) : 0;  // draws per row of a pass
-  const size_t rowBytes = width * 3;
-  ScratchPerThread<std::vector<uint8_t>> drops([&] { return std::vector<uint8_t>(rowBytes); });
+  ScratchPerThread<std::vector<uint8_t>> drops([&] { return std::vector<uint8_t>(width); });
   // A picture of two rows or fewer has no inner row: the passes draw nothing and change nothing.
   for (int32_t pass = 0; pass < passes && H > 2 && !f.Cancelled(); ++pass) {
     rowsDone = 0;
     start = RandomGetState();
-    const uint8_t* const* A = f.Rows(cur);
-    uint8_t* const* B = f.Rows(next);
     ParallelSteps(st, H - 2, H, [](int32_t i) { return i + 1; }, [&](int32_t i) {
       const int32_t y = i + 1;
       int32_t* r = draws.local().data();  // the draw of pixel x at r[x − 1]
       DrawRow(RandomStateAfter(start, static_cast<uint64_t>(i) * inner), inner, r);
-      uint8_t* d = drops.local().data();  // the drop (240 or 0) on each byte of its pixel
-      for (size_t x = 1; x + 1 < width; ++x) {
-        const uint8_t v = static_cast<int32_t>(modN(static_cast<uint32_t>(r[x - 1]))) <= p1 ? 240 : 0;
-        d[x * 3] = d[x * 3 + 1] = d[x * 3 + 2] = v;
-      }
-      const uint8_t* up = A[y - 1];
-      const uint8_t* mid = A[y];
-      const uint8_t* down = A[y + 1];
-      uint8_t* b = B[y];
-      // Bytes 3 .. 3W − 4 (the inner pixels), 16 at a time in 16-bit lanes: the sum is at most
-      // 240 + 8 × 255, and |sum / 4 − value| < 571 has its remainder by 256 in its low byte.
-      const size_t end = rowBytes > 3 ? rowBytes - 3 : 0;
-      size_t m = 3;
+      uint8_t* d = drops.local().data();  // the drop (240 or 0) of each pixel
+      for (size_t x = 1; x + 1 < width; ++x) d[x] = static_cast<int32_t>(modN(static_cast<uint32_t>(r[x - 1]))) <= p1 ? 240 : 0;
+      const uint8_t* up = row(cur, y - 1);
+      const uint8_t* mid = row(cur, y);
+      const uint8_t* down = row(cur, y + 1);
+      uint8_t* b = row(next, y);
+      // Pixels 1 .. W − 2, 16 at a time in 16-bit lanes: the sum is at most 240 + 8 × 255, and
+      // |sum / 4 − value| < 571 has its remainder by 256 in its low byte.
+      const size_t end = width > 1 ? width - 1 : 0;
+      size_t m = 1;
       const __m128i zero = _mm_setzero_si128(), lowByte = _mm_set1_epi16(0xff);
       auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
       for (; m + 16 <= end; m += 16) {
-        const __m128i terms[9] = {load(d + m),        load(up + m - 3),   load(up + m),
-                                  load(up + m + 3),   load(mid + m - 3),  load(mid + m + 3),
-                                  load(down + m - 3), load(down + m),     load(down + m + 3)};
+        const __m128i terms[9] = {load(d + m),        load(up + m - 1),   load(up + m),
+                                  load(up + m + 1),   load(mid + m - 1),  load(mid + m + 1),
+                                  load(down + m - 1), load(down + m),     load(down + m + 1)};
         __m128i lo = zero, hi = zero;
         for (const __m128i& t : terms) {
           lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(t, zero));
@@ -206,8 +203,8 @@ void RainTrace1(EffectState& st, bool hq) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b + m), _mm_packus_epi16(lo, hi));
       }
       for (; m < end; ++m) {
-        const int32_t sum = d[m] + up[m - 3] + up[m] + up[m + 3] + mid[m - 3] + mid[m + 3] + down[m - 3] + down[m] +
-                            down[m + 3];
+        const int32_t sum = d[m] + up[m - 1] + up[m] + up[m + 1] + mid[m - 1] + mid[m + 1] + down[m - 1] + down[m] +
+                            down[m + 1];
         const int32_t v = std::abs(sum / 4 - mid[m]);
         b[m] = static_cast<uint8_t>(v % 256);
       }
@@ -217,20 +214,20 @@ void RainTrace1(EffectState& st, bool hq) {
     if (f.Cancelled()) break;
     std::swap(cur, next);
   }
-  if (f.Cancelled()) return f.WriteBack(next);
+  if (f.Cancelled()) return f.WriteBack(0);  // a cancelled run keeps no texture
 
   const std::vector<const uint8_t*> input = video::InputRows(st);
   const uint8_t* const* src = input.data();
   ParallelRows(st, H, [&](int32_t y) {
-    const uint8_t* a = f.Row(cur, y);
-    const uint8_t* below = y < H - 1 ? f.Row(cur, y + 1) : nullptr;
-    uint8_t* out = f.Row(next, y);
+    const uint8_t* a = row(cur, y);
+    const uint8_t* below = y < H - 1 ? row(cur, y + 1) : nullptr;
+    uint8_t* out = f.Row(0, y);
     for (int32_t x = 0; x < W; ++x) {
       const size_t px = static_cast<size_t>(x) * 3;
-      const int32_t here = a[px] + a[px + 1] + a[px + 2];
+      const int32_t here = 3 * a[x];
       const bool hasRight = x < W - 1, hasBelow = below != nullptr;
-      const int32_t gx = hasRight ? (a[px + 3] + a[px + 4] + a[px + 5]) - here : 0;
-      const int32_t gy = hasBelow ? (below[px] + below[px + 1] + below[px + 2]) - here : 0;
+      const int32_t gx = hasRight ? 3 * a[x + 1] - here : 0;
+      const int32_t gy = hasBelow ? 3 * below[x] - here : 0;
       if (hq) {
         const double vx = hasRight ? (gx * (1.0 / 3.0)) / p2 + x : x;
         const double vy = hasBelow ? (gy * (1.0 / 3.0)) / p2 + y : y;
@@ -242,7 +239,7 @@ void RainTrace1(EffectState& st, bool hq) {
       }
     }
   });
-  f.WriteBack(next);
+  f.WriteBack(0);
 }
 
 // ---- Rain trace 2: random circular ripples ---------------------------------------------------
