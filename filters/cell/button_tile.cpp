@@ -5,6 +5,7 @@
 
 #include "filters/cell/cell.h"
 #include "filters/cell/cell_common.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -54,7 +55,7 @@ void RaisedTile(EffectState& st, bool button, bool ratio) {
     for (int32_t tx = 0; tx < tw; ++tx)
       sides[static_cast<size_t>(ty) * tw + tx] = SideOf(tx, ty, TW, TH, button, depth);
 
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     const uint8_t* srow = &sides[static_cast<size_t>(y % TH) * static_cast<size_t>(tw)];
     uint8_t* p = f.Row(0, y);
     int32_t tx = 0;
@@ -65,8 +66,7 @@ void RaisedTile(EffectState& st, bool button, bool ratio) {
       p[2] = map[512 + p[2]];
       if (++tx == TW) tx = 0;
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(0);
 }
 

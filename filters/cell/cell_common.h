@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/numeric.h"
 #include "app/pixel.h"
@@ -10,6 +11,10 @@
 #include "filters/run_frame.h"
 
 namespace kavrin::cell {
+
+// The rows of the input as it stands: EffectImage is left untouched until the frame writes back,
+// so a filter that only reads its source takes the rows from there instead of from a work copy.
+inline std::vector<const uint8_t*> InputRows(const EffectState& st) { return RowTable(st.EffectImage); }
 
 // ---- Colour treatments ----------------------------------------------------------------------
 
@@ -23,14 +28,19 @@ struct Treatment {
 
   // Random: for red, green and blue in turn a sign draw (odd adds, even subtracts) and an amount
   // draw below the channel's range (none when the range is not positive), then clamped.
-  void Apply(int32_t& R, int32_t& G, int32_t& B) const {
+  void Apply(int32_t& R, int32_t& G, int32_t& B) const { ApplyWith(SharedDraws{}, R, G, B); }
+
+  // Apply with the draws taken from rng (Next() and Below(n) as RandomNext and RandomBelow draw:
+  // the shared generator, or a row's own jumped-ahead state of it).
+  template <class Rng>
+  void ApplyWith(Rng&& rng, int32_t& R, int32_t& G, int32_t& B) const {
     switch (kind) {
       case Treat::None:
         break;
       case Treat::Random: {
-        R += RandomAmount(r);
-        G += RandomAmount(g);
-        B += RandomAmount(b);
+        R += RandomAmount(rng, r);
+        G += RandomAmount(rng, g);
+        B += RandomAmount(rng, b);
         ClampChannels(R, G, B);
         break;
       }
@@ -54,9 +64,22 @@ struct Treatment {
     }
   }
 
-  static int32_t RandomAmount(int32_t n) {
-    const bool plus = (RandomNext() % 2) != 0;
-    const int32_t m = RandomBelow(n);
+  // The number of draws one Apply takes.
+  uint64_t Draws() const {
+    if (kind != Treat::Random) return 0;
+    return 3u + (r > 0) + (g > 0) + (b > 0);
+  }
+
+  // The shared generator.
+  struct SharedDraws {
+    int32_t Next() const { return RandomNext(); }
+    int32_t Below(int32_t n) const { return RandomBelow(n); }
+  };
+
+  template <class Rng>
+  static int32_t RandomAmount(Rng&& rng, int32_t n) {
+    const bool plus = (rng.Next() % 2) != 0;
+    const int32_t m = rng.Below(n);
     return plus ? m : -m;
   }
   static int32_t Clamp64(int64_t v) { return v < 0 ? 0 : (v > 255 ? 255 : static_cast<int32_t>(v)); }
@@ -158,8 +181,8 @@ inline int32_t PosMod64(int64_t v, int32_t n) {
 bool BorderedCanvas(RunFrame& f, int32_t bx, int32_t by, Bitmap& canvas);
 // `to` := `from`, row by row with progress and cancel test (canvas rows).
 void CopyCanvas(RunFrame& f, const Bitmap& from, Bitmap& to);
-// Work copy 1 of f := the picture-sized window of the canvas at (bx, by), with progress and cancel
-// test (picture rows).
+// Work copy 0 of f := the picture-sized window of the canvas at (bx, by), with progress and cancel
+// test (picture rows). The canvas is made from that copy first, so one work copy serves both.
 void CropCanvas(RunFrame& f, const Bitmap& canvas, int32_t bx, int32_t by);
 
 // ---- Crystal cells ----------------------------------------------------------------------------

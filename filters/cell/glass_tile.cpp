@@ -5,6 +5,7 @@
 
 #include "filters/cell/cell.h"
 #include "filters/cell/cell_common.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -29,7 +30,9 @@ std::vector<int32_t> GlassTable(int32_t n, int32_t a) {
 void GlassTile(EffectState& st, GlassAxis axis) {
   const int32_t a = axis == GlassAxis::Vert ? 1 : st.P(1);
   const int32_t b = axis == GlassAxis::Both ? st.P(2) : (axis == GlassAxis::Vert ? st.P(1) : 1);
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
+  const std::vector<const uint8_t*> input = cell::InputRows(st);
+  const uint8_t* const* src = input.data();
   const int32_t W = f.Width(), H = f.Height();
   std::vector<int32_t> sx = GlassTable(W, a), sy = GlassTable(H, b);
   if (axis == GlassAxis::Vert)
@@ -38,18 +41,17 @@ void GlassTile(EffectState& st, GlassAxis axis) {
     for (int32_t y = 0; y < H; ++y) sy[static_cast<size_t>(y)] = y;
   std::vector<size_t> off(static_cast<size_t>(W));
   for (int32_t x = 0; x < W; ++x) off[static_cast<size_t>(x)] = static_cast<size_t>(sx[static_cast<size_t>(x)]) * 3;
-  for (int32_t y = 0; y < H; ++y) {
-    const uint8_t* s = f.Row(0, sy[static_cast<size_t>(y)]);
-    uint8_t* d = f.Row(1, y);
+  ParallelRows(st, H, [&](int32_t y) {
+    const uint8_t* s = src[sy[static_cast<size_t>(y)]];
+    uint8_t* d = f.Row(0, y);
     for (int32_t x = 0; x < W; ++x, d += 3) {
       const uint8_t* p = s + off[static_cast<size_t>(x)];
       d[0] = p[0];
       d[1] = p[1];
       d[2] = p[2];
     }
-    y = f.StepUp(y, H);
-  }
-  f.WriteBack(1);
+  });
+  f.WriteBack(0);
 }
 
 }  // namespace
@@ -62,21 +64,22 @@ void FilterGlassTile(EffectState& st) { GlassTile(st, GlassAxis::Both); }
 // picture's size are brought into it by the full remainder.
 void FilterOffsetTile(EffectState& st) {
   const int32_t p1 = st.P(1), p2 = st.P(2);
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
+  const std::vector<const uint8_t*> input = cell::InputRows(st);
+  const uint8_t* const* src = input.data();
   const int32_t W = f.Width(), H = f.Height();
-  if (W <= 0 || H <= 0) return f.WriteBack(1);
+  if (W <= 0 || H <= 0) return f.WriteBack(0);
   const size_t dx = static_cast<size_t>(cell::PosMod64(p1, W)) * 3;
   const int32_t dy = cell::PosMod64(p2, H);
   const size_t stride = f.Copy(0).Stride();
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     const int32_t ty = y + dy >= H ? y + dy - H : y + dy;
-    const uint8_t* s = f.Row(0, y);
-    uint8_t* d = f.Row(1, ty);
+    const uint8_t* s = src[y];
+    uint8_t* d = f.Row(0, ty);
     std::memcpy(d + dx, s, stride - dx);
     std::memcpy(d, s + (stride - dx), dx);
-    y = f.StepUp(y, H);
-  }
-  f.WriteBack(1);
+  });
+  f.WriteBack(0);
 }
 
 }  // namespace kavrin

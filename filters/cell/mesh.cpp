@@ -1,8 +1,10 @@
 // Meshes and cube meshes: lattices of horizontal, vertical or diagonal stripes; the pixels a member
 // covers get its colour treatment (random, overpaint or colour offset), every other pixel stays.
+#include <atomic>
 #include <vector>
 
 #include "filters/cell/cell.h"
+#include "filters/parallel_rows.h"
 #include "filters/cell/cell_common.h"
 #include "filters/run_frame.h"
 
@@ -64,6 +66,10 @@ int32_t BandPeriod(int32_t band) {
   return p < 1 ? 1 : (p > 2147483647 ? 2147483647 : static_cast<int32_t>(p));
 }
 
+// Rows are independent: each covered pixel's treatment reads only the pixel. The random treatment
+// draws a fixed number of values per covered pixel in scan order, so a first pass counts the
+// covered pixels of each row and every row then starts from the generator state jumped ahead by
+// the draws of the rows above it.
 void Mesh(EffectState& st, Treat kind, const MeshLayout& layout) {
   Treatment treat;
   treat.kind = kind;
@@ -72,9 +78,9 @@ void Mesh(EffectState& st, Treat kind, const MeshLayout& layout) {
   treat.b = st.P(3);
   if (kind == Treat::Random) RandomSeedFromClock();
 
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);
   const int32_t W = f.Width(), H = f.Height();
-  uint8_t* const* dst = f.Rows(1);  // starts as the source; only covered pixels change
+  uint8_t* const* dst = f.Rows(0);  // starts as the source; only covered pixels change
 
   const std::vector<uint8_t> vertA =
       layout.a.kind == StripeKind::Vert ? ColumnTable(W, layout.a.period, layout.a.width) : std::vector<uint8_t>();
@@ -84,29 +90,60 @@ void Mesh(EffectState& st, Treat kind, const MeshLayout& layout) {
   const std::vector<uint8_t> cutCols =
       layout.cut == Cut::Cols ? ColumnTable(W, bandPeriod, layout.band) : std::vector<uint8_t>();
 
-  std::vector<uint8_t> m(static_cast<size_t>(W)), m2(static_cast<size_t>(W));
-  for (int32_t y = 0; y < H; ++y) {
+  struct Rows {
+    std::vector<uint8_t> m, m2;
+  };
+  const size_t width = static_cast<size_t>(W > 0 ? W : 0);
+  ScratchPerThread<Rows> scratch([width] { return Rows{std::vector<uint8_t>(width), std::vector<uint8_t>(width)}; });
+  // The pixels of row y that change: m[x] = 1. False when none does.
+  auto cover = [&](int32_t y, Rows& r) {
+    if (layout.cut == Cut::Rows && !(cell::PosMod64(y, bandPeriod) < layout.band)) return false;
+    std::vector<uint8_t>& m = r.m;
     RowOfSet(layout.a, y, vertA, m);
     if (layout.combine != Combine::One) {
-      RowOfSet(layout.b, y, vertB, m2);
-      for (int32_t x = 0; x < W; ++x) {
-        const size_t i = static_cast<size_t>(x);
-        m[i] = layout.combine == Combine::Either ? (m[i] | m2[i]) : (m[i] ^ m2[i]);
-      }
+      RowOfSet(layout.b, y, vertB, r.m2);
+      for (size_t i = 0; i < width; ++i) m[i] = layout.combine == Combine::Either ? (m[i] | r.m2[i]) : (m[i] ^ r.m2[i]);
     }
-    const bool offBand = layout.cut == Cut::Rows && !(cell::PosMod64(y, bandPeriod) < layout.band);
+    if (layout.cut == Cut::Cols)
+      for (size_t i = 0; i < width; ++i) m[i] &= cutCols[i];
+    return true;
+  };
+
+  // Draws before each row (random treatment only).
+  const uint64_t perPixel = treat.Draws();
+  std::vector<uint64_t> drawsBefore;
+  const uint64_t start = RandomGetState();
+  if (perPixel > 0 && H > 0) {
+    drawsBefore.assign(static_cast<size_t>(H) + 1, 0);
+    ParallelRows(st, H, [&](int32_t y) {
+      Rows& r = scratch.local();
+      uint64_t n = 0;
+      if (cover(y, r))
+        for (size_t i = 0; i < width; ++i) n += r.m[i];
+      drawsBefore[static_cast<size_t>(y) + 1] = n * perPixel;
+    }, RowProgress::PumpOnly);
+    for (size_t y = 1; y < drawsBefore.size(); ++y) drawsBefore[y] += drawsBefore[y - 1];
+  }
+
+  std::atomic<uint64_t> drawn{0};
+  ParallelRows(st, H, [&](int32_t y) {
+    Rows& r = scratch.local();
+    if (!cover(y, r)) return;
+    RowRandom rnd{perPixel > 0 ? RandomStateAfter(start, drawsBefore[static_cast<size_t>(y)]) : 0};
     uint8_t* row = dst[y];
-    for (int32_t x = 0; x < W && !offBand; ++x) {
-      const size_t i = static_cast<size_t>(x);
-      if (!m[i] || (layout.cut == Cut::Cols && !cutCols[i])) continue;
+    for (size_t i = 0; i < width; ++i) {
+      if (!r.m[i]) continue;
       uint8_t* p = row + i * 3;
       int32_t R = p[2], G = p[1], B = p[0];
-      treat.Apply(R, G, B);
+      treat.ApplyWith(rnd, R, G, B);
       cell::StoreRgb(p, R, G, B);
     }
-    y = f.StepUp(y, H);
-  }
-  f.WriteBack(1);
+    if (perPixel > 0)
+      drawn.fetch_add(drawsBefore[static_cast<size_t>(y) + 1] - drawsBefore[static_cast<size_t>(y)],
+                      std::memory_order_relaxed);
+  });
+  if (perPixel > 0) RandomSetState(RandomStateAfter(start, drawn.load()));
+  f.WriteBack(0);
 }
 
 // Stripe sets from the slots: a one-set member reads (gap, width) from P4, P5; a two-set member

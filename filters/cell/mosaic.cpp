@@ -1,12 +1,14 @@
 // Mosaics: cells on a grid or in bricks take the mean colour of their rectangle, changed by a colour
 // treatment, painted as a square, block, circle, fan or half circle over a background colour; and
 // the interlocking diamond mosaics, laid over a bordered copy of the picture.
+#include <atomic>
 #include <cstring>
 #include <vector>
 
 #include "filters/parallel_rows.h"
 #include "filters/cell/cell.h"
 #include "filters/cell/cell_common.h"
+#include "filters/cell/lattice.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -68,6 +70,9 @@ ShapedCell ShapeOf(Shape shape, int32_t p1, int32_t cw, int32_t ch) {
   }
 }
 
+// Cells never overlap, so rows (or columns) of cells run in bands. The random treatment draws a
+// fixed number of values per cell in cell order, so each line of cells starts from the generator
+// state jumped ahead by the cells before it.
 void Mosaic(EffectState& st, Shape shape, Treat kind) {
   const int32_t p1 = st.P(1), p2 = st.P(2);
   const bool shaped = HasBackground(shape);
@@ -77,16 +82,17 @@ void Mosaic(EffectState& st, Shape shape, Treat kind) {
   const uint8_t bgB = static_cast<uint8_t>(Clamp255(st.P(4)));
   if (kind == Treat::Random) RandomSeedFromClock();
 
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
-  uint8_t* const* dst = f.Rows(1);
+  const std::vector<const uint8_t*> input = cell::InputRows(st);
+  const uint8_t* const* src = input.data();
+  uint8_t* const* dst = f.Rows(0);
 
-  // One cell: mean, treatment, paint.
-  auto paintCell = [&](int32_t x0, int32_t y0, int32_t cw, int32_t ch) {
+  // One cell: mean, treatment (its draws from rng), paint.
+  auto paintCell = [&](auto& rng, int32_t x0, int32_t y0, int32_t cw, int32_t ch) {
     int32_t R, G, B;
     cell::CellMean(src, x0, y0, cw, ch, R, G, B);
-    treat.Apply(R, G, B);
+    treat.ApplyWith(rng, R, G, B);
     const uint8_t cr = static_cast<uint8_t>(Clamp255(R)), cg = static_cast<uint8_t>(Clamp255(G)),
                   cb = static_cast<uint8_t>(Clamp255(B));
     if (!shaped) {
@@ -107,23 +113,48 @@ void Mosaic(EffectState& st, Shape shape, Treat kind) {
       }
     }
   };
+  const uint64_t perCell = treat.Draws();
+  const uint64_t start = RandomGetState();
+  // Runs `lines` lines of cells (line i reports i × step out of n) and leaves the generator after
+  // the draws of the lines done; cellsBefore(i) is the number of cells before line i.
+  auto lines = [&](int32_t count, int32_t step, int32_t n, auto&& cellsBefore, auto&& line) {
+    std::atomic<uint64_t> drawn{0};
+    ParallelSteps(st, count, n, [step](int32_t i) { return i * step; }, [&](int32_t i) {
+      const uint64_t before = perCell * cellsBefore(i), after = perCell * cellsBefore(i + 1);
+      RowRandom rnd{perCell > 0 ? RandomStateAfter(start, before) : 0};
+      line(rnd, i);
+      drawn.fetch_add(after - before, std::memory_order_relaxed);
+    });
+    if (perCell > 0) RandomSetState(RandomStateAfter(start, drawn.load()));
+  };
+  auto brickCells = [](int32_t k, int32_t L, int32_t n) {
+    uint64_t c = 0;
+    cell::BrickLine(k, L, n, [&c](int32_t, int32_t) { ++c; });
+    return c;
+  };
+  // Bricks: lines alternate between two layouts; cells before line i.
+  auto brickCount = [&](int32_t L, int32_t n) {
+    const uint64_t even = brickCells(0, L, n), odd = brickCells(1, L, n);
+    return [even, odd](int32_t i) { return (static_cast<uint64_t>(i) + 1) / 2 * even + static_cast<uint64_t>(i) / 2 * odd; };
+  };
+  auto countOf = [](int32_t n, int32_t step) { return n > 0 ? static_cast<int32_t>((int64_t{n} - 1) / step + 1) : 0; };
 
   if (shape == Shape::BlockVert) {
     const int32_t bw = AtLeast1(p1), bh = AtLeast1(p2);
     const int32_t step = cell::CellStep(bw, W);
-    for (int32_t x0 = 0, k = 0; x0 < W; x0 += step, ++k) {
+    lines(countOf(W, step), step, W, brickCount(bh, H), [&](RowRandom& rnd, int32_t k) {
+      const int32_t x0 = k * step;
       const int32_t cw = W - x0 < bw ? W - x0 : bw;
-      cell::BrickLine(k, bh, H, [&](int32_t y0, int32_t ch) { paintCell(x0, y0, cw, ch); });
-      x0 = f.StepUp(x0, W);
-    }
+      cell::BrickLine(k, bh, H, [&](int32_t y0, int32_t ch) { paintCell(rnd, x0, y0, cw, ch); });
+    });
   } else if (shape == Shape::BlockHorz) {
     const int32_t bw = AtLeast1(p1), bh = AtLeast1(p2);
     const int32_t step = cell::CellStep(bh, H);
-    for (int32_t y0 = 0, k = 0; y0 < H; y0 += step, ++k) {
+    lines(countOf(H, step), step, H, brickCount(bw, W), [&](RowRandom& rnd, int32_t k) {
+      const int32_t y0 = k * step;
       const int32_t ch = H - y0 < bh ? H - y0 : bh;
-      cell::BrickLine(k, bw, W, [&](int32_t x0, int32_t cw) { paintCell(x0, y0, cw, ch); });
-      y0 = f.StepUp(y0, H);
-    }
+      cell::BrickLine(k, bw, W, [&](int32_t x0, int32_t cw) { paintCell(rnd, x0, y0, cw, ch); });
+    });
   } else {
     // Grid: nominal cell sizes by shape; a size that bad slots make 0 counts as 1.
     const int32_t s = p1 / 2;
@@ -140,24 +171,16 @@ void Mosaic(EffectState& st, Shape shape, Treat kind) {
     sw = AtLeast1(sw);
     sh = AtLeast1(sh);
     const int32_t xstep = cell::CellStep(sw, W), ystep = cell::CellStep(sh, H);
-    auto cellRow = [&](int32_t y0) {
-      const int32_t ch = H - y0 < sh ? H - y0 : sh;
-      for (int32_t x0 = 0; x0 < W; x0 += xstep) paintCell(x0, y0, W - x0 < sw ? W - x0 : sw, ch);
-    };
-    if (kind == Treat::Random) {
-      // The draws follow the cells in order.
-      for (int32_t y0 = 0; y0 < H; y0 += ystep) {
-        cellRow(y0);
-        y0 = f.StepUp(y0, H);
-      }
-    } else {
-      // Rows of cells in parallel bands; each reports its top row.
-      const int64_t rows = H > 0 ? (int64_t{H} - 1) / ystep + 1 : 0;
-      ParallelSteps(st, static_cast<int32_t>(rows), H, [ystep](int32_t i) { return i * ystep; },
-                    [&](int32_t i) { cellRow(i * ystep); });
-    }
+    const uint64_t perRow = static_cast<uint64_t>(countOf(W, xstep));
+    // Rows of cells in parallel bands; each reports its top row.
+    lines(countOf(H, ystep), ystep, H, [perRow](int32_t i) { return perRow * static_cast<uint64_t>(i); },
+          [&](RowRandom& rnd, int32_t i) {
+            const int32_t y0 = i * ystep;
+            const int32_t ch = H - y0 < sh ? H - y0 : sh;
+            for (int32_t x0 = 0; x0 < W; x0 += xstep) paintCell(rnd, x0, y0, W - x0 < sw ? W - x0 : sw, ch);
+          });
   }
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 // ---- Diamond mosaics -------------------------------------------------------------------------
@@ -171,7 +194,7 @@ void StretchBorder(RunFrame& f, Bitmap& canvas, int32_t bx, int32_t by) {
   const uint8_t* const* in = f.Rows(0);
   std::vector<size_t> colOf(static_cast<size_t>(CW));
   for (int32_t x = 0; x < CW; ++x) colOf[static_cast<size_t>(x)] = static_cast<size_t>((int64_t{x} * W) / CW) * 3;
-  for (int32_t y = 0; y < CH; ++y) {
+  ParallelRows(f.State(), CH, [&](int32_t y) {
     const uint8_t* s = in[(int64_t{y} * H) / CH];
     uint8_t* d = canvas.ScanLine(y);
     for (int32_t x = 0; x < CW; ++x, d += 3) {
@@ -180,12 +203,10 @@ void StretchBorder(RunFrame& f, Bitmap& canvas, int32_t bx, int32_t by) {
       d[1] = p[1];
       d[2] = p[2];
     }
-    y = f.StepUp(y, CH);
-  }
-  for (int32_t y = 0; y < H; ++y) {
+  });
+  ParallelRows(f.State(), H, [&](int32_t y) {
     std::memcpy(canvas.ScanLine(by + y) + static_cast<size_t>(bx) * 3, in[y], static_cast<size_t>(W) * 3);
-    y = f.StepUp(y, H);
-  }
+  });
 }
 
 }  // namespace
@@ -204,19 +225,14 @@ bool BorderedCanvas(RunFrame& f, int32_t bx, int32_t by, Bitmap& canvas) {
 
 void CopyCanvas(RunFrame& f, const Bitmap& from, Bitmap& to) {
   to.SetSize(from.Width(), from.Height());
-  const int32_t CH = from.Height();
-  for (int32_t y = 0; y < CH; ++y) {
-    std::memcpy(to.ScanLine(y), from.ScanLine(y), from.Stride());
-    y = f.StepUp(y, CH);
-  }
+  ParallelRows(f.State(), from.Height(), [&](int32_t y) { std::memcpy(to.ScanLine(y), from.ScanLine(y), from.Stride()); });
 }
 
 void CropCanvas(RunFrame& f, const Bitmap& canvas, int32_t bx, int32_t by) {
-  const int32_t W = f.Width(), H = f.Height();
-  for (int32_t y = 0; y < H; ++y) {
-    std::memcpy(f.Row(1, y), canvas.ScanLine(by + y) + static_cast<size_t>(bx) * 3, static_cast<size_t>(W) * 3);
-    y = f.StepUp(y, H);
-  }
+  const size_t bytes = static_cast<size_t>(f.Width()) * 3;
+  ParallelRows(f.State(), f.Height(), [&](int32_t y) {
+    std::memcpy(f.Row(0, y), canvas.ScanLine(by + y) + static_cast<size_t>(bx) * 3, bytes);
+  });
 }
 
 }  // namespace cell
@@ -228,36 +244,35 @@ void MosaicDiamond(EffectState& st, Treat kind) {
   const Treatment treat = ReadTreatment(st, kind, 3);
   if (kind == Treat::Random) RandomSeedFromClock();
 
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);
   Bitmap S, O;
-  if (!cell::BorderedCanvas(f, a, b, S)) return f.WriteBack(1);
+  if (!cell::BorderedCanvas(f, a, b, S)) return f.WriteBack(0);
   cell::CopyCanvas(f, S, O);
   const int32_t CW = S.Width(), CH = S.Height();
   const std::vector<const uint8_t*> srows = RowTable(static_cast<const Bitmap&>(S));
   const std::vector<uint8_t*> orows = RowTable(O);
 
   // Bands half a cell apart (at least one row, when bad slots make the cell one row tall).
-  const int32_t e = AtLeast1(b / 2);
-  for (int32_t y0 = 0, k = 0; y0 < CH; y0 += e, ++k) {
-    const int32_t ch = CH - y0 < b ? CH - y0 : b;
-    const int32_t u = ch / 2, d = u > 0 ? u : ch;
-    cell::BrickLine(k, a, CW, [&](int32_t x0, int32_t cw) {
-      int32_t R, G, B;
-      cell::CellMean(srows.data(), x0, y0, cw, ch, R, G, B);
-      treat.Apply(R, G, B);
-      const uint8_t cr = static_cast<uint8_t>(Clamp255(R)), cg = static_cast<uint8_t>(Clamp255(G)),
-                    cb = static_cast<uint8_t>(Clamp255(B));
-      const int32_t t = cw / 2;
-      for (int32_t i = 0; i < ch; ++i) {
+  struct Colour {
+    uint8_t b, g, r;
+  };
+  cell::LatticePass<Colour>(
+      st, CW, CH, a, b, AtLeast1(b / 2), treat.Draws(),
+      [&](RowRandom& rnd, int32_t x0, int32_t y0, int32_t cw, int32_t ch) {
+        int32_t R, G, B;
+        cell::CellMean(srows.data(), x0, y0, cw, ch, R, G, B);
+        treat.ApplyWith(rnd, R, G, B);
+        return Colour{static_cast<uint8_t>(Clamp255(B)), static_cast<uint8_t>(Clamp255(G)),
+                      static_cast<uint8_t>(Clamp255(R))};
+      },
+      [&](const Colour& c, int32_t x0, int32_t cw, int32_t ch, int32_t i, int32_t y) {
+        const int32_t t = cw / 2, u = ch / 2, d = u > 0 ? u : ch;
         const int32_t w = static_cast<int32_t>(i < u ? (int64_t{t} * i) / d : (int64_t{t} * (ch - i)) / d);
         const int32_t j0 = t - w > 0 ? t - w : 0, j1 = t + w < cw - 1 ? t + w : cw - 1;
-        if (j1 >= j0) cell::FillSpan(orows[y0 + i] + static_cast<size_t>(x0 + j0) * 3, j1 - j0 + 1, cb, cg, cr);
-      }
-    });
-    y0 = f.StepUp(y0, CH);
-  }
+        if (j1 >= j0) cell::FillSpan(orows[y] + static_cast<size_t>(x0 + j0) * 3, j1 - j0 + 1, c.b, c.g, c.r);
+      });
   cell::CropCanvas(f, O, a, b);
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "filters/cell/cell.h"
 #include "filters/cell/cell_common.h"
+#include "filters/cell/lattice.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -79,33 +81,28 @@ void MosaicTileLattice(EffectState& st, Lattice member) {
   const int32_t TW = AtLeast1(st.P(1)), TH = AtLeast1(st.P(2));
   const int32_t frame[3] = {st.P(5), st.P(4), st.P(3)};  // B, G, R
 
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);
   Bitmap src, dst;
-  if (!cell::BorderedCanvas(f, TW, TH, src)) return f.WriteBack(1);
+  if (!cell::BorderedCanvas(f, TW, TH, src)) return f.WriteBack(0);
   cell::CopyCanvas(f, src, dst);
   const int32_t CW = src.Width(), CH = src.Height();
   const std::vector<const uint8_t*> srows = RowTable(static_cast<const Bitmap&>(src));
   const std::vector<uint8_t*> drows = RowTable(dst);
 
   // Half-rows half a tile apart (at least one row, when bad slots make the tile one row tall).
-  const int32_t p = AtLeast1(TH / 2);
-  for (int32_t y = 0; y < CH; y += p) {
-    const int32_t b = CH - y < TH ? CH - y : TH;
-    const int32_t M = b / 2, div = M > 0 ? M : b;
-    cell::BrickLine(y / p, TW, CW, [&](int32_t x, int32_t a) {
-      const TileColours c = MakeColours(srows.data(), x, y, a, b, frame);
-      const int32_t V = a / 2;
-      for (int32_t n = 0; n < b; ++n) {
+  cell::LatticePass<TileColours>(
+      st, CW, CH, TW, TH, AtLeast1(TH / 2), 0,
+      [&](RowRandom&, int32_t x, int32_t y, int32_t a, int32_t b) { return MakeColours(srows.data(), x, y, a, b, frame); },
+      [&](const TileColours& c, int32_t x, int32_t a, int32_t b, int32_t n, int32_t y) {
+        const int32_t M = b / 2, div = M > 0 ? M : b;
+        const int32_t V = a / 2;
         const int32_t t = static_cast<int32_t>(n < M ? (int64_t{V} * n) / div : (int64_t{V} * (b - n)) / div);
         const int32_t s0 = V - t > 0 ? V - t : 0;
         const int32_t s1 = V + t < a - 1 ? V + t : a - 1;
-        PaintDiamondRow(member, drows[y + n] + static_cast<size_t>(x) * 3, s0, s1, n, V, M, t, c);
-      }
-    });
-    y = f.StepUp(y, CH);
-  }
+        PaintDiamondRow(member, drows[y] + static_cast<size_t>(x) * 3, s0, s1, n, V, M, t, c);
+      });
   cell::CropCanvas(f, dst, TW, TH);
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 // One rectangular tile: first column or row light, else last column or row dark, else mean.
@@ -125,34 +122,37 @@ void PaintBevelTile(const uint8_t* const* src, uint8_t* const* dst, int32_t x, i
   }
 }
 
+// Tiles never overlap: lines of tiles run in bands.
 void MosaicTileBricks(EffectState& st, Bricks layout) {
   const int32_t TW = AtLeast1(st.P(1)), TH = AtLeast1(st.P(2));
   const int32_t frame[3] = {st.P(5), st.P(4), st.P(3)};
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
-  uint8_t* const* dst = f.Rows(1);
+  const std::vector<const uint8_t*> input = cell::InputRows(st);
+  const uint8_t* const* src = input.data();
+  uint8_t* const* dst = f.Rows(0);
+  auto countOf = [](int32_t n, int32_t step) { return n > 0 ? static_cast<int32_t>((int64_t{n} - 1) / step + 1) : 0; };
 
   if (layout == Bricks::Vert) {
     const int32_t step = cell::CellStep(TW, W);
-    for (int32_t x = 0, k = 0; x < W; x += step, ++k) {
+    ParallelSteps(st, countOf(W, step), W, [step](int32_t k) { return k * step; }, [&](int32_t k) {
+      const int32_t x = k * step;
       const int32_t a = W - x < TW ? W - x : TW;
       cell::BrickLine(k, TH, H, [&](int32_t y, int32_t b) { PaintBevelTile(src, dst, x, y, a, b, frame); });
-      x = f.StepUp(x, W);
-    }
+    });
   } else {
     const int32_t step = cell::CellStep(TH, H), xstep = cell::CellStep(TW, W);
-    for (int32_t y = 0, k = 0; y < H; y += step, ++k) {
+    ParallelSteps(st, countOf(H, step), H, [step](int32_t k) { return k * step; }, [&](int32_t k) {
+      const int32_t y = k * step;
       const int32_t b = H - y < TH ? H - y : TH;
       if (layout == Bricks::Horz) {
         cell::BrickLine(k, TW, W, [&](int32_t x, int32_t a) { PaintBevelTile(src, dst, x, y, a, b, frame); });
       } else {
         for (int32_t x = 0; x < W; x += xstep) PaintBevelTile(src, dst, x, y, W - x < TW ? W - x : TW, b, frame);
       }
-      y = f.StepUp(y, H);
-    }
+    });
   }
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 }  // namespace

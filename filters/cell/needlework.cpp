@@ -4,6 +4,7 @@
 #include "app/pixel.h"
 #include "filters/cell/cell.h"
 #include "filters/cell/cell_common.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -23,13 +24,17 @@ void Needlework(EffectState& st, Grey grey) {
   const int32_t D = dsum < 1 ? 1 : (dsum > 2147483647 ? 2147483647 : static_cast<int32_t>(dsum));
   const int32_t strength[3] = {st.P(5), st.P(4), st.P(3)};  // B, G, R
 
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t w = f.Width(), h = f.Height();
-  const uint8_t* const* src = f.Rows(0);
-  uint8_t* const* dst = f.Rows(1);
+  const std::vector<const uint8_t*> input = cell::InputRows(st);
+  const uint8_t* const* src = input.data();
+  uint8_t* const* dst = f.Rows(0);
   const int32_t xstep = cell::CellStep(CW, w), ystep = cell::CellStep(CH, h);
 
-  for (int32_t y = 0; y < h; y += ystep) {
+  // Cells never overlap: rows of cells run in bands, each reporting its top row.
+  const int32_t rowsOfCells = h > 0 ? static_cast<int32_t>((int64_t{h} - 1) / ystep + 1) : 0;
+  ParallelSteps(st, rowsOfCells, h, [ystep](int32_t k) { return k * ystep; }, [&](int32_t k) {
+    const int32_t y = k * ystep;
     const int32_t ch = h - y < CH ? h - y : CH;
     for (int32_t x = 0; x < w; x += xstep) {
       const int32_t cw = w - x < CW ? w - x : CW;
@@ -90,9 +95,8 @@ void Needlework(EffectState& st, Grey grey) {
         if (cw > 1) cell::FillSpan(row + static_cast<size_t>(cw - 1) * 3, 1, dark[0], dark[1], dark[2]);
       }
     }
-    y = f.StepUp(y, h);
-  }
-  f.WriteBack(1);
+  });
+  f.WriteBack(0);
 }
 
 }  // namespace

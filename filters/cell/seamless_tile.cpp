@@ -6,6 +6,7 @@
 
 #include "filters/cell/cell.h"
 #include "filters/cell/cell_common.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -45,9 +46,10 @@ void Seamless(EffectState& st, Partner pa, Partner pb) {
   const int32_t rH = st.P(1);
   const int32_t rV = sides ? st.P(2) : st.P(1);
   const int32_t S = sides ? st.P(3) : st.P(2);
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
+  const std::vector<const uint8_t*> input = cell::InputRows(st);
+  const uint8_t* const* src = input.data();
   // Weights along the row (by column) and along the column (by row); a single-axis member has
   // weight 0 along the other axis.
   const std::vector<int32_t> tH = mode == Mode::Column ? std::vector<int32_t>(static_cast<size_t>(W), 0) : Weights(W, rH, S);
@@ -61,14 +63,14 @@ void Seamless(EffectState& st, Partner pa, Partner pb) {
     return s;
   }();
 
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     const uint8_t* row = src[y];
     const uint8_t* rowA = src[pa.mirrorY ? H - 1 - y : y];
     const uint8_t* rowB = src[pb.mirrorY ? H - 1 - y : y];
     const int32_t tv = tV[static_cast<size_t>(y)];
     const uint8_t* keepV = share[static_cast<size_t>(100 - tv)].data();
     const uint8_t* takeV = share[static_cast<size_t>(tv)].data();
-    uint8_t* out = f.Row(1, y);
+    uint8_t* out = f.Row(0, y);
     for (int32_t x = 0; x < W; ++x) {
       const size_t o = static_cast<size_t>(x) * 3;
       const uint8_t* v = row + o;
@@ -92,9 +94,8 @@ void Seamless(EffectState& st, Partner pa, Partner pb) {
         out[o + static_cast<size_t>(c)] = static_cast<uint8_t>(r);
       }
     }
-    y = f.StepUp(y, H);
-  }
-  f.WriteBack(1);
+  });
+  f.WriteBack(0);
 }
 
 constexpr Partner kX{true, false}, kY{false, true}, kXY{true, true};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/pixel.h"
+#include "filters/parallel_rows.h"
 #include "filters/video/video.h"
 #include "filters/video/video_common.h"
 
@@ -17,27 +18,45 @@ using video::Copy3;
 
 // Rows (or columns) are scattered diagonally: line i is written to line i ∓ k and its content
 // shifted along itself by k, k following the difference of two sine samples.
+// Every write of line i stays in position j along the line, and a later line overwrites an earlier
+// one: so each position j (a column of the result for rows, a row for columns) takes the lines in
+// order on its own, and the positions run in bands.
 void SickleWind(EffectState& st, bool rows, int sign) {
   video::SineWave wave(st.P(1), st.P(2));
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
+  uint8_t* const* dst = f.Rows(0);
   const int32_t lines = rows ? H : W, len = rows ? W : H;
-  for (int32_t i = 0; i < lines; ++i) {
-    const int32_t d = wave.Next();
-    for (int32_t j = 0; j < len; ++j) {
-      const int64_t m = video::Tenths(j, d);
-      const int64_t k = m - j;
-      const int32_t t = Clamp64(i + sign * k, lines);
-      const int32_t s = Clamp64(m, len);
-      if (rows)
-        Copy3(f.Row(1, t) + static_cast<size_t>(j) * 3, src[i] + static_cast<size_t>(s) * 3);
-      else
-        Copy3(f.Row(1, j) + static_cast<size_t>(t) * 3, src[s] + static_cast<size_t>(i) * 3);
-    }
-    i = f.StepUp(i, lines);
+  std::vector<int32_t> d(static_cast<size_t>(lines > 0 ? lines : 0));
+  for (auto& v : d) v = wave.Next();
+  if (rows) {
+    // Bands of columns: each takes every row in order.
+    constexpr int32_t kBand = 64;
+    const int32_t bands = static_cast<int32_t>((int64_t{len} + kBand - 1) / kBand);
+    ParallelSteps(st, bands, len, [](int32_t i) { return i * kBand; }, [&](int32_t bi) {
+      const int32_t j0 = bi * kBand, j1 = len - j0 < kBand ? len : j0 + kBand;
+      for (int32_t i = 0; i < lines; ++i) {
+        const int32_t di = d[static_cast<size_t>(i)];
+        for (int32_t j = j0; j < j1; ++j) {
+          const int64_t m = video::Tenths(j, di);
+          const int32_t t = Clamp64(i + sign * (m - j), lines);
+          Copy3(dst[t] + static_cast<size_t>(j) * 3, src[i] + static_cast<size_t>(Clamp64(m, len)) * 3);
+        }
+      }
+    });
+  } else {
+    ParallelRows(st, len, [&](int32_t j) {
+      uint8_t* out = dst[j];
+      for (int32_t i = 0; i < lines; ++i) {
+        const int64_t m = video::Tenths(j, d[static_cast<size_t>(i)]);
+        const int32_t t = Clamp64(i + sign * (m - j), lines);
+        Copy3(out + static_cast<size_t>(t) * 3, src[Clamp64(m, len)] + static_cast<size_t>(i) * 3);
+      }
+    });
   }
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 // ---- Colour wave -----------------------------------------------------------------------------
@@ -64,68 +83,107 @@ inline void Merge(const uint8_t* d, const uint8_t* o, uint8_t* out) {
   }
 }
 
+// Every output pixel depends on the input alone, so all members run by rows in bands. The waves
+// that follow columns are tabled per column first; the column wave of the curved two-way member
+// runs on through the whole picture in scan order, so its phase at the start of each row comes
+// from one pass of sums and the rows then take their own sines.
 template <bool Hls, bool Black>
 void ColorWave(EffectState& st, bool curved, Dir dir) {
   const int32_t p1 = st.P(1), p2 = st.P(2), p3 = st.P(3), p4 = st.P(4);
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
-  auto put = [&](int32_t x, int32_t y, int32_t sx, int32_t sy) {
-    Merge<Hls, Black>(src[sy] + static_cast<size_t>(sx) * 3, src[y] + static_cast<size_t>(x) * 3,
-                      f.Row(1, y) + static_cast<size_t>(x) * 3);
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
+  uint8_t* const* dst = f.Rows(0);
+  auto rowsOf = [](int32_t n) { return static_cast<size_t>(n > 0 ? n : 0); };
+  // Source row and column of each pixel, written per row.
+  auto run = [&](auto&& sourceOf) {
+    ParallelRows(st, H, [&](int32_t y) {
+      const uint8_t* in = src[y];
+      uint8_t* out = dst[y];
+      for (int32_t x = 0; x < W; ++x) {
+        int32_t sx, sy;
+        sourceOf(x, y, sx, sy);
+        Merge<Hls, Black>(src[sy] + static_cast<size_t>(sx) * 3, in + static_cast<size_t>(x) * 3,
+                          out + static_cast<size_t>(x) * 3);
+      }
+    });
   };
   if (curved) {
     if (dir == Dir::Horz) {
       video::SineWave wave(p1, p2);
-      for (int32_t x = 0; x < W; ++x) {
-        const int32_t d = wave.Next();
-        for (int32_t y = 0; y < H; ++y) put(x, y, x, Clamp64(video::Tenths(y, d), H));
-        x = f.StepUp(x, W);
-      }
+      std::vector<int32_t> dc(rowsOf(W));
+      for (auto& v : dc) v = wave.Next();
+      run([&](int32_t x, int32_t y, int32_t& sx, int32_t& sy) {
+        sx = x;
+        sy = Clamp64(video::Tenths(y, dc[static_cast<size_t>(x)]), H);
+      });
     } else if (dir == Dir::Vert) {
       video::SineWave wave(p1, p2);
-      for (int32_t y = 0; y < H; ++y) {
-        const int32_t d = wave.Next();
-        for (int32_t x = 0; x < W; ++x) put(x, y, Clamp64(video::Tenths(x, d), W), y);
-        y = f.StepUp(y, H);
-      }
+      std::vector<int32_t> dr(rowsOf(H));
+      for (auto& v : dr) v = wave.Next();
+      run([&](int32_t x, int32_t y, int32_t& sx, int32_t& sy) {
+        sx = Clamp64(video::Tenths(x, dr[static_cast<size_t>(y)]), W);
+        sy = y;
+      });
     } else {
-      video::SineWave rowWave(p2, p4), colWave(p1, p3);
+      video::SineWave rowWave(p2, p4);
+      const video::SineWave colWave(p1, p3);
+      std::vector<int32_t> dr(rowsOf(H));
+      std::vector<double> rowPhase(rowsOf(H));
+      double phase = colWave.phase;
       for (int32_t y = 0; y < H; ++y) {
-        const int32_t dr = rowWave.Next();
-        for (int32_t x = 0; x < W; ++x) {
-          const int32_t dc = colWave.Next();
-          put(x, y, Clamp64(video::Tenths(x, dr), W), Clamp64(video::Tenths(y, dc), H));
-        }
-        y = f.StepUp(y, H);
+        dr[static_cast<size_t>(y)] = rowWave.Next();
+        rowPhase[static_cast<size_t>(y)] = phase;
+        for (int32_t x = 0; x < W; ++x) phase = phase + colWave.omega;
       }
+      // Per row the column wave's shifts, then the pixels.
+      ScratchPerThread<std::vector<int32_t>> shifts([&] { return std::vector<int32_t>(rowsOf(W)); });
+      ParallelRows(st, H, [&](int32_t y) {
+        std::vector<int32_t>& dc = shifts.local();
+        video::SineWave wave = colWave;
+        wave.phase = rowPhase[static_cast<size_t>(y)];
+        wave.sinPhase = std::sin(wave.phase);  // sin 0 = 0 at the start
+        for (int32_t x = 0; x < W; ++x) dc[static_cast<size_t>(x)] = wave.Next();
+        const int32_t d = dr[static_cast<size_t>(y)];
+        const uint8_t* in = src[y];
+        uint8_t* out = dst[y];
+        for (int32_t x = 0; x < W; ++x) {
+          const int32_t sx = Clamp64(video::Tenths(x, d), W), sy = Clamp64(video::Tenths(y, dc[static_cast<size_t>(x)]), H);
+          Merge<Hls, Black>(src[sy] + static_cast<size_t>(sx) * 3, in + static_cast<size_t>(x) * 3,
+                            out + static_cast<size_t>(x) * 3);
+        }
+      });
     }
   } else {
     if (dir == Dir::Horz) {
       const video::TriangleWave tri(p1, p2);
-      for (int32_t y = 0; y < H; ++y) {
-        const int32_t s = tri.At(y);
-        for (int32_t x = 0; x < W; ++x) put(x, y, Clamp64(int64_t{x} + s, W), y);
-        y = f.StepUp(y, H);
-      }
+      std::vector<int32_t> sr(rowsOf(H));
+      for (int32_t y = 0; y < H; ++y) sr[static_cast<size_t>(y)] = tri.At(y);
+      run([&](int32_t x, int32_t y, int32_t& sx, int32_t& sy) {
+        sx = Clamp64(int64_t{x} + sr[static_cast<size_t>(y)], W);
+        sy = y;
+      });
     } else if (dir == Dir::Vert) {
       const video::TriangleWave tri(p1, p2);
-      for (int32_t x = 0; x < W; ++x) {
-        const int32_t s = tri.At(x);
-        for (int32_t y = 0; y < H; ++y) put(x, y, x, Clamp64(int64_t{y} + s, H));
-        x = f.StepUp(x, W);
-      }
+      std::vector<int32_t> sc(rowsOf(W));
+      for (int32_t x = 0; x < W; ++x) sc[static_cast<size_t>(x)] = tri.At(x);
+      run([&](int32_t x, int32_t y, int32_t& sx, int32_t& sy) {
+        sx = x;
+        sy = Clamp64(int64_t{y} + sc[static_cast<size_t>(x)], H);
+      });
     } else {
       const video::TriangleWave rowsTri(p1, p4), colsTri(p2, p3);
-      for (int32_t y = 0; y < H; ++y) {
-        const int32_t sh = rowsTri.At(y);
-        for (int32_t x = 0; x < W; ++x)
-          put(x, y, Clamp64(int64_t{x} + sh, W), Clamp64(int64_t{y} + colsTri.At(x), H));
-        y = f.StepUp(y, H);
-      }
+      std::vector<int32_t> sr(rowsOf(H)), sc(rowsOf(W));
+      for (int32_t y = 0; y < H; ++y) sr[static_cast<size_t>(y)] = rowsTri.At(y);
+      for (int32_t x = 0; x < W; ++x) sc[static_cast<size_t>(x)] = colsTri.At(x);
+      run([&](int32_t x, int32_t y, int32_t& sx, int32_t& sy) {
+        sx = Clamp64(int64_t{x} + sr[static_cast<size_t>(y)], W);
+        sy = Clamp64(int64_t{y} + sc[static_cast<size_t>(x)], H);
+      });
     }
   }
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 // ---- Chopped ---------------------------------------------------------------------------------
@@ -135,29 +193,32 @@ void Chopped(EffectState& st) {
   int32_t period = video::MakeEven(st.P(2));
   if (period < 2) period = 2;
   const int32_t half = period / 2;
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
-  for (int32_t y = 0; y < H; ++y) {
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
+  ParallelRows(st, H, [&](int32_t y) {
     const int64_t hx = PosMod(y, period) < half ? p1 : -int64_t{p1};
-    uint8_t* out = f.Row(1, y);
+    // The two source rows of this row, and the source column of each pixel.
+    const uint8_t* up = src[Clamp64(y + int64_t{p1}, H)];
+    const uint8_t* down = src[Clamp64(y - int64_t{p1}, H)];
+    uint8_t* out = f.Row(0, y);
     for (int32_t x = 0; x < W; ++x) {
-      const int64_t hy = PosMod(x, period) < half ? p1 : -int64_t{p1};
-      Copy3(out + static_cast<size_t>(x) * 3,
-            src[Clamp64(y + hy, H)] + static_cast<size_t>(Clamp64(x + hx, W)) * 3);
+      const uint8_t* s = PosMod(x, period) < half ? up : down;
+      Copy3(out + static_cast<size_t>(x) * 3, s + static_cast<size_t>(Clamp64(x + hx, W)) * 3);
     }
-    y = f.StepUp(y, H);
-  }
-  f.WriteBack(1);
+  });
+  f.WriteBack(0);
 }
 
 // ---- Stained glass ---------------------------------------------------------------------------
 
 void StainedGlass(EffectState& st, int kind) {
   const int32_t p1 = st.P(1), p2 = st.P(2);
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
   // Per-index sines, computed once per run.
   std::vector<long double> sx(static_cast<size_t>(W > 0 ? W : 0)), sy(static_cast<size_t>(H > 0 ? H : 0));
   if (kind < 4) {
@@ -173,8 +234,8 @@ void StainedGlass(EffectState& st, int kind) {
     for (int32_t x = 0; x < W; ++x) sx[static_cast<size_t>(x)] = move(x);
     for (int32_t y = 0; y < H; ++y) sy[static_cast<size_t>(y)] = move(y);
   }
-  for (int32_t y = 0; y < H; ++y) {
-    uint8_t* out = f.Row(1, y);
+  ParallelRows(st, H, [&](int32_t y) {
+    uint8_t* out = f.Row(0, y);
     const long double vy = sy[static_cast<size_t>(y)];
     for (int32_t x = 0; x < W; ++x) {
       const long double vx = sx[static_cast<size_t>(x)];
@@ -187,9 +248,8 @@ void StainedGlass(EffectState& st, int kind) {
       }
       Copy3(out + static_cast<size_t>(x) * 3, SampleNearest(src, W, H, ToInt(u), ToInt(v)));
     }
-    y = f.StepUp(y, H);
-  }
-  f.WriteBack(1);
+  });
+  f.WriteBack(0);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Negative and halftone: per-pixel colour filters that rewrite one copy in place.
+#include <vector>
+
 #include "app/pixel.h"
 #include "filters/parallel_rows.h"
 #include "filters/video/video.h"
@@ -49,26 +51,39 @@ void Halftone(EffectState& st, Way way) {
   RunFrame f(st, 1);
   const int32_t W = f.Width(), H = f.Height();
   const bool alongRows = way == Way::BottomToTop || way == Way::TopToBottom;
-  const Ramp ramp{s, alongRows ? H : W, way == Way::RightToLeft || way == Way::BottomToTop};
+  const int32_t N = alongRows ? H : W;
+  const Ramp ramp{s, N, way == Way::RightToLeft || way == Way::BottomToTop};
   // The colour as extended numbers, converted once.
   const long double cl[3] = {static_cast<long double>(c[0]), static_cast<long double>(c[1]), static_cast<long double>(c[2])};
-  for (int32_t y = 0; y < H; ++y) {
-    uint8_t* row = f.Row(0, y);
-    for (int32_t x = 0; x < W; ++x) {
-      bool full;
-      const double t = ramp.At(alongRows ? y : x, full);
-      uint8_t* p = row + static_cast<size_t>(x) * 3;
+  // Per position along the ramp: full cover, or the weight 100 − t of the pixel and the colour's
+  // share c × t × 0.01 per channel (the same products, computed once).
+  struct Step {
+    bool full;
+    long double keep;
+    long double add[3];
+  };
+  std::vector<Step> steps(static_cast<size_t>(N > 0 ? N : 0));
+  for (int32_t k = 0; k < N; ++k) {
+    Step& q = steps[static_cast<size_t>(k)];
+    const double t = ramp.At(k, q.full);
+    q.keep = 100.0L - t;
+    for (int i = 0; i < 3; ++i) q.add[i] = cl[i] * t * 0.01L;
+  }
+  const uint8_t full[3] = {static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])};
+  ParallelRows(st, H, [&](int32_t y) {
+    uint8_t* p = f.Row(0, y);
+    for (int32_t x = 0; x < W; ++x, p += 3) {
+      const Step& q = steps[static_cast<size_t>(alongRows ? y : x)];
       for (int i = 0; i < 3; ++i) {
-        if (full) {
-          p[i] = static_cast<uint8_t>(c[i]);
+        if (q.full) {
+          p[i] = full[i];
           continue;
         }
-        const long double v = static_cast<long double>(p[i]) * (100.0L - t) * 0.01L + cl[i] * t * 0.01L;
+        const long double v = static_cast<long double>(p[i]) * q.keep * 0.01L + q.add[i];
         p[i] = static_cast<uint8_t>(Clamp255(ToInt(v)));
       }
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(0);
 }
 
@@ -89,21 +104,26 @@ void FilterHalftoneUniform(EffectState& st) {
   const int32_t p1 = st.P(1);
   const int32_t c[3] = {st.P(4), st.P(3), st.P(2)};
   RunFrame f(st, 1);
-  const int32_t W = f.Width(), H = f.Height();
-  // 64-bit: slot values beyond the sliders must not overflow.
-  int64_t add[3];
-  for (int i = 0; i < 3; ++i) add[i] = int64_t{p1} * c[i] / 100;
+  const int32_t H = f.Height();
+  const size_t n = f.Copy(0).Stride();
+  // 64-bit: slot values beyond the sliders must not overflow. Per channel the map of a value.
   const int64_t keep = 100 - int64_t{p1};
-  for (int32_t y = 0; y < H; ++y) {
-    uint8_t* row = f.Row(0, y);
-    for (int32_t x = 0; x < W; ++x)
-      for (int i = 0; i < 3; ++i) {
-        uint8_t& v = row[static_cast<size_t>(x) * 3 + static_cast<size_t>(i)];
-        const int64_t t = keep * v / 100 + add[i];
-        v = static_cast<uint8_t>(t > 255 ? 255 : (t < 0 ? 0 : t));
-      }
-    y = f.StepUp(y, H);
+  uint8_t map[3][256];
+  for (int i = 0; i < 3; ++i) {
+    const int64_t add = int64_t{p1} * c[i] / 100;
+    for (int32_t v = 0; v < 256; ++v) {
+      const int64_t t = keep * v / 100 + add;
+      map[i][v] = static_cast<uint8_t>(t > 255 ? 255 : (t < 0 ? 0 : t));
+    }
   }
+  ParallelRows(st, H, [&](int32_t y) {
+    uint8_t* p = f.Row(0, y);
+    for (size_t i = 0; i < n; i += 3) {
+      p[i] = map[0][p[i]];
+      p[i + 1] = map[1][p[i + 1]];
+      p[i + 2] = map[2][p[i + 2]];
+    }
+  });
   f.WriteBack(0);
 }
 

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
+
+#include <emmintrin.h>
 
 #include "app/random.h"
 #include "filters/parallel_rows.h"
@@ -29,9 +32,9 @@ struct LineShift {
     half = period / 2;
   }
   // Draws the random term first, then computes the shift of line k.
-  // 64-bit, so that no slot value overflows.
-  int64_t Draw(int32_t k) const {
-    const int64_t r = RandomBelow(range);
+  int64_t Draw(int32_t k) const { return Shift(k, RandomBelow(range)); }
+  // The shift of line k with the random term r. 64-bit, so that no slot value overflows.
+  int64_t Shift(int32_t k, int64_t r) const {
     const int32_t m = PosMod(k, period);
     const int64_t a = amp;
     if (!zigzag) return m <= half - 1 ? a + r : -a - r;
@@ -42,113 +45,189 @@ struct LineShift {
 
 enum class Dir { Horz, Vert, Both };
 
+// The one-way members draw one shift per line, in line order, before any pixel moves; the two-way
+// member draws two per pixel in scan order, so its rows run in bands from the generator state
+// jumped ahead by the rows above.
 void RandomLine(EffectState& st, bool zigzag, Dir dir) {
   const int32_t p1 = st.P(1), p2 = st.P(2), p3 = st.P(3), p4 = st.P(4), p5 = st.P(5);
   RandomSeedFromClock();
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
   const int32_t W = f.Width(), H = f.Height();
-  const uint8_t* const* src = f.Rows(0);
-  if (dir == Dir::Horz) {
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
+  if (dir == Dir::Horz || dir == Dir::Vert) {
     const LineShift ls(p1, p2, p3, zigzag);
-    for (int32_t y = 0; y < H; ++y) {
-      const int64_t s = ls.Draw(y);
-      uint8_t* out = f.Row(1, y);
-      for (int32_t x = 0; x < W; ++x)
-        Copy3(out + static_cast<size_t>(x) * 3, src[y] + static_cast<size_t>(Clamp64(x + s, W)) * 3);
-      y = f.StepUp(y, H);
-    }
-  } else if (dir == Dir::Vert) {
-    const LineShift ls(p1, p2, p3, zigzag);
-    for (int32_t x = 0; x < W; ++x) {
-      const int64_t s = ls.Draw(x);
-      for (int32_t y = 0; y < H; ++y)
-        Copy3(f.Row(1, y) + static_cast<size_t>(x) * 3, src[Clamp64(y + s, H)] + static_cast<size_t>(x) * 3);
-      x = f.StepUp(x, W);
-    }
+    const int32_t lines = dir == Dir::Horz ? H : W;
+    std::vector<int64_t> shift(static_cast<size_t>(lines > 0 ? lines : 0));
+    for (int32_t k = 0; k < lines; ++k) shift[static_cast<size_t>(k)] = ls.Draw(k);
+    ParallelRows(st, H, [&](int32_t y) {
+      uint8_t* out = f.Row(0, y);
+      if (dir == Dir::Horz) {
+        const int64_t s = shift[static_cast<size_t>(y)];
+        for (int32_t x = 0; x < W; ++x)
+          Copy3(out + static_cast<size_t>(x) * 3, src[y] + static_cast<size_t>(Clamp64(x + s, W)) * 3);
+      } else {
+        for (int32_t x = 0; x < W; ++x)
+          Copy3(out + static_cast<size_t>(x) * 3,
+                src[Clamp64(y + shift[static_cast<size_t>(x)], H)] + static_cast<size_t>(x) * 3);
+      }
+    });
   } else {
     const LineShift vert(p2, p3, p5, zigzag);  // by column
     const LineShift horz(p1, p4, p5, zigzag);  // by row
-    for (int32_t y = 0; y < H; ++y) {
-      uint8_t* out = f.Row(1, y);
+    const uint64_t perRow = p5 > 0 ? 2 * static_cast<uint64_t>(W) : 0;
+    const uint64_t start = RandomGetState();
+    std::atomic<int64_t> rowsDone{0};
+    ParallelRows(st, H, [&](int32_t y) {
+      RowRandom rnd{RandomStateAfter(start, static_cast<uint64_t>(y) * perRow)};
+      uint8_t* out = f.Row(0, y);
       for (int32_t x = 0; x < W; ++x) {
-        const int64_t dy = vert.Draw(x);
-        const int64_t dx = horz.Draw(y);
+        const int64_t dy = vert.Shift(x, rnd.Below(p5));
+        const int64_t dx = horz.Shift(y, rnd.Below(p5));
         Copy3(out + static_cast<size_t>(x) * 3,
               src[Clamp64(y + dy, H)] + static_cast<size_t>(Clamp64(x + dx, W)) * 3);
       }
-      y = f.StepUp(y, H);
-    }
+      rowsDone.fetch_add(1, std::memory_order_relaxed);
+    });
+    RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(rowsDone.load()) * perRow));
   }
-  f.WriteBack(1);
+  f.WriteBack(0);
 }
 
 // ---- Rain trace 1: a droplet texture and its slope -------------------------------------------
 
+// v mod n for a fixed n >= 1 and any 32-bit v, by multiplication (the remainder by direct
+// computation of Lemire, Kaser and Kurz: exact for all 32-bit v and n).
+struct FastMod {
+  uint64_t m;
+  uint32_t n;
+  explicit FastMod(uint32_t d) : m(UINT64_MAX / d + 1), n(d) {}
+  uint32_t operator()(uint32_t v) const {
+    const uint64_t low = m * v;
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(low) * n) >> 64);
+  }
+};
+
+// The next n draws of the shared generator from state s, into out: four interleaved chains, each
+// stepping four draws at a time, so the multiplications do not wait on each other.
+void DrawRow(uint64_t s, size_t n, int32_t* out) {
+  static const uint64_t add4 = RandomStateAfter(0, 4), mul4 = RandomStateAfter(1, 4) - add4;
+  uint64_t l0 = RandomStateAfter(s, 1), l1 = RandomStateAfter(s, 2), l2 = RandomStateAfter(s, 3),
+           l3 = RandomStateAfter(s, 4);
+  auto value = [](uint64_t v) { return static_cast<int32_t>((v >> 32) & 0x7fffffffu); };
+  size_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    out[k] = value(l0);
+    out[k + 1] = value(l1);
+    out[k + 2] = value(l2);
+    out[k + 3] = value(l3);
+    l0 = l0 * mul4 + add4;
+    l1 = l1 * mul4 + add4;
+    l2 = l2 * mul4 + add4;
+    l3 = l3 * mul4 + add4;
+  }
+  const uint64_t rest[3] = {l0, l1, l2};
+  for (size_t j = 0; k < n; ++k, ++j) out[k] = value(rest[j]);
+}
+
+// The texture's three channels start equal and every pass treats them alike (the same drop, the
+// same neighbours), so they stay equal: each texture is kept as one plane of a byte per pixel, and
+// a pixel's channel sum is three times its plane value.
 void RainTrace1(EffectState& st, bool hq) {
   const int32_t p1 = st.P(1), p2 = AtLeast1(st.P(2)), passes = st.P(3);
   RandomSeedFromClock();
-  RunFrame f(st, 3);  // 0: source S, 1: texture A, 2: texture B (and the result)
+  RunFrame f(st, 1);  // the result; the source S is the unchanged input
   const int32_t W = f.Width(), H = f.Height();
   const int32_t N = W * H;
-  const size_t stride = f.Copy(0).Stride();
+  const size_t width = static_cast<size_t>(W > 0 ? W : 0);
+  std::vector<uint8_t> planes[2] = {std::vector<uint8_t>(width * static_cast<size_t>(H > 0 ? H : 0)),
+                                    std::vector<uint8_t>(width * static_cast<size_t>(H > 0 ? H : 0))};
+  auto row = [&](int k, int32_t y) { return planes[k].data() + static_cast<size_t>(y) * width; };
   // Every pixel of the texture draws once, and every inner pixel of a pass once, in scan order:
   // the rows run in parallel bands, each from the generator state jumped ahead by the draws above
   // it, and the shared state ends where the one-thread run leaves it.
+  const FastMod modN(static_cast<uint32_t>(N > 0 ? N : 1));
+  ScratchPerThread<std::vector<int32_t>> draws([&] { return std::vector<int32_t>(width); });
   std::atomic<int64_t> rowsDone{0};
   uint64_t start = RandomGetState();
   ParallelRows(st, H, [&](int32_t y) {
-    RowRandom rnd{RandomStateAfter(start, static_cast<uint64_t>(y) * static_cast<uint64_t>(W))};
-    uint8_t* a = f.Row(1, y);
-    uint8_t* b = f.Row(2, y);
-    for (int32_t x = 0; x < W; ++x) {
-      const uint8_t v = rnd.Below(N) <= p1 ? 255 : 0;
-      std::memset(a + static_cast<size_t>(x) * 3, v, 3);
-      std::memset(b + static_cast<size_t>(x) * 3, v, 3);
-    }
+    int32_t* r = draws.local().data();
+    DrawRow(RandomStateAfter(start, static_cast<uint64_t>(y) * static_cast<uint64_t>(W)), width, r);
+    uint8_t* a = row(0, y);
+    uint8_t* b = row(1, y);
+    for (size_t x = 0; x < width; ++x)
+      a[x] = b[x] = static_cast<int32_t>(modN(static_cast<uint32_t>(r[x]))) <= p1 ? 255 : 0;
     rowsDone.fetch_add(1, std::memory_order_relaxed);
   });
   RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(rowsDone.load()) * static_cast<uint64_t>(W)));
+  // A pass sets each inner value of B to |(d + its eight neighbours in A) / 4 − B|, then A := B.
+  // B equals A when a pass starts (and the border never changes), so a pass reads A alone and
+  // writes the inner pixels of the other plane; the two planes then swap roles.
+  int cur = 0, next = 1;
   const uint64_t inner = W > 2 ? static_cast<uint64_t>(W - 2) : 0;  // draws per row of a pass
-  for (int32_t pass = 0; pass < passes && !f.Cancelled(); ++pass) {
+  ScratchPerThread<std::vector<uint8_t>> drops([&] { return std::vector<uint8_t>(width); });
+  // A picture of two rows or fewer has no inner row: the passes draw nothing and change nothing.
+  for (int32_t pass = 0; pass < passes && H > 2 && !f.Cancelled(); ++pass) {
     rowsDone = 0;
     start = RandomGetState();
-    ParallelSteps(st, H > 2 ? H - 2 : 0, H, [](int32_t i) { return i + 1; }, [&](int32_t i) {
+    ParallelSteps(st, H - 2, H, [](int32_t i) { return i + 1; }, [&](int32_t i) {
       const int32_t y = i + 1;
-      RowRandom rnd{RandomStateAfter(start, static_cast<uint64_t>(i) * inner)};
-      const uint8_t* up = f.Row(1, y - 1);
-      const uint8_t* mid = f.Row(1, y);
-      const uint8_t* down = f.Row(1, y + 1);
-      uint8_t* b = f.Row(2, y);
-      for (int32_t x = 1; x < W - 1; ++x) {
-        const int32_t d = rnd.Below(N) <= p1 ? 240 : 0;
-        for (int c = 0; c < 3; ++c) {
-          const size_t l = static_cast<size_t>(x - 1) * 3 + c, m = l + 3, r = m + 3;
-          const int32_t s = d + up[l] + up[m] + up[r] + mid[l] + mid[r] + down[l] + down[m] + down[r];
-          const int32_t v = std::abs(s / 4 - b[m]);
-          b[m] = static_cast<uint8_t>(v % 256);
+      int32_t* r = draws.local().data();  // the draw of pixel x at r[x − 1]
+      DrawRow(RandomStateAfter(start, static_cast<uint64_t>(i) * inner), inner, r);
+      uint8_t* d = drops.local().data();  // the drop (240 or 0) of each pixel
+      for (size_t x = 1; x + 1 < width; ++x) d[x] = static_cast<int32_t>(modN(static_cast<uint32_t>(r[x - 1]))) <= p1 ? 240 : 0;
+      const uint8_t* up = row(cur, y - 1);
+      const uint8_t* mid = row(cur, y);
+      const uint8_t* down = row(cur, y + 1);
+      uint8_t* b = row(next, y);
+      // Pixels 1 .. W − 2, 16 at a time in 16-bit lanes: the sum is at most 240 + 8 × 255, and
+      // |sum / 4 − value| < 571 has its remainder by 256 in its low byte.
+      const size_t end = width > 1 ? width - 1 : 0;
+      size_t m = 1;
+      const __m128i zero = _mm_setzero_si128(), lowByte = _mm_set1_epi16(0xff);
+      auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+      for (; m + 16 <= end; m += 16) {
+        const __m128i terms[9] = {load(d + m),        load(up + m - 1),   load(up + m),
+                                  load(up + m + 1),   load(mid + m - 1),  load(mid + m + 1),
+                                  load(down + m - 1), load(down + m),     load(down + m + 1)};
+        __m128i lo = zero, hi = zero;
+        for (const __m128i& t : terms) {
+          lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(t, zero));
+          hi = _mm_add_epi16(hi, _mm_unpackhi_epi8(t, zero));
         }
+        const __m128i c = load(mid + m);
+        lo = _mm_sub_epi16(_mm_srli_epi16(lo, 2), _mm_unpacklo_epi8(c, zero));
+        hi = _mm_sub_epi16(_mm_srli_epi16(hi, 2), _mm_unpackhi_epi8(c, zero));
+        lo = _mm_and_si128(_mm_max_epi16(lo, _mm_sub_epi16(zero, lo)), lowByte);
+        hi = _mm_and_si128(_mm_max_epi16(hi, _mm_sub_epi16(zero, hi)), lowByte);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b + m), _mm_packus_epi16(lo, hi));
+      }
+      for (; m < end; ++m) {
+        const int32_t sum = d[m] + up[m - 1] + up[m] + up[m + 1] + mid[m - 1] + mid[m + 1] + down[m - 1] + down[m] +
+                            down[m + 1];
+        const int32_t v = std::abs(sum / 4 - mid[m]);
+        b[m] = static_cast<uint8_t>(v % 256);
       }
       rowsDone.fetch_add(1, std::memory_order_relaxed);
     });
     RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(rowsDone.load()) * inner));
     if (f.Cancelled()) break;
-    ParallelRows(st, H, [&](int32_t y) {
-      if (stride) std::memcpy(f.Row(1, y), f.Row(2, y), stride);
-    });
+    std::swap(cur, next);
   }
-  if (f.Cancelled()) return f.WriteBack(2);
+  if (f.Cancelled()) return f.WriteBack(0);  // a cancelled run keeps no texture
 
-  const uint8_t* const* src = f.Rows(0);
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
   ParallelRows(st, H, [&](int32_t y) {
-    const uint8_t* a = f.Row(1, y);
-    const uint8_t* below = y < H - 1 ? f.Row(1, y + 1) : nullptr;
-    uint8_t* out = f.Row(2, y);
+    const uint8_t* a = row(cur, y);
+    const uint8_t* below = y < H - 1 ? row(cur, y + 1) : nullptr;
+    uint8_t* out = f.Row(0, y);
     for (int32_t x = 0; x < W; ++x) {
       const size_t px = static_cast<size_t>(x) * 3;
-      const int32_t here = a[px] + a[px + 1] + a[px + 2];
+      const int32_t here = 3 * a[x];
       const bool hasRight = x < W - 1, hasBelow = below != nullptr;
-      const int32_t gx = hasRight ? (a[px + 3] + a[px + 4] + a[px + 5]) - here : 0;
-      const int32_t gy = hasBelow ? (below[px] + below[px + 1] + below[px + 2]) - here : 0;
+      const int32_t gx = hasRight ? 3 * a[x + 1] - here : 0;
+      const int32_t gy = hasBelow ? 3 * below[x] - here : 0;
       if (hq) {
         const double vx = hasRight ? (gx * (1.0 / 3.0)) / p2 + x : x;
         const double vy = hasBelow ? (gy * (1.0 / 3.0)) / p2 + y : y;
@@ -160,7 +239,7 @@ void RainTrace1(EffectState& st, bool hq) {
       }
     }
   });
-  f.WriteBack(2);
+  f.WriteBack(0);
 }
 
 // ---- Rain trace 2: random circular ripples ---------------------------------------------------

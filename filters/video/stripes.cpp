@@ -1,6 +1,7 @@
 // Video stripes: every pixel brings out one of R, G, B by a fixed pattern of its position.
 // "ビデオ 1" doubles that channel, "ビデオ 2" keeps it and clears the other two.
 #include "app/pixel.h"
+#include "filters/parallel_rows.h"
 #include "filters/video/video.h"
 #include "filters/video/video_common.h"
 
@@ -16,14 +17,21 @@ struct Pattern {
   int32_t start;   // extra step of the two shift-6 patterns (t from y − 6·(x + 1))
 };
 
+// The largest period along a row of the channel pattern: 3 × 3 lines, or three cells of 5.
+constexpr int32_t kMaxCycle = 15;
+
 template <bool Double>
 void Stripes(EffectState& st, const Pattern& pt) {
   RunFrame f(st, 1);
   const int32_t W = f.Width(), H = f.Height();
   const int32_t period = 3 * pt.lines;
-  for (int32_t y = 0; y < H; ++y) {
-    uint8_t* row = f.Row(0, y);
-    for (int32_t x = 0; x < W; ++x) {
+  // Along a row the channel repeats every `cycle` pixels (t moves by a multiple of the period).
+  const int32_t cycle = pt.cell > 0 ? 3 * pt.cell : period;
+  const int32_t first = W < cycle ? W : cycle;
+  ParallelRows(st, H, [&](int32_t y) {
+    // Per byte of one cycle: 1 where the byte is the channel the pixel brings out.
+    uint8_t pick[3 * kMaxCycle];
+    for (int32_t x = 0; x < first; ++x) {
       int64_t t;
       if (pt.cell > 0)
         t = int64_t{y / pt.cell} - x / pt.cell;
@@ -34,22 +42,22 @@ void Stripes(EffectState& st, const Pattern& pt) {
       int64_t m = t % period;
       if (m < 0) m += period;
       const int32_t k = static_cast<int32_t>(m) / pt.lines;  // 0 red, 1 green, 2 blue
-      uint8_t* p = row + static_cast<size_t>(x) * 3;
-      int32_t r = p[2], g = p[1], b = p[0];
-      if (Double) {
-        if (k == 0) r *= 2; else if (k == 1) g *= 2; else b *= 2;
-      } else {
-        if (k != 0) r = 0;
-        if (k != 1) g = 0;
-        if (k != 2) b = 0;
-      }
-      ClampChannels(r, g, b, 0, 255, 0, 255, 0, 255);
-      p[0] = static_cast<uint8_t>(b);
-      p[1] = static_cast<uint8_t>(g);
-      p[2] = static_cast<uint8_t>(r);
+      for (int32_t c = 0; c < 3; ++c) pick[x * 3 + c] = c == 2 - k;
     }
-    y = f.StepUp(y, H);
-  }
+    const size_t n = static_cast<size_t>(W) * 3, len = static_cast<size_t>(first) * 3;
+    uint8_t* row = f.Row(0, y);
+    for (size_t i = 0; i < n; i += len) {
+      const size_t m = n - i < len ? n - i : len;
+      uint8_t* p = row + i;
+      for (size_t j = 0; j < m; ++j) {
+        const int32_t v = p[j];
+        if (Double)
+          p[j] = static_cast<uint8_t>(pick[j] ? (v * 2 > 255 ? 255 : v * 2) : v);
+        else
+          p[j] = static_cast<uint8_t>(pick[j] ? v : 0);
+      }
+    }
+  });
   f.WriteBack(0);
 }
 
@@ -110,26 +118,27 @@ namespace {
 // Offsets beyond the picture's size are reduced into it first, so the wrap always lands inside.
 void Prism(EffectState& st, int channel) {
   int32_t dx = st.P(1), dy = st.P(2);
-  RunFrame f(st, 2);
+  RunFrame f(st, 1);  // the result; the source rows are the unchanged input
+  const std::vector<const uint8_t*> input = video::InputRows(st);
+  const uint8_t* const* src = input.data();
   const int32_t W = f.Width(), H = f.Height();
   if (W > 0 && (dx > W || dx < -W)) dx %= W;
   if (H > 0 && (dy > H || dy < -H)) dy %= H;
-  for (int32_t y = 0; y < H; ++y) {
+  // Each source row lands on a row of its own (a wrap is a one-to-one map), so rows run in bands.
+  ParallelRows(st, H, [&](int32_t y) {
     int32_t Y = y + dy;
     bool wrapY = false;
     if (Y < 0) { Y += H; wrapY = true; } else if (Y >= H) { Y -= H; wrapY = true; }
-    const uint8_t* src = f.Row(0, y);
-    uint8_t* dst = f.Row(1, Y);
+    const uint8_t* from = src[y] + channel;
+    uint8_t* dst = f.Row(0, Y) + channel;
     for (int32_t x = 0; x < W; ++x) {
       int32_t X = x + dx;
       bool wrap = wrapY;
       if (X < 0) { X += W; wrap = true; } else if (X >= W) { X -= W; wrap = true; }
-      dst[static_cast<size_t>(X) * 3 + static_cast<size_t>(channel)] =
-          wrap ? 255 : src[static_cast<size_t>(x) * 3 + static_cast<size_t>(channel)];
+      dst[static_cast<size_t>(X) * 3] = wrap ? 255 : from[static_cast<size_t>(x) * 3];
     }
-    y = f.StepUp(y, H);
-  }
-  f.WriteBack(1);
+  });
+  f.WriteBack(0);
 }
 
 }  // namespace

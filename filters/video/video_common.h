@@ -3,12 +3,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "app/numeric.h"
 #include "filters/displace.h"
 #include "filters/run_frame.h"
 
 namespace kavrin::video {
+
+// The rows of the input as it stands: EffectImage is left untouched until the frame writes back,
+// so a filter that only reads its source takes the rows from there instead of from a work copy.
+inline std::vector<const uint8_t*> InputRows(const EffectState& st) { return RowTable(st.EffectImage); }
 
 // 2π as these filters take it.
 inline constexpr double kTwoPi = 6.283185307179586;

@@ -68,6 +68,7 @@ TEST(CellFrame, RowsOfCellsReportAndStop) {
 }
 
 TEST(CellFrame, ColumnsOfCellsReportTheWidth) {
+  ParallelRowsThreads one(1);
   const Bitmap in = Coords(25, 10);
   EXPECT_EQ(RunWith(FilterMosaicBlockVert, in, {10, 4}, false).calls, (Calls{{25, 0}, {25, 10}, {25, 20}}));
   const Outcome r = RunWith(FilterMosaicTileBlockVert, in, {10, 4, 9, 9, 9}, true);
@@ -78,6 +79,7 @@ TEST(CellFrame, ColumnsOfCellsReportTheWidth) {
 }
 
 TEST(CellFrame, BorderedPassesEachEndAfterTheirFirstRow) {
+  ParallelRowsThreads one(1);
   // 10 × 6 with cells of 4 × 4: the canvas is 18 × 14, with bands every two rows.
   const Bitmap in = Coords(10, 6);
   for (Fn fn : {FilterMosaicDiamond, FilterMosaicTileTriangle1}) {
@@ -92,6 +94,7 @@ TEST(CellFrame, BorderedPassesEachEndAfterTheirFirstRow) {
 }
 
 TEST(CellFrame, RepeatedPassesEachLayOneRowAfterACancel) {
+  ParallelRowsThreads one(1);
   const Bitmap in = Coords(12, 12);
   // Crystal: every pass still lays one row of cells and copies one row.
   const Outcome r = RunWith(FilterCrystalSquare, in, {4, 4, 3}, true);
@@ -178,4 +181,75 @@ TEST(CellSmoke, EveryFilterOnTinyPicturesAndAnySlots) {
     }
   }
   EXPECT_EQ(count, 139u);
+}
+
+namespace {
+
+using kavrin::Bitmap;
+
+// 233 × 171, gradients and bit patterns in every channel: large enough for many bands.
+Bitmap BandsPicture() {
+  Bitmap in(233, 171);
+  for (int32_t y = 0; y < in.Height(); ++y)
+    for (int32_t x = 0; x < in.Width(); ++x) {
+      uint8_t* p = in.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(x * 5 + y);
+      p[1] = static_cast<uint8_t>(x ^ (y * 3));
+      p[2] = static_cast<uint8_t>((x * y) >> 4);
+    }
+  return in;
+}
+
+uint64_t PixelHash(const Bitmap& b) {
+  uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+  for (int32_t y = 0; y < b.Height(); ++y) {
+    const uint8_t* row = b.ScanLine(y);
+    for (size_t i = 0; i < b.Stride(); ++i) h = (h ^ row[i]) * 0x100000001b3ull;
+  }
+  return h;
+}
+
+struct PinnedRun {
+  void (*fn)(EffectState&);
+  std::vector<int32_t> slots;
+  uint64_t hash, state;  // of the pixels, and the generator after the run
+};
+
+// Each filter, at 1 and at 4 threads, gives the pixels and generator state pinned from the one-loop
+// form these filters had before they ran in bands (seeded from a fixed clock, or from 1).
+void ExpectPinned(const std::vector<PinnedRun>& runs) {
+  SetRandomClock([] { return int64_t{4242}; });
+  const Bitmap in = BandsPicture();
+  for (const PinnedRun& r : runs)
+    for (int threads : {1, 4}) {
+      ParallelRowsThreads limit(threads);
+      EffectState st;
+      st.EffectImage = in;
+      for (size_t i = 0; i < r.slots.size(); ++i) st.EffectParams[i] = r.slots[i];
+      RandomSeed(1);
+      r.fn(st);
+      EXPECT_EQ(PixelHash(st.EffectImage), r.hash) << &r - runs.data() << " at " << threads << " threads";
+      EXPECT_EQ(RandomGetState(), r.state) << &r - runs.data() << " at " << threads << " threads";
+    }
+  SetRandomClock({});
+}
+
+}  // namespace
+
+TEST(CellBands, PixelsAndGeneratorStateAsOneLoopGivesThem) {
+  // Lines of cells in bands, random treatments and tile offsets from jumped generator states,
+  // interlocking lattices painted in groups of rows, shifted tiles landing across bands.
+  ExpectPinned({
+      {FilterMesh2Random, {40, 7, 90, 5, 3, 2, 4}, 0x1a73e7f5d1ec112cull, 0x71389e4babb9ca73ull},
+      {FilterCubeMesh1RandomHorzOnly, {30, 30, 30, 6, 4}, 0xdac524bb81ff7282ull, 0x6670bc79c4bae695ull},
+      {FilterMosaicCircleRandom, {9, 10, 20, 30, 40, 50, 60}, 0x6155586b2b946370ull, 0xfdd6be60ab853837ull},
+      {FilterMosaicBlockVertRandom, {7, 11, 40, 50, 60}, 0x5f304a8de6285384ull, 0xb2d01eec2baace7bull},
+      {FilterMosaicBlockHorzInverted, {13, 6}, 0x0f00e0f677c3a457ull, 0x00000000015a4e36ull},
+      {FilterMosaicDiamondRandom, {9, 7, 40, 50, 60}, 0xecc5b44484023169ull, 0x2238310336673cd1ull},
+      {FilterMosaicTileTriangle1, {11, 8, 30, -20, 40}, 0x2569bed1765c6b38ull, 0x00000000015a4e36ull},
+      {FilterMosaicTileBlockVert, {6, 9, 30, -20, 40}, 0x6308ce74ce236629ull, 0x00000000015a4e36ull},
+      {FilterNeedlework1Weighted, {7, 5, 200, 150, 100}, 0x068013918b6e1ea9ull, 0x00000000015a4e36ull},
+      {FilterShiftedTileBevel, {10, 20, 30, 7, 5, 4, 6, 20, 30, 40}, 0x9c4ac4f014a727a3ull, 0x84e9d109f9bae643ull},
+      {FilterPaperTile, {9, 6, 4, 3}, 0xe2cdd1f28da96176ull, 0xaa4a2a2555e58d53ull},
+  });
 }

@@ -1,6 +1,10 @@
 #include "cell_test_support.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "filters/cell/cell_common.h"
+#include "filters/parallel_rows.h"
 
 using namespace kavrin;
 using namespace kavrin::celltest;
@@ -91,4 +95,82 @@ TEST(FrostedGlass, CrystalDiscsWithFixedSettings) {
   const Bitmap grey = Uniform(31, 17, 90, 90, 90);
   EXPECT_EQ(Apply(FilterFrostedGlassLargeFaces, grey, {}), grey);
   EXPECT_EQ(Apply(FilterFrostedGlassSmallFaces, Coords(1, 40), {}), Coords(1, 40));
+}
+
+namespace {
+
+// The crystal passes as one plain loop over the cells, each taking its mean from a copy of the
+// previous pass's result and painting at once: what the filter's chunked, parallel passes must
+// give bit for bit.
+Bitmap CrystalByOneLoop(const Bitmap& in, bool disc, int32_t sw, int32_t sh, int32_t passes, const cell::Treatment& treat) {
+  Bitmap dst = in;
+  const int32_t w = in.Width(), h = in.Height();
+  for (int32_t pass = 0; pass < passes; ++pass) {
+    const Bitmap src = dst;
+    const std::vector<const uint8_t*> rows = RowTable(src);
+    for (int32_t y = 0; y < h;) {
+      int32_t ch = 1;
+      for (int32_t x = 0; x < w;) {
+        int32_t cw = RandomBelow(sw) + 1;
+        ch = RandomBelow(sh) + 1;
+        cw = std::min(cw, w - x);
+        ch = std::min(ch, h - y);
+        int32_t R, G, B;
+        cell::CellMean(rows.data(), x, y, cw, ch, R, G, B);
+        treat.Apply(R, G, B);
+        const int64_t a = cw / 2, b = ch / 2;
+        for (int32_t j = 0; j < ch; ++j)
+          for (int32_t i = 0; i < cw; ++i)
+            if (!disc || (i - a) * (i - a) + (j - b) * (j - b) < a * b) {
+              uint8_t* p = dst.Pixel(x + i, y + j);
+              p[0] = static_cast<uint8_t>(Clamp255(B));
+              p[1] = static_cast<uint8_t>(Clamp255(G));
+              p[2] = static_cast<uint8_t>(Clamp255(R));
+            }
+        x += cw;
+      }
+      y += ch;
+    }
+  }
+  return dst;
+}
+
+}  // namespace
+
+TEST(Crystal, ChunkedPassesEqualOneLoopOverTheCells) {
+  // Big enough for many chunks of rows of cells, with tall cells reaching over chunk borders.
+  Bitmap in(157, 203);
+  for (int32_t y = 0; y < in.Height(); ++y)
+    for (int32_t x = 0; x < in.Width(); ++x) {
+      uint8_t* p = in.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(x * 7 + y * 3);
+      p[1] = static_cast<uint8_t>((x * y) >> 3);
+      p[2] = static_cast<uint8_t>(y * 11 ^ x);
+    }
+  struct Case {
+    Fn fn;
+    std::vector<int32_t> slots;
+    bool disc;
+    int32_t sw, sh, passes;
+    cell::Treatment treat;
+  } cases[] = {
+      {FilterCrystalCircle, {6, 3}, true, 6, 6, 3, {}},
+      {FilterCrystalSquare, {3, 17, 2}, false, 3, 17, 2, {}},
+      {FilterCrystalSquareRandom, {5, 9, 40, 1, 90, 2}, false, 5, 9, 2, {cell::Treat::Random, 40, 1, 90}},
+      {FilterCrystalCircleColorOffset, {8, -20, 30, 255, 2}, true, 8, 8, 2, {cell::Treat::ColorOffset, -20, 30, 255}},
+      {FilterCrystalSquareInverted, {1, 40, 1}, false, 1, 40, 1, {cell::Treat::Inverted}},
+      {FilterFrostedGlassSmallFaces, {}, true, 10, 10, 25, {}},
+  };
+  const int64_t t = 1234;
+  FixedClock clock(t);
+  for (const auto& c : cases)
+    for (int threads : {1, 4}) {
+      ParallelRowsThreads limit(threads);
+      const Bitmap got = Apply(c.fn, in, c.slots);
+      const uint64_t state = RandomGetState();
+      RandomSeed(static_cast<uint32_t>(t));
+      const Bitmap want = CrystalByOneLoop(in, c.disc, c.sw, c.sh, c.passes, c.treat);
+      EXPECT_TRUE(got == want) << c.slots.size() << " slots, " << threads << " threads";
+      EXPECT_EQ(state, RandomGetState());
+    }
 }

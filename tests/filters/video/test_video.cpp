@@ -5,6 +5,7 @@
 
 #include "app/random.h"
 #include "filters/filter_table.h"
+#include "filters/parallel_rows.h"
 #include "filters/extreme_slots.h"
 #include "support/filter_test.h"
 #include "filters/video/video.h"
@@ -239,6 +240,7 @@ TEST(FlameAndScanLine, Examples) {
 }
 
 TEST(VideoCancel, RowAndPassLoops) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   {
     EffectState st;
     st.EffectImage = kavrin::test::FlatBgr(4, 10, 10, 20, 40);
@@ -284,4 +286,74 @@ TEST(VideoSmoke, EveryFilterWithSlotsBeyondTheSliders) {
   for (const auto& e : FilterTableVideo())
     kavrin::test::RunWithExtremeSlots(e.name, e.func, {20, 30, 50, 50, 4, 255, 255, 255, 50}, 9);
   SetRandomClock({});
+}
+
+namespace {
+
+// 233 × 171, gradients and bit patterns in every channel: large enough for many bands.
+Bitmap BandsPicture() {
+  Bitmap in(233, 171);
+  for (int32_t y = 0; y < in.Height(); ++y)
+    for (int32_t x = 0; x < in.Width(); ++x) {
+      uint8_t* p = in.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(x * 5 + y);
+      p[1] = static_cast<uint8_t>(x ^ (y * 3));
+      p[2] = static_cast<uint8_t>((x * y) >> 4);
+    }
+  return in;
+}
+
+uint64_t PixelHash(const Bitmap& b) {
+  uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+  for (int32_t y = 0; y < b.Height(); ++y) {
+    const uint8_t* row = b.ScanLine(y);
+    for (size_t i = 0; i < b.Stride(); ++i) h = (h ^ row[i]) * 0x100000001b3ull;
+  }
+  return h;
+}
+
+struct PinnedRun {
+  void (*fn)(EffectState&);
+  std::vector<int32_t> slots;
+  uint64_t hash, state;  // of the pixels, and the generator after the run
+};
+
+// Each filter, at 1 and at 4 threads, gives the pixels and generator state pinned from the one-loop
+// form these filters had before they ran in bands (seeded from a fixed clock, or from 1).
+void ExpectPinned(const std::vector<PinnedRun>& runs) {
+  SetRandomClock([] { return int64_t{4242}; });
+  const Bitmap in = BandsPicture();
+  for (const PinnedRun& r : runs)
+    for (int threads : {1, 4}) {
+      ParallelRowsThreads limit(threads);
+      EffectState st;
+      st.EffectImage = in;
+      for (size_t i = 0; i < r.slots.size(); ++i) st.EffectParams[i] = r.slots[i];
+      RandomSeed(1);
+      r.fn(st);
+      EXPECT_EQ(PixelHash(st.EffectImage), r.hash) << &r - runs.data() << " at " << threads << " threads";
+      EXPECT_EQ(RandomGetState(), r.state) << &r - runs.data() << " at " << threads << " threads";
+    }
+  SetRandomClock({});
+}
+
+}  // namespace
+
+TEST(VideoBands, PixelsAndGeneratorStateAsOneLoopGivesThem) {
+  // Rows, columns and phases split into bands; generators jumped ahead per row.
+  ExpectPinned({
+      {FilterRandomLine2, {15, 9, 40, 33, 7}, 0x143c981eeeba52b3ull, 0x358e4f27a8aa50c5ull},
+      {FilterRandomLine1VertOnly, {9, 20, 6}, 0xf28a5c3585578459ull, 0x24efcc62137cc810ull},
+      {FilterRainTrace1, {300, 4, 7}, 0xc2d11c47b6c4c8fdull, 0x5088d1d4ab6ddb0full},
+      {FilterRainTrace1HQ, {300, 3, 5}, 0xa52ec5e660223108ull, 0xc4c25980d2ce96cdull},
+      {FilterSickleWindLeftToRight, {40, 30}, 0x3a7e2c9309ab6aecull, 0x00000000015a4e36ull},
+      {FilterSickleWindBottomToTop, {37, 25}, 0xef24c7f64e700175ull, 0x00000000015a4e36ull},
+      {FilterFlameAverage, {120, 30, 9, 7, 13, 3}, 0x7a3ff4d8567eb228ull, 0x00000000015a4e36ull},
+      {FilterFlameBrush, {70, 5, 9, 2}, 0x9193fdd7a80ebe07ull, 0x00000000015a4e36ull},
+      {FilterColorWaveCurvedHlsBlackFirst, {31, 12, 17, 9}, 0xb0a7c9ae9bc707d2ull, 0x00000000015a4e36ull},
+      {FilterColorWaveStraightRgbPureColorFirstVertOnly, {12, 30}, 0x03430f2db33a8924ull, 0x00000000015a4e36ull},
+      {FilterVideo1Cell3x3FourPx, {}, 0x22912ce753a4025eull, 0x00000000015a4e36ull},
+      {FilterScanLineValueTopLeftToBottomRight, {3, 2, 1, -32, 40, 5, -64, 9, 80}, 0xc1767445acb37a8eull, 0x00000000015a4e36ull},
+      {FilterHalftoneRightToLeft, {150, 200, 10, 90}, 0xc2c161c2c557100aull, 0x00000000015a4e36ull},
+  });
 }
