@@ -5,6 +5,7 @@
 //   kavrin_filter_run all IN.ppm [COUNT]                    every catalogue filter at its defaults;
 //                                                          prints the COUNT slowest (30) and the sum
 //                                                          (KAVRIN_SHARD=k/n: every n-th filter from k)
+//                                                          (KAVRIN_KEEP_WORK_MEMORY=0: no kept work memory)
 //   kavrin_filter_run photo W H OUT.ppm                     writes a photo-like test picture
 //
 // The time printed ("filter_ms") is the filter call alone, without reading and writing. The
@@ -39,6 +40,7 @@
 #include "app/random.h"
 #include "catalogue/catalogue_data.h"
 #include "catalogue/dispatcher.h"
+#include "filters/work_memory.h"
 #if __has_include("filters/parallel_rows.h")
 #include "filters/parallel_rows.h"
 #define KAVRIN_HAS_PARALLEL_ROWS 1
@@ -343,6 +345,11 @@ int Main(int argc, char** argv) {
         return 1;
       }
     }
+    // Work memory is kept across the runs as the catalogue dialog keeps it while the user tries one
+    // filter after another (KAVRIN_KEEP_WORK_MEMORY=0: every run allocates afresh).
+    std::optional<kavrin::ScopedWorkMemory> keep;
+    const char* k = std::getenv("KAVRIN_KEEP_WORK_MEMORY");
+    if (!k || std::string(k) != "0") keep.emplace();
     size_t position = 0;
     for (const kavrin::FilterInfo& f : kavrin::Filters()) {
       if (static_cast<int>(position++ % static_cast<size_t>(shards)) != shard) continue;
