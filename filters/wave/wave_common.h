@@ -1,6 +1,6 @@
 // Shared pieces of the wave and deformation filters: the axis and factor choices, the even-width
-// rule, and the engine of the filters that scale a pixel's offset from the picture centre by a
-// factor (wave circle, wave tile, corner wave, mirror wave).
+// rule, the stepped sine wave of the waves 1, and the engine of the filters that scale a pixel's
+// offset from the picture centre by a factor (wave circle, wave tile, corner wave, mirror wave).
 #pragma once
 
 #include <cmath>
@@ -38,6 +38,49 @@ inline long double TrigOf(Trig t, double angle) {
     case Trig::Sin: return std::sin(angle);
     default: return std::tan(angle);
   }
+}
+
+// One step of the sine wave: d = trunc(10 × h × (sin(φ + c) − sin(φ))) tenths, the sines and the
+// product in extended precision; φ += c.
+//
+// The extended sine of a large phase costs some 30 double sines, and only the truncated step is
+// kept, so each step first takes the double sines (glibc's sin is within 1 ulp: 2^-53 for values
+// up to 1) and the extended ones only when the result may lie within reach of a whole number.
+// The two differences of sines differ by at most 2^-51 (two rounded sines, the extended sines and
+// the extended subtraction within 2^-62 more); the product by 10 × h by at most |10 × h| × 2^-50
+// and its own rounding (|d| ≤ 2 × |10 × h|, so 2^-62 of that). The margin below, |10 × h| × 2^-40
+// + 2^-60, is a thousand times that: when truncation gives the same integer at both ends of
+// [d − margin, d + margin], it gives that integer for the extended d as well (truncation with
+// saturation never decreases).
+struct SineStep {
+  double phase;
+  double step;
+  int64_t height10;
+  double sinPhase = std::sin(phase);
+  int32_t Next() {
+    const double next = phase + step;
+    const double sinNext = std::sin(next);
+    const long double h = static_cast<long double>(height10);
+    const long double d = h * (static_cast<long double>(sinNext) - static_cast<long double>(sinPhase));
+    const long double margin = (h < 0 ? -h : h) * 0x1p-40L + 0x1p-60L;
+    int32_t r = ToInt(d - margin);
+    if (r != ToInt(d + margin)) r = Extended(phase, next);
+    phase = next;
+    sinPhase = sinNext;
+    return r;
+  }
+  // The step as the extended arithmetic gives it.
+  int32_t Extended(double from, double to) const {
+    return ToInt(static_cast<long double>(height10) *
+                 (sinl(static_cast<long double>(to)) - sinl(static_cast<long double>(from))));
+  }
+};
+
+// The wave of the given width (made even) and height, starting at phase π (forward) or 0.
+inline SineStep MakeStep(int32_t width, int32_t height, bool forward) {
+  const int32_t w = AtLeast1(MakeEven(width));
+  const double phase = forward ? static_cast<double>(kPi) : 0.0;
+  return SineStep{phase, static_cast<double>(2.0L * kPi / w), 10 * int64_t{height}, std::sin(phase)};
 }
 
 // 64-bit tenths arithmetic: (10 × k + d) / 10, truncating.

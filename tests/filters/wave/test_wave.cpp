@@ -9,6 +9,7 @@
 #include "filters/extreme_slots.h"
 #include "support/filter_test.h"
 #include "filters/wave/wave.h"
+#include "filters/wave/wave_common.h"
 
 using namespace kavrin;
 using kavrin::test::ApplyFilter;
@@ -597,4 +598,32 @@ TEST(WaveProgress, PassesRestartTheBar) {
   // LAR tile map, 10 × 8 in 2 × 2 tiles of 5 × 4: blur and copy over H, then the white fill, the
   // four tiles and the sharpening over th.
   EXPECT_EQ(reports(FilterTileMapLar, Coords(10, 8), {2, 2}), runs({{8, 2}, {4, 6}}));
+}
+
+// The stepped sine takes double sines first and the extended ones only near a whole number: every
+// step must equal the all-extended arithmetic, also for large phases (the both-directions wave
+// runs its phase on over the whole picture) and for heights that put many steps near a boundary
+// (the largest height puts one of the million steps of its case on the other side with double sines
+// alone).
+TEST(Wave1, SineStepsEqualTheExtendedArithmetic) {
+  struct Case { int32_t width, height; bool forward; int32_t steps; };
+  const Case cases[] = {{20, 30, false, 400000}, {50, 80, true, 400000}, {4, 1, false, 100000},
+                        {500, 10000, true, 200000}, {6, 7, false, 200000}, {7, INT32_MAX, true, 20000},
+                        {100000, INT32_MAX, false, 1000000},
+                        {INT32_MAX, 3, false, 20000}};
+  for (const Case& c : cases) {
+    wave::SineStep fast = wave::MakeStep(c.width, c.height, c.forward);
+    double phase = fast.phase;
+    long double sinPhase = sinl(static_cast<long double>(phase));
+    int32_t mismatches = 0;
+    for (int32_t i = 0; i < c.steps; ++i) {
+      const double next = phase + fast.step;
+      const long double sinNext = sinl(static_cast<long double>(next));
+      const int32_t want = ToInt(static_cast<long double>(fast.height10) * (sinNext - sinPhase));
+      phase = next;
+      sinPhase = sinNext;
+      if (fast.Next() != want) ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0) << c.width << " " << c.height;
+  }
 }
