@@ -627,3 +627,21 @@ TEST(Wave1, SineStepsEqualTheExtendedArithmetic) {
     EXPECT_EQ(mismatches, 0) << c.width << " " << c.height;
   }
 }
+
+// Every repetition restarts both phases, so n repetitions are n single ones in a row; the later
+// repetitions of the sine wave read the steps the first one kept.
+TEST(FractalDeform, RepetitionsAreSinglePassesInARow) {
+  Bitmap pic(61, 47);
+  for (int32_t y = 0; y < pic.Height(); ++y)
+    for (int32_t x = 0; x < pic.Width(); ++x)
+      for (int c = 0; c < 3; ++c) pic.Pixel(x, y)[c] = static_cast<uint8_t>((x * 37 + y * 11 + c * 85) ^ (x * y));
+  using Fn = void (*)(EffectState&);
+  const Fn fns[] = {FilterFractalDeform1CurvedBlackFirstHQ, FilterFractalDeform1CurvedPureColorFirst,
+                    FilterFractalDeform1CurvedWholeHQ, FilterFractalDeform1StraightBlackFirstHQ,
+                    FilterFractalDeform1StraightWhole};
+  for (Fn fn : fns) {
+    Bitmap once = pic;
+    for (int i = 0; i < 3; ++i) once = ApplyFilter(fn, once, {12, 18, 30, 40, 1});
+    EXPECT_EQ(ApplyFilter(fn, pic, {12, 18, 30, 40, 3}), once);
+  }
+}
