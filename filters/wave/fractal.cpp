@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "filters/parallel_rows.h"
@@ -87,8 +88,9 @@ void Fractal1(EffectState& st, bool curved, Combine comb, bool hq) {
   }
   // The sine wave's vertical step of each pixel is the same in every repetition: the first one
   // keeps them, the others read them back instead of taking the sines again.
-  std::vector<int32_t> dyPixels;
-  if (curved && reps > 1) dyPixels.resize(static_cast<size_t>(W) * static_cast<size_t>(H));
+  // (Left uninitialised: the first repetition writes every entry before any is read.)
+  std::unique_ptr<int32_t[]> dyPixels;
+  if (curved && reps > 1) dyPixels.reset(new int32_t[static_cast<size_t>(W) * static_cast<size_t>(H)]);
 
   for (int32_t rep = 0; rep < reps && !f.Cancelled(); ++rep) {
     ParallelRows(st, H, [&](int32_t y) {
@@ -96,7 +98,7 @@ void Fractal1(EffectState& st, bool curved, Combine comb, bool hq) {
       const uint8_t* in = src[y];
       if (curved) {
         const int32_t dxRow = dxRows[static_cast<size_t>(y)];
-        int32_t* dys = dyPixels.empty() ? nullptr : dyPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(W);
+        int32_t* dys = dyPixels ? dyPixels.get() + static_cast<size_t>(y) * static_cast<size_t>(W) : nullptr;
         // The sine of the phase before the row's first step (0 before the very first).
         double phiCol = rowStart[static_cast<size_t>(y)];
         double sinCol = (rep > 0 || y == 0) ? 0.0 : std::sin(phiCol);
