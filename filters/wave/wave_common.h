@@ -3,9 +3,12 @@
 // offset from the picture centre by a factor (wave circle, wave tile, corner wave, mirror wave).
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "app/numeric.h"
 #include "filters/displace.h"
@@ -100,12 +103,22 @@ inline int32_t NearestIndex(long double v, int32_t n) {
   return i < 0 ? 0 : (i > n - 1 ? n - 1 : i);
 }
 
+// Asks the cache for the source rows around (u, v) ahead of the sampling (no effect on any value).
+inline void Prefetch(const uint8_t* const* rows, int32_t w, int32_t h, double u, double v) {
+  const int32_t i = NearestIndex(u, w), j = NearestIndex(v, h);
+  const uint8_t* p = rows[j] + static_cast<size_t>(i) * 3;
+  _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+  if (j < h - 1) _mm_prefetch(reinterpret_cast<const char*>(rows[j + 1] + static_cast<size_t>(i) * 3), _MM_HINT_T0);
+}
+
 // The centre-scaling engine. For the result pixel (x, y) the source position is
 // u = cx − kx × (cx − x) and v = cy − ky × (cy − y), with (kx, ky) = factor(x, y, cx, cy).
 // Plain variants use the integer centre (W / 2, H / 2) and copy the nearest pixel; high-quality
 // variants use the real centre (W × 0.5, H × 0.5) and interpolate (SampleLinear along the
 // displaced axis, SampleBilinear for both axes). Rows in parallel bands (factor keeps no state),
-// with a progress step each.
+// with a progress step each. A row first works out all its source positions, then samples them
+// with the rows a few pixels ahead already on their way into the cache (the positions scatter
+// over the whole picture).
 template <class Factor>
 void CentreScale(EffectState& st, Axis axis, bool hq, Factor&& factor) {
   RunFrame f(st, 2);
@@ -114,25 +127,47 @@ void CentreScale(EffectState& st, Axis axis, bool hq, Factor&& factor) {
   const size_t stride = f.Copy(0).Stride();
   const long double cx = hq ? W * 0.5L : static_cast<long double>(W / 2);
   const long double cy = hq ? H * 0.5L : static_cast<long double>(H / 2);
+  struct Positions {
+    std::vector<double> u, v;     // high quality: the positions as the samplers take them
+    std::vector<int32_t> sx, sy;  // plain: the source column and row
+  };
+  const size_t n = static_cast<size_t>(W > 0 ? W : 0);
+  ScratchPerThread<Positions> scratch([n] { return Positions{std::vector<double>(n), std::vector<double>(n),
+                                                             std::vector<int32_t>(n), std::vector<int32_t>(n)}; });
+  constexpr int32_t kAhead = 16;
   ParallelRows(st, H, [&](int32_t y) {
+    Positions& pos = scratch.local();
     uint8_t* out = f.Row(1, y);
     for (int32_t x = 0; x < W; ++x) {
       long double kx, ky;
       factor(x, y, cx, cy, kx, ky);
       const long double pu = cx - kx * (cx - x);
       const long double pv = cy - ky * (cy - y);
-      uint8_t* o = out + static_cast<size_t>(x) * 3;
       if (!hq) {
-        const int32_t sx = axis == Axis::Vert ? x : NearestIndex(pu, W);
-        const int32_t sy = axis == Axis::Horz ? y : NearestIndex(pv, H);
-        Copy3(o, src[sy] + static_cast<size_t>(sx) * 3);
-      } else if (axis == Axis::Horz) {
-        SampleLinear(src[y], 3, W, static_cast<double>(pu), o);
-      } else if (axis == Axis::Vert) {
-        SampleLinear(src[0] + static_cast<size_t>(x) * 3, stride, H, static_cast<double>(pv), o);
+        pos.sx[static_cast<size_t>(x)] = axis == Axis::Vert ? x : NearestIndex(pu, W);
+        pos.sy[static_cast<size_t>(x)] = axis == Axis::Horz ? y : NearestIndex(pv, H);
       } else {
-        SampleBilinear(src, W, H, static_cast<double>(pu), static_cast<double>(pv), o);
+        pos.u[static_cast<size_t>(x)] = axis == Axis::Vert ? static_cast<double>(x) : static_cast<double>(pu);
+        pos.v[static_cast<size_t>(x)] = axis == Axis::Horz ? static_cast<double>(y) : static_cast<double>(pv);
       }
+    }
+    for (int32_t x = 0; x < W; ++x) {
+      uint8_t* o = out + static_cast<size_t>(x) * 3;
+      const size_t k = static_cast<size_t>(x);
+      if (!hq) {
+        if (x + kAhead < W)
+          _mm_prefetch(reinterpret_cast<const char*>(src[pos.sy[k + kAhead]] + static_cast<size_t>(pos.sx[k + kAhead]) * 3),
+                       _MM_HINT_T0);
+        Copy3(o, src[pos.sy[k]] + static_cast<size_t>(pos.sx[k]) * 3);
+        continue;
+      }
+      if (x + kAhead < W) Prefetch(src, W, H, pos.u[k + kAhead], pos.v[k + kAhead]);
+      if (axis == Axis::Horz)
+        SampleLinear(src[y], 3, W, pos.u[k], o);
+      else if (axis == Axis::Vert)
+        SampleLinear(src[0] + k * 3, stride, H, pos.v[k], o);
+      else
+        SampleBilinear(src, W, H, pos.u[k], pos.v[k], o);
     }
   });
   f.WriteBack(1);
