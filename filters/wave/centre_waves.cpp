@@ -75,7 +75,7 @@ void MirrorWaveTR(EffectState& st, Trig t, Axis a, bool hq) { MirrorWave(st, tru
 void MirrorWaveTL(EffectState& st, Trig t, Axis a, bool hq) { MirrorWave(st, false, t, a, hq); }
 
 // Cube wave: P3 passes of u = x + a × sin((x / s) / π), v = y + a × sin((y / s) / π); each pass
-// reads the result of the one before.
+// reads the result of the one before. The rows of a pass, and of the copy after it, in bands.
 void CubeWave(EffectState& st, bool hq) {
   const double a = st.P(1) * 0.01;
   const double s = st.P(2) * 0.01;
@@ -95,7 +95,7 @@ void CubeWave(EffectState& st, bool hq) {
   const uint8_t* const* src = f.Rows(0);
   const size_t stride = f.Copy(0).Stride();
   for (int32_t pass = 0; pass < passes && !f.Cancelled(); ++pass) {
-    for (int32_t y = 0; y < H; ++y) {
+    ParallelRows(st, H, [&](int32_t y) {
       uint8_t* out = f.Row(1, y);
       const long double v = vs[static_cast<size_t>(y)];
       for (int32_t x = 0; x < W; ++x) {
@@ -106,13 +106,11 @@ void CubeWave(EffectState& st, bool hq) {
         else
           wave::Copy3(o, src[wave::NearestIndex(v, H)] + static_cast<size_t>(wave::NearestIndex(u, W)) * 3);
       }
-      y = f.StepUp(y, H);
-    }
+    });
     if (f.Cancelled()) break;
-    for (int32_t y = 0; y < H; ++y) {
+    ParallelRows(st, H, [&](int32_t y) {
       if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
-      y = f.StepUp(y, H);
-    }
+    });
   }
   f.WriteBack(1);
 }

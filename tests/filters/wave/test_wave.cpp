@@ -486,6 +486,7 @@ TEST(WaveBorders, ClampedPositionsPartialPeriodsAndProgressTotals) {
 }
 
 TEST(CubeWave, CancelInTheSecondPassKeepsTheFirstPassBelow) {
+  ParallelRowsThreads single(1);  // which rows a cancel leaves depends on the threads
   EffectState st;
   st.EffectImage = Coords(25, 10);
   RecordingSink sink(&st, 20 + 3);  // reported after row 2 of the second pass; row 3 still runs
