@@ -103,6 +103,24 @@ inline int64_t ISqrt(int64_t q) {
 // The channels in the order the random rule draws them: red, green, blue (byte 2, 1, 0).
 constexpr int kRgb[3] = {2, 1, 0};
 
+// The generator's step composed with itself 1 .. 15 times: state n + 1 steps on is
+// mul[n] × s + add[n].
+struct DrawsAhead {
+  uint64_t mul[15], add[15];
+};
+constexpr DrawsAhead MakeDrawsAhead() {
+  DrawsAhead a{};
+  uint64_t m = 1, c = 0;
+  for (int n = 0; n < 15; ++n) {
+    m = m * ((uint64_t{346} << 32) + 20021u);
+    c = c * ((uint64_t{346} << 32) + 20021u) + 1u;
+    a.mul[n] = m;
+    a.add[n] = c;
+  }
+  return a;
+}
+constexpr DrawsAhead kAhead = MakeDrawsAhead();
+
 // The shared generator's draws, run on a local copy of its state for the length of one row
 // (the same recurrence as RandomNext); the caller hands the state on when the row is done.
 class RowDraws {
@@ -114,6 +132,22 @@ class RowDraws {
   int32_t Next() {
     s_ = s_ * ((uint64_t{346} << 32) + 20021u) + 1u;
     return static_cast<int32_t>((s_ >> 32) & 0x7fffffffu);
+  }
+  // The next fifteen draws mod 4 at once: draw n (0-based) from the state n + 1 steps on, each
+  // found from the current state alone (the steps composed ahead of time), so the
+  // multiplications do not wait for each other.
+  // Draw n belongs to pixel n / 3 of the five and channel red, green, blue for n % 3: it lands
+  // in byte 3 × (n / 3) + 2 − n % 3 of the sixteen (byte order B, G, R), bytes 0 .. 7 in `lo`.
+  void Next15Mod4(uint64_t& lo, uint64_t& hi) {
+    lo = hi = 0;
+#pragma GCC unroll 15
+    for (int n = 0; n < 15; ++n) {
+      const uint64_t v = (kAhead.mul[n] * s_ + kAhead.add[n]) >> 32 & 3u;
+      const int byte = (n / 3) * 3 + 2 - n % 3;
+      if (byte < 8) lo |= v << (8 * byte);
+      else hi |= v << (8 * (byte - 8));
+    }
+    s_ = kAhead.mul[14] * s_ + kAhead.add[14];
   }
 
  private:
@@ -149,10 +183,10 @@ inline void CrossFive(const uint8_t* up, const uint8_t* cur, const uint8_t* dn, 
   } else if constexpr (Rule == RankRule::Lower) {
     r = v1;
   } else {
-    alignas(16) uint8_t k[16] = {};
-    for (int px = 0; px < 5; ++px)
-      for (int c : kRgb) k[px * 3 + c] = static_cast<uint8_t>(draws->Next() % 4);
-    const __m128i kv = _mm_load_si128(reinterpret_cast<const __m128i*>(k));
+    // The ranks as bytes of two words (no byte stores read back as a vector).
+    uint64_t lo, hi;
+    draws->Next15Mod4(lo, hi);
+    const __m128i kv = _mm_set_epi64x(static_cast<int64_t>(hi), static_cast<int64_t>(lo));
     r = v0;
     const __m128i m1 = _mm_cmpeq_epi8(kv, _mm_set1_epi8(1));
     const __m128i m2 = _mm_cmpeq_epi8(kv, _mm_set1_epi8(2));
@@ -358,8 +392,51 @@ void SelectiveCrossAverageRow(uint8_t* const* src, uint8_t* dst, int32_t w, int3
   const uint8_t* up = y > 0 ? src[y - 1] : nullptr;
   const uint8_t* dn = y < h - 1 ? src[y + 1] : nullptr;
   const int32_t t[3] = {tb, tg, tr};  // byte order B, G, R
+#if defined(__SSE2__)
+  // Five inside pixels at once, on 16-bit lanes, where every threshold lies in 1 .. 255: a
+  // neighbour joins where |u - v| <= threshold - 1; the mean is the sum times a reciprocal,
+  // exact for sums up to 5 × 255 and counts 2 .. 5 (a count of 1 keeps the value).
+  const bool lanes = up && dn && tr >= 1 && tr <= 255 && tg >= 1 && tg <= 255 && tb >= 1 && tb <= 255;
+  alignas(16) uint8_t limit[16];
+  for (int i = 0; i < 16; ++i) limit[i] = static_cast<uint8_t>(t[i % 3] - 1);
+  const __m128i lim = _mm_load_si128(reinterpret_cast<const __m128i*>(limit));
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  auto at = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  // The joined neighbour values (0 where not joined) and the join flags (1 or 0), 16 bits wide.
+  auto join = [&](__m128i u, __m128i v, __m128i& sumLo, __m128i& sumHi, __m128i& nLo, __m128i& nHi) {
+    const __m128i diff = _mm_or_si128(_mm_subs_epu8(u, v), _mm_subs_epu8(v, u));
+    const __m128i in = _mm_cmpeq_epi8(_mm_min_epu8(diff, lim), diff);
+    const __m128i taken = _mm_and_si128(u, in);
+    sumLo = _mm_add_epi16(sumLo, _mm_unpacklo_epi8(taken, zero));
+    sumHi = _mm_add_epi16(sumHi, _mm_unpackhi_epi8(taken, zero));
+    const __m128i flag = _mm_and_si128(in, _mm_set1_epi8(1));
+    nLo = _mm_add_epi16(nLo, _mm_unpacklo_epi8(flag, zero));
+    nHi = _mm_add_epi16(nHi, _mm_unpackhi_epi8(flag, zero));
+  };
+  auto mean = [&](__m128i sum, __m128i n) {
+    auto pick = [&](int k, int r) {
+      return _mm_and_si128(_mm_cmpeq_epi16(n, _mm_set1_epi16(static_cast<int16_t>(k))), _mm_set1_epi16(static_cast<int16_t>(r)));
+    };
+    const __m128i recip = _mm_or_si128(_mm_or_si128(pick(2, 32768), pick(3, 21846)), _mm_or_si128(pick(4, 16384), pick(5, 13108)));
+    const __m128i keep = _mm_and_si128(_mm_cmpeq_epi16(n, one), sum);
+    return _mm_or_si128(_mm_mulhi_epu16(sum, recip), keep);
+  };
+#endif
   for (int32_t x = 0; x < w; ++x) {
     const int32_t o = x * 3;
+#if defined(__SSE2__)
+    if (lanes && x > 0 && x + 7 <= w) {
+      const __m128i v = at(cur + o);
+      __m128i sumLo = _mm_unpacklo_epi8(v, zero), sumHi = _mm_unpackhi_epi8(v, zero), nLo = one, nHi = one;
+      join(at(up + o), v, sumLo, sumHi, nLo, nHi);
+      join(at(dn + o), v, sumLo, sumHi, nLo, nHi);
+      join(at(cur + o - 3), v, sumLo, sumHi, nLo, nHi);
+      join(at(cur + o + 3), v, sumLo, sumHi, nLo, nHi);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o), _mm_packus_epi16(mean(sumLo, nLo), mean(sumHi, nHi)));
+      x += 4;
+      continue;
+    }
+#endif
     for (int c = 0; c < 3; ++c) {
       const int32_t v = cur[o + c], th = t[c];
       int32_t sum = v, n = 1;
@@ -382,8 +459,8 @@ void SelectiveCrossAverageRow(uint8_t* const* src, uint8_t* dst, int32_t w, int3
 
 void EdgeStressPass(RunFrame& f, int src, int dst) {
   const int32_t w = f.Width(), h = f.Height();
-  for (int32_t y = 0; y < h; ++y) {
-    uint8_t* const* s = f.Rows(src);
+  uint8_t* const* s = f.Rows(src);
+  ParallelRows(f.State(), h, [&](int32_t y) {
     uint8_t* d = f.Row(dst, y);
     const uint8_t* p = s[y];
     for (int32_t x = 0; x < w; ++x) {
@@ -404,21 +481,193 @@ void EdgeStressPass(RunFrame& f, int src, int dst) {
       d[o + 1] = static_cast<uint8_t>(g);
       d[o + 2] = static_cast<uint8_t>(r);
     }
-    y = f.StepUp(y, h);
-  }
+  });
 }
 
 // ---- Random block painting ----------------------------------------------------------------------
 
 namespace {
 
-// A block side: 1 + draw mod |size| (1 without a draw for size 0).
-inline int64_t BlockSide(int32_t size) {
-  if (size == 0) return 1;
-  return static_cast<int64_t>(RandomNext() % size) + 1;
+inline int32_t ClampTo255(int64_t v) { return v > 255 ? 255 : (v < 0 ? 0 : static_cast<int32_t>(v)); }
+
+// One block of a band: its columns, its height (from the band's top row), and per channel
+// (red, green, blue) first the colour change drawn for it, then the colour it is painted with.
+struct PaintBlock {
+  int32_t x, w, h;
+  int32_t c[3];
+};
+
+// One band of blocks: the height of its last block (the step to the next band) and of its
+// tallest.
+struct PaintBand {
+  int32_t step, tall;
+};
+
+// The remainder of a draw (never negative) by a slot value d: that by |d|, found by a
+// multiplication (exact for every 32-bit draw and divisor).
+struct DrawMod {
+  uint64_t m;
+  uint32_t d;
+  explicit DrawMod(int32_t size) : d(size < 0 ? 0u - static_cast<uint32_t>(size) : static_cast<uint32_t>(size)) {
+    m = d ? UINT64_MAX / d + 1 : 0;
+  }
+  uint32_t Of(uint32_t a) const { return static_cast<uint32_t>((static_cast<unsigned __int128>(m * a) * d) >> 64); }
+};
+
+// What the bands of one pass draw with: the side divisors, and the jump over a block's colour
+// draws (per channel a coin and, for a nonzero amplitude, an amount) for a walk that only needs
+// the band's geometry.
+struct BandDraws {
+  DrawMod modW, modH;
+  uint64_t skipMul = 1, skipAdd = 0;
+  explicit BandDraws(const BlockPaintOptions& o) : modW(o.sizeW), modH(o.sizeH) {
+    if (o.adjust != BlockAdjust::Color) return;
+    const uint64_t n = 3u + (o.cr != 0) + (o.cg != 0) + (o.cb != 0);
+    skipAdd = RandomStateAfter(0, n);
+    skipMul = RandomStateAfter(1, n) - skipAdd;
+  }
+};
+
+// Draws the blocks of the band at row y from `rnd` (a copy of the shared generator's state), in
+// the order the painting draws them: width, height, then the colour changes. With `blocks` the
+// blocks are appended to it; without, only the band's geometry is found (the colour draws are
+// jumped over).
+PaintBand DrawBand(int32_t W, int32_t H, int32_t y, const BlockPaintOptions& o, const BandDraws& dr,
+                   RowRandom& rnd, std::vector<PaintBlock>* blocks) {
+  // A block side: 1 + draw mod |size| (1 without a draw for size 0).
+  auto side = [&rnd](int32_t size, const DrawMod& mod) -> int64_t {
+    return size == 0 ? 1 : static_cast<int64_t>(mod.Of(static_cast<uint32_t>(rnd.Next()))) + 1;
+  };
+  PaintBand band{1, 1};
+  int32_t x = 0;
+  while (x < W) {
+    int64_t bw64 = side(o.sizeW, dr.modW);
+    int64_t bh64 = side(o.sizeH, dr.modH);
+    if (x + bw64 > W) bw64 = W - x;
+    if (y + bh64 > H) bh64 = H - y;
+    PaintBlock b{x, static_cast<int32_t>(bw64), static_cast<int32_t>(bh64), {0, 0, 0}};
+    if (o.adjust == BlockAdjust::Color) {
+      if (blocks) {
+        const int32_t amp[3] = {o.cr, o.cg, o.cb};
+        for (int c = 0; c < 3; ++c) {
+          const int32_t coin = rnd.Next() % 2;
+          const int32_t m = amp[c] != 0 ? rnd.Next() % amp[c] : 0;
+          b.c[c] = coin == 1 ? m : -m;
+        }
+      } else {
+        rnd.s = rnd.s * dr.skipMul + dr.skipAdd;
+      }
+    }
+    if (blocks) blocks->push_back(b);
+    band.step = b.h;
+    band.tall = std::max(band.tall, b.h);
+    x += b.w;
+  }
+  return band;
 }
 
-inline int32_t ClampTo255(int64_t v) { return v > 255 ? 255 : (v < 0 ? 0 : static_cast<int32_t>(v)); }
+// The block's colour: the mean of its rectangle in the source (the sum divided by the width,
+// then the height), adjusted; stored over the drawn changes.
+void SetBlockColour(uint8_t* const* A, int32_t y, PaintBlock& b, const BlockPaintOptions& o) {
+  int64_t sb = 0, sg = 0, sr = 0;
+  for (int32_t j = 0; j < b.h; ++j) {
+    const uint8_t* p = A[y + j] + b.x * 3;
+    for (int32_t i = 0; i < b.w; ++i, p += 3) {
+      sb += p[0];
+      sg += p[1];
+      sr += p[2];
+    }
+  }
+  // sum / w / h is sum / (w × h) (truncated quotients of whole numbers nest), here found from
+  // one double reciprocal and made exact by a step either way.
+  const int64_t area = int64_t{b.w} * b.h;
+  const double inv = 1.0 / static_cast<double>(area);
+  auto mean = [area, inv](int64_t sum) {
+    int64_t q = static_cast<int64_t>(static_cast<double>(sum) * inv);
+    if (q * area > sum) --q;
+    else if ((q + 1) * area <= sum) ++q;
+    return q;
+  };
+  int64_t mb = mean(sb), mg = mean(sg), mr = mean(sr);
+  if (o.adjust == BlockAdjust::Tone) {
+    mr = ClampTo255(mr + o.cr);
+    mg = ClampTo255(mg + o.cg);
+    mb = ClampTo255(mb + o.cb);
+  } else if (o.adjust == BlockAdjust::Color) {
+    mr = ClampTo255(mr + b.c[0]);
+    mg = ClampTo255(mg + b.c[1]);
+    mb = ClampTo255(mb + b.c[2]);
+  }
+  b.c[0] = static_cast<int32_t>(mr);
+  b.c[1] = static_cast<int32_t>(mg);
+  b.c[2] = static_cast<int32_t>(mb);
+}
+
+// Columns i0 .. i1 of row j of a w × h disc block: (i - hw)² + (j - hh)² < hw × hh; false for
+// an empty row.
+inline bool DiscSpan(int64_t w, int64_t h, int64_t j, int64_t& i0, int64_t& i1) {
+  const int64_t hw = w / 2, hh = h / 2, r2 = hw * hh;
+  const int64_t dj = j - hh;
+  const int64_t q = r2 - dj * dj;
+  if (q <= 0) return false;
+  const int64_t k = ISqrt(q - 1);
+  i0 = std::max<int64_t>(hw - k, 0);
+  i1 = std::min<int64_t>(hw + k, w - 1);
+  return i0 <= i1;
+}
+
+// The disc spans of every block size a pass can lay, kept where they are few (an empty span
+// is i0 > i1); otherwise each is found when painted.
+class DiscSpans {
+ public:
+  DiscSpans(BlockShape shape, int32_t sizeW, int32_t sizeH, int32_t W, int32_t H) {
+    if (shape != BlockShape::Disc) return;
+    auto most = [](int32_t size, int32_t limit) {
+      const int64_t a = size == 0 ? 1 : (size < 0 ? -int64_t{size} : int64_t{size});
+      return std::min<int64_t>(a, limit);
+    };
+    const int64_t mw = most(sizeW, W), mh = most(sizeH, H);
+    if (mw < 1 || mh < 1 || mw * mh * mh > (int64_t{1} << 18)) return;
+    maxW_ = mw;
+    maxH_ = mh;
+    spans_.resize(static_cast<size_t>(mw * mh * mh) * 2);
+    for (int64_t w = 1; w <= mw; ++w)
+      for (int64_t h = 1; h <= mh; ++h)
+        for (int64_t j = 0; j < h; ++j) {
+          int64_t i0 = 1, i1 = 0;
+          if (!DiscSpan(w, h, j, i0, i1)) i0 = 1, i1 = 0;
+          int32_t* e = &spans_[static_cast<size_t>(((w - 1) * mh + (h - 1)) * mh + j) * 2];
+          e[0] = static_cast<int32_t>(i0);
+          e[1] = static_cast<int32_t>(i1);
+        }
+  }
+  // The span of row j of a w × h block; false where the table does not hold it.
+  bool Find(int32_t w, int32_t h, int32_t j, int64_t& i0, int64_t& i1) const {
+    if (w > maxW_ || h > maxH_) return false;
+    const int32_t* e = &spans_[static_cast<size_t>(((w - 1) * maxH_ + (h - 1)) * maxH_ + j) * 2];
+    i0 = e[0];
+    i1 = e[1];
+    return true;
+  }
+
+ private:
+  int64_t maxW_ = 0, maxH_ = 0;
+  std::vector<int32_t> spans_;
+};
+
+// Paints row j of the block (image row `row`) with its colour: the whole width for a square,
+// the disc span for a disc.
+inline void PaintBlockRow(uint8_t* row, const PaintBlock& b, int32_t j, BlockShape shape, const DiscSpans& spans) {
+  int64_t i0 = 0, i1 = b.w - 1;
+  if (shape == BlockShape::Disc && !spans.Find(b.w, b.h, j, i0, i1) && !DiscSpan(b.w, b.h, j, i0, i1)) return;
+  const uint8_t cb = static_cast<uint8_t>(b.c[2]), cg = static_cast<uint8_t>(b.c[1]), cr = static_cast<uint8_t>(b.c[0]);
+  uint8_t* q = row + (b.x + i0) * 3;
+  for (int64_t i = i0; i <= i1; ++i, q += 3) {
+    q[0] = cb;
+    q[1] = cg;
+    q[2] = cr;
+  }
+}
 
 }  // namespace
 
@@ -426,71 +675,104 @@ void RandomBlockPaint(RunFrame& f, int src, int dst, const BlockPaintOptions& o)
   const int32_t W = f.Width(), H = f.Height();
   uint8_t* const* A = f.Rows(src);
   uint8_t* const* B = f.Rows(dst);
+  const DiscSpans spans(o.shape, o.sizeW, o.sizeH, W, H);
+  const BandDraws dr(o);
   // A picture without columns lays no block, so a band has no height: the pass ends at once.
-  if (W > 0) {
+  if (W > 0 && ParallelRowsConcurrency() <= 1) {
+    // One thread: band by band, each band's step after its blocks are painted.
+    std::vector<PaintBlock> blocks;
     int32_t y = 0;
     while (y < H) {
-      int32_t x = 0;
-      int32_t bh = 1;
-      while (x < W) {
-        int64_t bw64 = BlockSide(o.sizeW);
-        int64_t bh64 = BlockSide(o.sizeH);
-        if (x + bw64 > W) bw64 = W - x;
-        if (y + bh64 > H) bh64 = H - y;
-        const int32_t bw = static_cast<int32_t>(bw64);
-        bh = static_cast<int32_t>(bh64);
-        // Mean colour of the block in the source: the sum divided by the width, then the height.
-        int64_t sb = 0, sg = 0, sr = 0;
-        for (int32_t j = 0; j < bh; ++j) {
-          const uint8_t* p = A[y + j] + x * 3;
-          for (int32_t i = 0; i < bw; ++i, p += 3) {
-            sb += p[0];
-            sg += p[1];
-            sr += p[2];
-          }
-        }
-        int64_t mb = sb / bw / bh, mg = sg / bw / bh, mr = sr / bw / bh;
-        if (o.adjust == BlockAdjust::Tone) {
-          mr = ClampTo255(mr + o.cr);
-          mg = ClampTo255(mg + o.cg);
-          mb = ClampTo255(mb + o.cb);
-        } else if (o.adjust == BlockAdjust::Color) {
-          auto shift = [](int64_t mean, int32_t amp) {
-            const int32_t coin = RandomNext() % 2;
-            const int64_t m = amp != 0 ? RandomNext() % amp : 0;
-            return ClampTo255(coin == 1 ? mean + m : mean - m);
-          };
-          mr = shift(mr, o.cr);
-          mg = shift(mg, o.cg);
-          mb = shift(mb, o.cb);
-        }
-        const uint8_t cb = static_cast<uint8_t>(mb), cg = static_cast<uint8_t>(mg), cr = static_cast<uint8_t>(mr);
-        auto paintSpan = [&](int32_t j, int32_t i0, int32_t i1) {
-          uint8_t* q = B[y + j] + (x + i0) * 3;
-          for (int32_t i = i0; i <= i1; ++i, q += 3) {
-            q[0] = cb;
-            q[1] = cg;
-            q[2] = cr;
-          }
-        };
-        if (o.shape == BlockShape::Square) {
-          for (int32_t j = 0; j < bh; ++j) paintSpan(j, 0, bw - 1);
-        } else {
-          // (i - hw)² + (j - hh)² < hw × hh, row by row as a span of columns.
-          const int64_t hw = bw / 2, hh = bh / 2, r2 = hw * hh;
-          for (int32_t j = 0; j < bh; ++j) {
-            const int64_t dj = j - hh;
-            const int64_t q = r2 - dj * dj;
-            if (q <= 0) continue;
-            const int64_t k = ISqrt(q - 1);
-            const int64_t i0 = std::max<int64_t>(hw - k, 0), i1 = std::min<int64_t>(hw + k, bw - 1);
-            if (i0 <= i1) paintSpan(j, static_cast<int32_t>(i0), static_cast<int32_t>(i1));
-          }
-        }
-        x += bw;
+      blocks.clear();
+      RowRandom rnd{RandomGetState()};
+      const PaintBand band = DrawBand(W, H, y, o, dr, rnd, &blocks);
+      RandomSetState(rnd.s);
+      for (PaintBlock& b : blocks) {
+        SetBlockColour(A, y, b, o);
+        for (int32_t j = 0; j < b.h; ++j) PaintBlockRow(B[y + j], b, j, o.shape, spans);
       }
       y = RowStep(f, o.bandStep, y, H);
-      y += bh;  // the height of the band's last block
+      y += band.step;
+    }
+  } else if (W > 0) {
+    // Several threads. This thread walks the bands first (their draws do not depend on the
+    // pixels), keeping each band's top row and generator state, and groups the bands into runs
+    // at least as high as the tallest block, so a block reaches at most into the next run.
+    // Then every run, in parallel, draws its bands again and paints them in order, each block
+    // cut off at the run's last row; the parts below, and the blocks of the next run over the
+    // rows they can reach, are kept. Last, in parallel, each run's top rows get the parts
+    // reaching in from the run above and then its own blocks over those rows again, which is
+    // the order of the one-thread painting.
+    struct BandStart {
+      int32_t y;
+      uint64_t state;
+    };
+    std::vector<BandStart> starts;
+    int32_t tallest = 1;
+    {
+      RowRandom rnd{RandomGetState()};
+      for (int32_t y = 0; y < H;) {
+        starts.push_back({y, rnd.s});
+        const PaintBand band = DrawBand(W, H, y, o, dr, rnd, nullptr);
+        tallest = std::max(tallest, band.tall);
+        y += band.step;
+      }
+      RandomSetState(rnd.s);
+    }
+    const int32_t nBands = static_cast<int32_t>(starts.size());
+    // Runs of bands: [runFirst[r], runFirst[r + 1]).
+    // (Runs of several times the tallest block keep the parts painted twice few.)
+    const int32_t minRows = static_cast<int32_t>(std::min<int64_t>(int64_t{tallest} * 4 + 48, H));
+    std::vector<int32_t> runFirst;
+    for (int32_t i = 0; i < nBands; ++i) {
+      if (runFirst.empty() || starts[static_cast<size_t>(i)].y >= starts[static_cast<size_t>(runFirst.back())].y + minRows)
+        runFirst.push_back(i);
+    }
+    const int32_t nRuns = static_cast<int32_t>(runFirst.size());
+    runFirst.push_back(nBands);
+    auto runTop = [&](int32_t r) { return r < nRuns ? starts[static_cast<size_t>(runFirst[static_cast<size_t>(r)])].y : H; };
+    // Rows a block from the run above can reach: [top, top + tallest - 1).
+    struct Kept {
+      int32_t y;
+      PaintBlock b;
+    };
+    std::vector<std::vector<Kept>> below(static_cast<size_t>(nRuns)), head(static_cast<size_t>(nRuns));
+    ScratchPerThread<std::vector<PaintBlock>> bandBlocks;
+    const bool done = ParallelSteps(
+        f.State(), nRuns, H, [&](int32_t r) { return runTop(r); },
+        [&](int32_t r) {
+          std::vector<PaintBlock>& blocks = bandBlocks.local();
+          const int32_t top = runTop(r), bottom = runTop(r + 1), headEnd = top + tallest - 1;
+          for (int32_t i = runFirst[static_cast<size_t>(r)]; i < runFirst[static_cast<size_t>(r) + 1]; ++i) {
+            const BandStart& bs = starts[static_cast<size_t>(i)];
+            blocks.clear();
+            RowRandom rnd{bs.state};
+            DrawBand(W, H, bs.y, o, dr, rnd, &blocks);
+            for (PaintBlock& b : blocks) {
+              SetBlockColour(A, bs.y, b, o);
+              const int32_t rows = std::min(b.h, bottom - bs.y);
+              for (int32_t j = 0; j < rows; ++j) PaintBlockRow(B[bs.y + j], b, j, o.shape, spans);
+              if (b.h > rows) below[static_cast<size_t>(r)].push_back({bs.y, b});
+              if (bs.y < headEnd) head[static_cast<size_t>(r)].push_back({bs.y, b});
+            }
+          }
+        },
+        BandProgress(o.bandStep));
+    if (done) {
+      ParallelSteps(
+          f.State(), nRuns, H, [&](int32_t r) { return runTop(r); },
+          [&](int32_t r) {
+            if (r == 0) return;
+            const int32_t top = runTop(r), headEnd = std::min(top + tallest - 1, runTop(r + 1));
+            for (const Kept& k : below[static_cast<size_t>(r) - 1]) {
+              for (int32_t j = top - k.y; j < k.b.h; ++j) PaintBlockRow(B[k.y + j], k.b, j, o.shape, spans);
+            }
+            for (const Kept& k : head[static_cast<size_t>(r)]) {
+              const int32_t rows = std::min(k.b.h, headEnd - k.y);
+              for (int32_t j = 0; j < rows; ++j) PaintBlockRow(B[k.y + j], k.b, j, o.shape, spans);
+            }
+          },
+          RowProgress::PumpOnly);
     }
   }
   CopyPass(f, dst, src, o.copyStep);
@@ -538,6 +820,46 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
     return p;
   };
   const int64_t F = factor, T = threshold;
+  // The new value of channel value v against the mean q of (255 - value) over its disc.
+  auto finish = [&](int64_t v, int64_t q) -> uint8_t {
+    int64_t e = (q + v) / 2 - 127;
+    e = e * F / 100;
+    const int64_t ae = e < 0 ? -e : e;
+    if (ae > T) {
+      switch (apply) {
+        case DiscApply::Shift: v = v + (255 - v) * e / 64; break;
+        case DiscApply::Subtract: v = v - ae; break;
+        case DiscApply::SubtractScaled: v = v - ae * (255 - v) / 64; break;
+      }
+    }
+    return static_cast<uint8_t>(ClampTo255(v));
+  };
+  // Inner columns (x >= R - 1 and x + R <= W) share one window shape in a row, so their disc sums
+  // are laid row by row over whole runs of columns: for each disc row a plain loop of prefix
+  // differences at fixed offsets. Sums stay below 2^31 for radii up to 1024.
+  const bool fast = R >= 2 && R <= 1024 && W - R + 1 > R - 1;
+  const int32_t xa = fast ? static_cast<int32_t>(R - 1) : 0, xb = fast ? static_cast<int32_t>(W - R + 1) : 0;
+  // For the inner columns: the result of every value v and mean q (both 0 .. 255), and the mean
+  // of every sum s = 0 .. 255 m for the disc of the rows inside the picture (m = mInner), where
+  // that table stays small.
+  std::vector<uint8_t> result, quotient;
+  int64_t mInner = 0;
+  if (fast) {
+    result.resize(256 * 256);
+    for (int64_t q = 0; q < 256; ++q)
+      for (int64_t v = 0; v < 256; ++v) result[static_cast<size_t>(q * 256 + v)] = finish(v, q);
+    for (int64_t j = 1; j < jmax; ++j) {
+      const int64_t k = hw[static_cast<size_t>(j)];
+      if (k < 0) continue;
+      const int64_t i0 = std::max<int64_t>(R - k, 0), i1 = std::min<int64_t>(R + k, 2 * R - 2);
+      if (i0 <= i1) mInner += i1 - i0 + 1;
+    }
+    if (mInner > 0 && mInner <= 4096) {
+      quotient.resize(static_cast<size_t>(255 * mInner + 1));
+      for (int64_t sum = 0; sum <= 255 * mInner; ++sum) quotient[static_cast<size_t>(sum)] = static_cast<uint8_t>(sum / mInner);
+    }
+  }
+  ScratchPerThread<std::vector<int32_t>> accs([&] { return std::vector<int32_t>(static_cast<size_t>(W) * 3); });
   ParallelRows(f.State(), H, [&](int32_t y) {
     Ring& rg = rings.local();
     const uint8_t* a = A[y];
@@ -545,7 +867,7 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
     const int64_t ly = std::min<int64_t>(y, R - 1), ry = std::min<int64_t>(R, H - y);
     // The window rows as (image row, disc row index), clipped to the rows with a disc span.
     const int64_t jEnd = std::min<int64_t>(ly + ry, jmax);
-    for (int32_t x = 0; x < W; ++x) {
+    auto generic = [&](int32_t x) {
       const int32_t o = x * 3;
       const int64_t lx = std::min<int64_t>(x, R - 1), rx = std::min<int64_t>(R, W - x);
       const int64_t iLast = lx + rx - 1;
@@ -567,28 +889,60 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
         b[o] = a[o];
         b[o + 1] = a[o + 1];
         b[o + 2] = a[o + 2];
-        continue;
+        return;
       }
-      const int64_t sums[3] = {255 * m - s0, 255 * m - s1, 255 * m - s2};
-      int32_t out[3];
-      for (int c = 0; c < 3; ++c) {
-        int64_t v = a[o + c];
-        int64_t e = (sums[c] / m + v) / 2 - 127;
-        e = e * F / 100;
-        const int64_t ae = e < 0 ? -e : e;
-        if (ae > T) {
-          switch (apply) {
-            case DiscApply::Shift: v = v + (255 - v) * e / 64; break;
-            case DiscApply::Subtract: v = v - ae; break;
-            case DiscApply::SubtractScaled: v = v - ae * (255 - v) / 64; break;
-          }
-        }
-        out[c] = ClampTo255(v);
-      }
-      b[o] = static_cast<uint8_t>(out[0]);
-      b[o + 1] = static_cast<uint8_t>(out[1]);
-      b[o + 2] = static_cast<uint8_t>(out[2]);
+      b[o] = finish(a[o], (255 * m - s0) / m);
+      b[o + 1] = finish(a[o + 1], (255 * m - s1) / m);
+      b[o + 2] = finish(a[o + 2], (255 * m - s2) / m);
+    };
+    if (!fast) {
+      for (int32_t x = 0; x < W; ++x) generic(x);
+      return;
     }
+    for (int32_t x = 0; x < xa; ++x) generic(x);
+    int32_t* acc = accs.local().data();
+    const size_t t0 = static_cast<size_t>(xa) * 3, t1 = static_cast<size_t>(xb) * 3;
+    std::fill(acc + t0, acc + t1, 0);
+    int64_t m = 0;
+    for (int64_t j = 1; j < jEnd; ++j) {
+      const int64_t k = hw[static_cast<size_t>(j)];
+      if (k < 0) continue;
+      const int64_t i0 = std::max<int64_t>(R - k, 0), i1 = std::min<int64_t>(R + k, 2 * R - 2);
+      if (i0 > i1) continue;
+      m += i1 - i0 + 1;
+      const int32_t* p = rowPrefix(rg, static_cast<int32_t>(y - ly + j));
+      // Column x sums prefix columns x - (R - 1) + i0 .. x - (R - 1) + i1 + 1.
+      const int32_t* __restrict hi = p + t0 + (i1 + 2 - R) * 3;
+      const int32_t* __restrict lo = p + t0 + (i0 - (R - 1)) * 3;
+      int32_t* __restrict out = acc + t0;
+      const size_t n = t1 - t0;
+      size_t t = 0;
+#if defined(__SSE2__)
+      for (; t + 4 <= n; t += 4) {
+        const __m128i h4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi + t));
+        const __m128i l4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo + t));
+        __m128i* o4 = reinterpret_cast<__m128i*>(out + t);
+        _mm_storeu_si128(o4, _mm_add_epi32(_mm_loadu_si128(o4), _mm_sub_epi32(h4, l4)));
+      }
+#endif
+      for (; t < n; ++t) out[t] += hi[t] - lo[t];
+    }
+    if (m == 0) {
+      std::memcpy(b + t0, a + t0, t1 - t0);
+    } else {
+      const int64_t full = 255 * m;
+      if (m == mInner && !quotient.empty()) {
+        for (size_t t = t0; t < t1; ++t) b[t] = result[quotient[static_cast<size_t>(full - acc[t])] * 256u + a[t]];
+      } else {
+        // s / m for 0 <= s < 2^31 and m < 2^22 through a double quotient, which truncates exactly.
+        const double md = static_cast<double>(m);
+        for (size_t t = t0; t < t1; ++t) {
+          const int64_t s = full - acc[t];
+          b[t] = result[static_cast<size_t>(static_cast<double>(s) / md) * 256u + a[t]];
+        }
+      }
+    }
+    for (int32_t x = xb; x < W; ++x) generic(x);
   }, BandProgress(mode));
 }
 

@@ -125,15 +125,16 @@ void DiscEdgePass(RunFrame& f, int src, int dst, int32_t radius, int32_t factor,
 // ---- Weighted grey, fast ----------------------------------------------------------------------
 
 // GrayWeightedExt with the same result for channel values within -10000 .. 10000: a grey
-// (r = g = b) is its own value; otherwise the sum is formed in double and truncated, unless it
-// lies within 1e-6 of a whole number, where only the extended evaluation decides (it can fall
-// just below). The double sum is off the exact one by far less than that margin.
+// (r = g = b) is its own value. Otherwise the weighted sum is N / 1000 with the whole number
+// N = 299 r + 587 g + 114 b; where 1000 does not divide N the exact value lies at least 0.001
+// from a whole number, far more than the extended evaluation's error, so its truncation is the
+// integer quotient; where it does, only the extended evaluation decides (it can fall just
+// below).
 inline int32_t GrayWeightedFast(int32_t r, int32_t g, int32_t b) {
   if (r == g && g == b) return r;
-  const double v = (r * 29.9 + g * 58.7 + b * 11.4) * 0.01;
-  const double nearest = std::nearbyint(v);
-  if (std::fabs(v - nearest) < 1e-6) return GrayWeightedExt(r, g, b);
-  return static_cast<int32_t>(v);
+  const int32_t n = 299 * r + 587 * g + 114 * b;
+  if (n % 1000 == 0) return GrayWeightedExt(r, g, b);
+  return n / 1000;
 }
 
 // ---- Per-colour memo -----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "app/random.h"
 #include "filters/art_area/art_area.h"
 #include "filters/art_area/art_steps.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -55,8 +56,9 @@ void CelRun(EffectState& st, RankRule rule, bool edgeStress) {
   const int32_t w = f.Width(), h = f.Height();
   DiscEdgePass(f, 0, 1, p1, p2, p3, DiscApply::Subtract, StepMode::Cancellable);
   const long double pct = static_cast<long double>(p4);
-  ColourMemo memo;
-  for (int32_t y = 0; y < h; ++y) {
+  ScratchPerThread<ColourMemo> memos;
+  ParallelRows(st, h, [&](int32_t y) {
+    ColourMemo& memo = memos.local();
     const uint8_t* s = f.Row(1, y);
     uint8_t* d = f.Row(0, y);
     for (int32_t x = 0; x < w; ++x) {
@@ -67,8 +69,7 @@ void CelRun(EffectState& st, RankRule rule, bool edgeStress) {
       d[o + 1] = static_cast<uint8_t>(v >> 8);
       d[o + 2] = static_cast<uint8_t>(v >> 16);
     }
-    y = f.StepUp(y, h);
-  }
+  });
   for (int32_t i = 0; i < p5; ++i) CrossMedianCycle(f, 0, 1, rule);
   if (edgeStress) EdgeStressPass(f, 0, 1);
   f.WriteBack(1);

@@ -1,10 +1,12 @@
 // Oil painting 1, 2 and 3.
 #include <cstdlib>
+#include <vector>
 
 #include "app/pixel.h"
 #include "app/random.h"
 #include "filters/art_area/art_area.h"
 #include "filters/art_area/art_steps.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -74,12 +76,14 @@ void FilterOilPainting2Square(EffectState& st) { OilPainting2Run(st, BlockShape:
 // Oil painting 3: a grey relief of the picture (S into T), its copy back, the sharpened relief
 // (S into T), and the input colours laid over it (T and O into O).
 void FilterOilPainting3(EffectState& st) {
-  RunFrame f(st, 3);
+  // The input colours are read from EffectImage itself (it stays as it is until the write-back),
+  // and the overlay is laid over the sharpened relief in place: two work copies.
+  RunFrame f(st, 2);
   const int64_t amount = st.P(1);
   const int32_t W = f.Width(), H = f.Height();
-  enum { S = 0, T = 1, O = 2 };
+  enum { S = 0, T = 1 };
   // Relief. A picture one row high has no second row: its corner differences are 0.
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(f.State(), H, [&](int32_t y) {
     uint8_t* const* s = f.Rows(S);
     const uint8_t* cur = s[y];
     const uint8_t* up = s[y > 0 ? y - 1 : y];
@@ -108,11 +112,10 @@ void FilterOilPainting3(EffectState& st) {
       ClampChannels(g, g2, g3, 0, 255, 0, 255, 0, 255);
       t[o] = t[o + 1] = t[o + 2] = static_cast<uint8_t>(g);
     }
-    y = f.StepUp(y, H);
-  }
+  });
   CopyPass(f, T, S);
   // Sharpening over the cross window.
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(f.State(), H, [&](int32_t y) {
     uint8_t* const* s = f.Rows(S);
     const uint8_t* cur = s[y];
     const uint8_t* up = y > 0 ? s[y - 1] : nullptr;
@@ -136,22 +139,23 @@ void FilterOilPainting3(EffectState& st) {
       t[o + 1] = static_cast<uint8_t>(out[1]);
       t[o + 2] = static_cast<uint8_t>(out[2]);
     }
-    y = f.StepUp(y, H);
-  }
-  // Colour overlay.
-  for (int32_t y = 0; y < H; ++y) {
-    const uint8_t* t = f.Row(T, y);
-    uint8_t* out = f.Row(O, y);
-    for (int32_t i = 0; i < W * 3; ++i) {
-      const int32_t e = t[i], o = out[i];
+  });
+  // Colour overlay: the result of every relief value e and input value o (both 0 .. 255).
+  std::vector<uint8_t> overlay(256 * 256);
+  for (int32_t e = 0; e < 256; ++e)
+    for (int32_t o = 0; o < 256; ++o) {
       int32_t v;
       if (o > 128) v = e + (e * (o - 127)) / 128;
       else v = e - ((255 - e) * std::abs(o - 127)) / 128;
-      out[i] = static_cast<uint8_t>(Clamp255(v));
+      overlay[static_cast<size_t>(e * 256 + o)] = static_cast<uint8_t>(Clamp255(v));
     }
-    y = f.StepUp(y, H);
-  }
-  f.WriteBack(O);
+  const Bitmap& input = st.EffectImage;
+  ParallelRows(f.State(), H, [&](int32_t y) {
+    uint8_t* t = f.Row(T, y);
+    const uint8_t* in = input.ScanLine(y);
+    for (int32_t i = 0; i < W * 3; ++i) t[i] = overlay[static_cast<size_t>(t[i]) * 256 + in[i]];
+  });
+  f.WriteBack(T);
 }
 
 }  // namespace kavrin

@@ -33,10 +33,7 @@ void PastelRun(EffectState& st, RankRule rule, bool seed, bool edgeStress) {
 void LevelCutPass(RunFrame& f, int32_t levels) {
   const auto table = PosterizeTable(levels);
   const int32_t w = f.Width(), h = f.Height();
-  for (int32_t y = 0; y < h; ++y) {
-    PosterizeRow(table, f.Row(0, y), f.Row(1, y), w);
-    y = f.StepUp(y, h);
-  }
+  ParallelRows(f.State(), h, [&](int32_t y) { PosterizeRow(table, f.Row(0, y), f.Row(1, y), w); });
 }
 
 // Poster: level cut, copy back, P2 cross rank cycles, optionally the dark seams.
@@ -59,10 +56,11 @@ void LithographRun(EffectState& st, RankRule rule, bool seed, bool edgeStress) {
   const int32_t w = f.Width(), h = f.Height();
   LevelCutPass(f, levels);
   CopyPass(f, 1, 0);
-  ColourMemo memo;
+  ScratchPerThread<ColourMemo> memos;
   for (int32_t i = 0; i < cycles; ++i) {
     CrossMedianPass(f, 0, 1, rule);
-    for (int32_t y = 0; y < h; ++y) {
+    ParallelRows(st, h, [&](int32_t y) {
+      ColourMemo& memo = memos.local();
       const uint8_t* s = f.Row(1, y);
       uint8_t* d = f.Row(0, y);
       for (int32_t x = 0; x < w; ++x) {
@@ -77,8 +75,7 @@ void LithographRun(EffectState& st, RankRule rule, bool seed, bool edgeStress) {
         d[o + 1] = static_cast<uint8_t>(v >> 8);
         d[o + 2] = static_cast<uint8_t>(v >> 16);
       }
-      y = f.StepUp(y, h);
-    }
+    });
   }
   if (edgeStress) {
     EdgeStressPass(f, 0, 1);

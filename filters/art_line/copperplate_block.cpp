@@ -6,6 +6,7 @@
 #include "app/pixel.h"
 #include "filters/art_area/art_steps.h"
 #include "filters/art_line/art_line.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -37,7 +38,7 @@ void FilterCopperplate(EffectState& st) {
     ClampChannels(r, g, b, 0, 255, 0, 255, 0, 255);
     tint[static_cast<size_t>(grey)] = {static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r)};
   }
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(f.State(), H, [&](int32_t y) {
     uint8_t* p = f.Row(Tint, y);
     for (int32_t x = 0; x < W; ++x, p += 3) {
       const auto& t = tint[static_cast<size_t>(GrayWeightedFast(p[2], p[1], p[0]))];
@@ -45,11 +46,10 @@ void FilterCopperplate(EffectState& st) {
       p[1] = t[1];
       p[2] = t[2];
     }
-    y = f.StepUp(y, H);
-  }
+  });
   // Relief.
   uint8_t* const* src = f.Rows(Relief);
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(f.State(), H, [&](int32_t y) {
     uint8_t* d = f.Row(Result, y);
     const uint8_t* up = src[y > 0 ? y - 1 : 0];
     const uint8_t* cur = src[y];
@@ -70,11 +70,10 @@ void FilterCopperplate(EffectState& st) {
       ClampChannels(g, g2, g3, 0, 255, 0, 255, 0, 255);
       d[o] = d[o + 1] = d[o + 2] = static_cast<uint8_t>(g);
     }
-    y = f.StepUp(y, H);
-  }
+  });
   CopyPass(f, Result, Relief);
   // Sharpening over the pixel's edge neighbours inside the picture.
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(f.State(), H, [&](int32_t y) {
     uint8_t* d = f.Row(Result, y);
     const uint8_t* cur = src[y];
     const uint8_t* up = y > 0 ? src[y - 1] : nullptr;
@@ -99,18 +98,16 @@ void FilterCopperplate(EffectState& st) {
       d[o + 1] = static_cast<uint8_t>(out[1]);
       d[o + 2] = static_cast<uint8_t>(out[2]);
     }
-    y = f.StepUp(y, H);
-  }
+  });
   // Blend.
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(f.State(), H, [&](int32_t y) {
     const uint8_t* t = f.Row(Tint, y);
     uint8_t* d = f.Row(Result, y);
     for (int32_t i = 0; i < W * 3; ++i) {
       const int32_t tv = t[i], rv = d[i];
       d[i] = static_cast<uint8_t>(Clamp255(((tv * tv / 255) * tv + (255 - tv) * rv) / 255));
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(Result);
 }
 
@@ -132,51 +129,53 @@ struct PrintDirection {
   int32_t u;     // diagonal: +1 when the positive side lies to the right
 };
 
+// Row i of the print, the form fixed at compile time.
+template <PrintForm Form>
+void BlockPrintRow(uint8_t* const* S, uint8_t* d, int32_t i, int32_t W, int32_t H, int32_t T, const PrintDirection& dir) {
+  auto cr = [H](int32_t r) { return r < 0 ? 0 : (r > H - 1 ? H - 1 : r); };
+  auto cc = [W](int32_t c) { return c < 0 ? 0 : (c > W - 1 ? W - 1 : c); };
+  for (int32_t j = 0; j < W; ++j) {
+    const uint8_t* lead = S[cr(i + dir.lead.dr)] + cc(j + dir.lead.dc) * 3;
+    for (int c = 0; c < 3; ++c) {
+      auto at = [&](int32_t r, int32_t col) -> int32_t { return S[r][col * 3 + c]; };
+      int32_t diff = 0;
+      if constexpr (Form == PrintForm::Faint) {
+        diff = at(cr(i + dir.pos[0].dr), cc(j + dir.pos[0].dc)) - at(cr(i + dir.neg[0].dr), cc(j + dir.neg[0].dc));
+      } else if constexpr (Form == PrintForm::AxialHorizontal) {
+        for (int32_t k = -1; k <= 1; ++k)
+          if (i + k >= 0 && i + k <= H - 1) diff += at(i + k, cc(j + dir.sign)) - at(i + k, cc(j - dir.sign));
+      } else if constexpr (Form == PrintForm::AxialVertical) {
+        for (int32_t k = -1; k <= 1; ++k)
+          if (j + k >= 0 && j + k <= W - 1) diff += at(cr(i + dir.sign), j + k) - at(cr(i - dir.sign), j + k);
+      } else {
+        if (j == 0 || j == W - 1) {
+          diff = at(cr(i + dir.sign), j) - at(cr(i - dir.sign), j);
+        } else if (i == 0 || i == H - 1) {
+          diff = at(i, j + dir.u) - at(i, j - dir.u);
+        } else {
+          for (int k = 0; k < 3; ++k)
+            diff += at(i + dir.pos[k].dr, j + dir.pos[k].dc) - at(i + dir.neg[k].dr, j + dir.neg[k].dc);
+        }
+      }
+      int32_t v;
+      if (std::abs(diff) > T) v = diff > 0 ? 255 : 0;
+      else v = lead[c];
+      d[j * 3 + c] = static_cast<uint8_t>(v);
+    }
+  }
+}
+
 void BlockPrintRun(EffectState& st, const PrintDirection& dir) {
   RunFrame f(st, 2);
   const int32_t T = st.P(1);
   const int32_t W = f.Width(), H = f.Height();
   uint8_t* const* S = f.Rows(0);
-  auto cr = [H](int32_t r) { return r < 0 ? 0 : (r > H - 1 ? H - 1 : r); };
-  auto cc = [W](int32_t c) { return c < 0 ? 0 : (c > W - 1 ? W - 1 : c); };
-  for (int32_t i = 0; i < H; ++i) {
-    uint8_t* d = f.Row(1, i);
-    for (int32_t j = 0; j < W; ++j) {
-      const uint8_t* lead = S[cr(i + dir.lead.dr)] + cc(j + dir.lead.dc) * 3;
-      for (int c = 0; c < 3; ++c) {
-        auto at = [&](int32_t r, int32_t col) -> int32_t { return S[r][col * 3 + c]; };
-        int32_t diff = 0;
-        switch (dir.form) {
-          case PrintForm::Faint:
-            diff = at(cr(i + dir.pos[0].dr), cc(j + dir.pos[0].dc)) - at(cr(i + dir.neg[0].dr), cc(j + dir.neg[0].dc));
-            break;
-          case PrintForm::AxialHorizontal:
-            for (int32_t k = -1; k <= 1; ++k)
-              if (i + k >= 0 && i + k <= H - 1) diff += at(i + k, cc(j + dir.sign)) - at(i + k, cc(j - dir.sign));
-            break;
-          case PrintForm::AxialVertical:
-            for (int32_t k = -1; k <= 1; ++k)
-              if (j + k >= 0 && j + k <= W - 1) diff += at(cr(i + dir.sign), j + k) - at(cr(i - dir.sign), j + k);
-            break;
-          case PrintForm::Diagonal:
-            if (j == 0 || j == W - 1) {
-              diff = at(cr(i + dir.sign), j) - at(cr(i - dir.sign), j);
-            } else if (i == 0 || i == H - 1) {
-              diff = at(i, j + dir.u) - at(i, j - dir.u);
-            } else {
-              for (int k = 0; k < 3; ++k)
-                diff += at(i + dir.pos[k].dr, j + dir.pos[k].dc) - at(i + dir.neg[k].dr, j + dir.neg[k].dc);
-            }
-            break;
-        }
-        int32_t v;
-        if (std::abs(diff) > T) v = diff > 0 ? 255 : 0;
-        else v = lead[c];
-        d[j * 3 + c] = static_cast<uint8_t>(v);
-      }
-    }
-    i = f.StepUp(i, H);
-  }
+  const PrintDirection d = dir;
+  auto row = d.form == PrintForm::Faint             ? BlockPrintRow<PrintForm::Faint>
+             : d.form == PrintForm::AxialHorizontal ? BlockPrintRow<PrintForm::AxialHorizontal>
+             : d.form == PrintForm::AxialVertical   ? BlockPrintRow<PrintForm::AxialVertical>
+                                                    : BlockPrintRow<PrintForm::Diagonal>;
+  ParallelRows(f.State(), H, [&](int32_t i) { row(S, f.Row(1, i), i, W, H, T, d); });
   f.WriteBack(1);
 }
 

@@ -5,6 +5,7 @@
 #include "app/pixel.h"
 #include "filters/art_area/art_steps.h"
 #include "filters/art_line/art_line.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -35,7 +36,7 @@ void PenDrawing1Run(EffectState& st, PenOut out) {
   const int32_t p1 = st.P(1), p2 = st.P(2), p3 = st.P(3);
   const int32_t w = f.Width(), h = f.Height();
   uint8_t* const* s = f.Rows(0);
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(f.State(), h, [&](int32_t y) {
     const uint8_t* row = s[y];
     uint8_t* d = f.Row(1, y);
     for (int32_t x = 0; x < w; ++x) {
@@ -68,8 +69,7 @@ void PenDrawing1Run(EffectState& st, PenOut out) {
       };
       WriteDecisions(out, decide(p[2], dr), decide(p[1], dg), decide(p[0], db), d + x * 3);
     }
-    y = f.StepUp(y, h);
-  }
+  });
   f.WriteBack(1);
 }
 
@@ -81,7 +81,7 @@ void PenDrawing2Run(EffectState& st, PenOut out) {
   const int32_t p1 = st.P(1);
   const int32_t w = f.Width(), h = f.Height();
   uint8_t* const* s = f.Rows(0);
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(f.State(), h, [&](int32_t y) {
     uint8_t* d = f.Row(1, y);
     const int32_t ym = y > 0 ? y - 1 : y, yp = y < h - 1 ? y + 1 : y;
     const uint8_t* rm = s[ym];
@@ -119,8 +119,7 @@ void PenDrawing2Run(EffectState& st, PenOut out) {
         WriteDecisions(out, vr > p1 ? 255 : 0, vg > p1 ? 255 : 0, vb > p1 ? 255 : 0, d + x0);
       }
     }
-    y = f.StepUp(y, h);
-  }
+  });
   f.WriteBack(1);
 }
 

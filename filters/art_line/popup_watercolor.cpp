@@ -8,6 +8,7 @@
 #include "filters/art_area/art_steps.h"
 #include "filters/art_line/art_line.h"
 #include "filters/art_line/line_steps.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -105,7 +106,7 @@ void PopUpRun(EffectState& st, int kind, PopOut out) {
   const bool active = kind == 2 || PopUpBandCurve(p1, curve);
   const int32_t w = f.Width(), h = f.Height();
   const long double contrast = static_cast<long double>(p2);
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(f.State(), h, [&](int32_t y) {
     uint8_t* row = f.Row(0, y);
     for (int32_t x = 0; active && x < w; ++x) {
       uint8_t* p = row + x * 3;
@@ -144,8 +145,7 @@ void PopUpRun(EffectState& st, int kind, PopOut out) {
         else ApplyColorRule(out, r, g, b, p);
       }
     }
-    y = f.StepUp(y, h);
-  }
+  });
   f.WriteBack(0);
 }
 
@@ -158,7 +158,7 @@ void Watercolor2Run(EffectState& st, bool bold, Tone tone) {
   const int32_t p1 = st.P(1);
   const int32_t w = f.Width(), h = f.Height();
   uint8_t* const* s = f.Rows(0);
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(f.State(), h, [&](int32_t y) {
     uint8_t* d = f.Row(1, y);
     const uint8_t* baseRow = s[bold ? (y > 0 ? y - 1 : 0) : y];
     const uint8_t* farRow = s[y < h - 1 ? y + 1 : h - 1];
@@ -185,8 +185,7 @@ void Watercolor2Run(EffectState& st, bool bold, Tone tone) {
       ClampChannels(tr, tg, tb, 0, 255, 0, 255, 0, 255);
       PutRgb(d + x * 3, tr, tg, tb);
     }
-    y = f.StepUp(y, h);
-  }
+  });
   f.WriteBack(1);
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/numeric.h"
 #include "filters/basic/basic_filters.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -81,8 +82,12 @@ void FlatDithering(EffectState& st) {
 
   RunFrame f(st, 1);
   const int32_t width = f.Width(), height = f.Height();
-  int64_t band = 0;
-  for (int32_t y0 = 0; y0 < height; ++band) {
+  // Bands of cells are independent and run in parallel; progress is one step per band, at the
+  // band's top row.
+  const int32_t bands = height <= 0 ? 0 : static_cast<int32_t>((height + nomH - 1) / nomH);
+  auto top = [nomH](int32_t band) { return static_cast<int32_t>(band * nomH); };
+  ParallelSteps(st, bands, height, top, [&](int32_t band) {
+    const int32_t y0 = top(band);
     const int64_t ch = y0 + nomH > height ? height - y0 : nomH;
     const int64_t cy = CentreFromHeight(Shape) ? h - ch - 1 : h;
     for (int64_t y = 0; y < ch; ++y) {
@@ -102,10 +107,7 @@ void FlatDithering(EffectState& st) {
         }
       }
     }
-    // One progress step per band, at the band's top row.
-    const int32_t next = f.StepUp(y0, height);
-    y0 = next >= height ? height : static_cast<int32_t>(y0 + nomH > height ? height : y0 + nomH);
-  }
+  });
   f.WriteBack(0);
 }
 

@@ -2,6 +2,7 @@
 // sesame noise and meshes. None of them reads the picture; every pixel is written with the low
 // eight bits of the chosen colour's slots, and every pattern is anchored at the top-left pixel.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/random.h"
 #include "filters/basic/basic_filters.h"
 #include "filters/basic/threshold_tables.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -29,15 +31,13 @@ inline void Put(uint8_t* p, const Bgr& c) {
   p[2] = c.r;
 }
 
-// Row loop shared by the flat generators: `paint(row, y)` writes one whole row.
+// Row loop shared by the flat generators: `paint(row, w, y)` writes one whole row and nothing
+// else (its own line-set state included), so the rows run in parallel bands.
 template <typename Paint>
 void PaintRows(EffectState& st, Paint paint) {
   RunFrame f(st, 1);
   const int32_t w = f.Width(), h = f.Height();
-  for (int32_t y = 0; y < h; ++y) {
-    paint(f.Row(0, y), w, y);
-    y = f.StepUp(y, h);
-  }
+  ParallelRows(st, h, [&](int32_t y) { paint(f.Row(0, y), w, y); });
   f.WriteBack(0);
 }
 
@@ -118,9 +118,10 @@ void CubeMeshDashed(EffectState& st, Coord s, Coord t) {
   const Bgr back = SlotColour(st, 1);
   const Bgr fill = SlotColour(st, 4);
   const int64_t w = st.P(8);
-  Lines stripe(SlotSum(st, 7, 8), w);
-  Lines dash(2 * w, w);
+  const Lines stripeSet(SlotSum(st, 7, 8), w);
+  const Lines dashSet(2 * w, w);
   PaintRows(st, [&](uint8_t* row, int32_t width, int32_t y) {
+    Lines stripe = stripeSet, dash = dashSet;
     const bool sx = StartRow(stripe, s, y);
     const bool tx = StartRow(dash, t, y);
     for (int32_t x = 0; x < width; ++x, row += 3) {
@@ -136,8 +137,9 @@ void CubeMeshDashed(EffectState& st, Coord s, Coord t) {
 void TwoSets(EffectState& st, Coord c1, int64_t p1, int64_t w1, Coord c2, int64_t p2, int64_t w2, bool exclusive) {
   const Bgr back = SlotColour(st, 1);
   const Bgr fill = SlotColour(st, 4);
-  Lines a(p1, w1), b(p2, w2);
+  const Lines setA(p1, w1), setB(p2, w2);
   PaintRows(st, [&](uint8_t* row, int32_t width, int32_t y) {
+    Lines a = setA, b = setB;
     const bool ax = StartRow(a, c1, y);
     const bool bx = StartRow(b, c2, y);
     for (int32_t x = 0; x < width; ++x, row += 3) {
@@ -188,7 +190,7 @@ void TileRows(EffectState& st, int64_t W, int64_t H, Pick pick) {
   RunFrame f(st, 1);
   const int32_t w = f.Width(), h = f.Height();
   const TileColumns cols(W, H, w);
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(st, h, [&](int32_t y) {
     const int64_t v = y % H;
     const int64_t b = 500 * v / H;
     const int64_t vW = v * W;
@@ -198,8 +200,7 @@ void TileRows(EffectState& st, int64_t W, int64_t H, Pick pick) {
       Put(row, pick(cols.At(static_cast<size_t>(u), b, vW), u, v));
       if (++u == W) u = 0;
     }
-    y = f.StepUp(y, h);
-  }
+  });
   f.WriteBack(0);
 }
 
@@ -272,15 +273,23 @@ void FilterFlatButtonTile(EffectState& st) {
   });
 }
 
-// Speckle: one draw per pixel in row order; fill where draw % 1001 <= P1.
+// Speckle: one draw per pixel in row order; fill where draw % 1001 <= P1. Row y starts after the
+// y × w draws of the rows above it, so the rows run in parallel bands; the shared generator is
+// left after the draws of every row (of the rows reached, after a cancel).
 void FilterFlatSesameNoise(EffectState& st) {
   const int32_t density = st.P(1);
   const Bgr back = SlotColour(st, 2);
   const Bgr fill = SlotColour(st, 5);
   RandomSeedFromClock();
-  PaintRows(st, [&](uint8_t* row, int32_t w, int32_t) {
-    for (int32_t x = 0; x < w; ++x, row += 3) Put(row, RandomNext() % 1001 <= density ? fill : back);
+  const uint64_t start = RandomGetState();
+  std::atomic<int64_t> rowsDone{0};
+  const int64_t width = st.EffectImage.Width();
+  PaintRows(st, [&](uint8_t* row, int32_t w, int32_t y) {
+    RowRandom r{RandomStateAfter(start, static_cast<uint64_t>(y) * static_cast<uint64_t>(w))};
+    for (int32_t x = 0; x < w; ++x, row += 3) Put(row, r.Next() % 1001 <= density ? fill : back);
+    rowsDone.fetch_add(1, std::memory_order_relaxed);
   });
+  RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(rowsDone.load()) * static_cast<uint64_t>(width)));
 }
 
 }  // namespace kavrin

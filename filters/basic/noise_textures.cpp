@@ -4,6 +4,8 @@
 // keep three walkers (handled, and drawing, in the order R, G, B) and store each into its own
 // channel; grey textures keep one walker and store it into all three bytes. The input pixels only
 // give the size.
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 
@@ -11,6 +13,7 @@
 #include "app/pixel.h"
 #include "app/random.h"
 #include "filters/basic/basic_filters.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -23,14 +26,89 @@ constexpr int ByteOf(int k) {
   return NW == 3 ? 2 - k : 0;
 }
 
+// The remainder of a draw (0 .. 2^31 − 1) by a step size a != 0 through a multiply: for a
+// non-negative x, x % a is x mod |a|, and a 64-bit reciprocal of |a| gives that exactly for every
+// 32-bit x and |a| (also |a| = 2^31 and 1).
+class StepSize {
+ public:
+  explicit StepSize(int32_t a) : a_(a), d_(a < 0 ? 0u - static_cast<uint32_t>(a) : static_cast<uint32_t>(a)) {
+    m_ = d_ != 0 ? UINT64_MAX / d_ + 1 : 0;
+  }
+  bool Zero() const { return a_ == 0; }
+  int32_t Of(int32_t x) const {
+    const uint64_t low = m_ * static_cast<uint32_t>(x);
+    return static_cast<int32_t>((static_cast<unsigned __int128>(low) * d_) >> 64);
+  }
+
+ private:
+  int32_t a_;
+  uint32_t d_;
+  uint64_t m_;
+};
+
+// k steps of the shared generator as one affine map s -> mul × s + add (mod 2^64), k = 0 .. 12.
+struct Jump {
+  uint64_t mul, add;
+};
+constexpr std::array<Jump, 13> MakeJumps() {
+  constexpr uint64_t kMul = (uint64_t{346} << 32) + 20021u;
+  std::array<Jump, 13> j{};
+  j[0] = {1, 0};
+  for (size_t k = 1; k < j.size(); ++k) j[k] = {j[k - 1].mul * kMul, j[k - 1].add * kMul + 1};
+  return j;
+}
+constexpr std::array<Jump, 13> kJumps = MakeJumps();
+
+// The shared generator held in a local for the length of a walk: the same draws in the same
+// order as NoiseWalkStep and RandomNext % 255 make; Save() hands the state back. The draws of one
+// pixel are formed side by side from the state before them (draw i from i steps ahead), so only
+// one multiply per pixel waits for the one before.
+struct Walk {
+  RowRandom r;
+  explicit Walk(uint64_t s) : r{s} {}
+  Walk() : r{RandomGetState()} {}
+  void Save() const { RandomSetState(r.s); }
+
+  // Draw i (1-based) after the current state, without moving it.
+  int32_t Ahead(size_t i) const {
+    const uint64_t s = kJumps[i].mul * r.s + kJumps[i].add;
+    return static_cast<int32_t>((s >> 32) & 0x7fffffffu);
+  }
+  void Skip(size_t n) { r.s = kJumps[n].mul * r.s + kJumps[n].add; }
+
+  template <int NW>
+  void Start(int64_t (&v)[NW]) {
+    for (int k = 0; k < NW; ++k) v[k] = Ahead(static_cast<size_t>(k) + 1) % 255;
+    Skip(NW);
+  }
+  // One step of every walker: a coin (draw % 2) and, for a step size other than 0, a distance
+  // (draw % a) each; with a step size of 0 only the coins are drawn and nothing moves.
+  template <int NW>
+  void Step(int64_t (&v)[NW], const StepSize& a) {
+    if (a.Zero()) {
+      Skip(NW);
+      return;
+    }
+    for (int k = 0; k < NW; ++k) {
+      const int32_t coin = Ahead(2 * static_cast<size_t>(k) + 1) % 2;
+      const int32_t s = a.Of(Ahead(2 * static_cast<size_t>(k) + 2));
+      v[k] += coin == 1 ? s : -s;
+    }
+    Skip(2 * NW);
+  }
+};
+
+// Draws one step takes.
+inline uint64_t DrawsPerStep(const StepSize& a) { return a.Zero() ? 1 : 2; }
+
 template <int NW>
-inline void StartWalkers(int64_t (&v)[NW]) {
-  for (int k = 0; k < NW; ++k) v[k] = RandomNext() % 255;
+inline void StartWalkers(int64_t (&v)[NW], Walk& g) {
+  g.Start(v);
 }
 
 template <int NW>
-inline void StepAll(int64_t (&v)[NW], int32_t a) {
-  for (int k = 0; k < NW; ++k) NoiseWalkStep(v[k], a);
+inline void StepAll(int64_t (&v)[NW], const StepSize& a, Walk& g) {
+  g.Step(v, a);
 }
 
 inline int64_t ClampWalker(int64_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
@@ -81,15 +159,16 @@ int32_t EightTimes(int32_t a) {
 template <int NW, bool Vert>
 void LineNoise(EffectState& st) {
   RunFrame f(st, 1);
-  const int32_t a = st.P(1);
+  const StepSize a(st.P(1));
   const int32_t w = f.Width(), h = f.Height();
+  Walk g;
   int64_t v[NW];
-  StartWalkers(v);
+  StartWalkers(v, g);
   if constexpr (!Vert) {
     for (int32_t y = 0; y < h; ++y) {
       uint8_t* p = f.Row(0, y);
       for (int32_t x = 0; x < w; ++x, p += 3) {
-        StepAll(v, a);
+        StepAll(v, a, g);
         ClampStore(v, p);
       }
       y = f.StepUp(y, h);
@@ -99,12 +178,13 @@ void LineNoise(EffectState& st) {
     for (int32_t x = 0; x < w; ++x) {
       const size_t off = static_cast<size_t>(x) * 3;
       for (int32_t y = 0; y < h; ++y) {
-        StepAll(v, a);
+        StepAll(v, a, g);
         ClampStore(v, rows[y] + off);
       }
       x = f.StepUp(x, w);
     }
   }
+  g.Save();
   f.WriteBack(0);
 }
 
@@ -115,25 +195,27 @@ void LineNoise(EffectState& st) {
 template <int NW, int Variant>
 void StoneNoise(EffectState& st) {
   RunFrame f(st, 1);
-  const int32_t a = st.P(1);
-  const int32_t a8 = EightTimes(a);
+  const StepSize a(st.P(1));
+  const StepSize a8(EightTimes(st.P(1)));
   const int32_t w = f.Width(), h = f.Height();
+  Walk g;
   int64_t v[NW] = {};
-  if constexpr (Variant != 3) StartWalkers(v);
+  if constexpr (Variant != 3) StartWalkers(v, g);
   for (int32_t y = 0; y < h; ++y) {
     uint8_t* p = f.Row(0, y);
     const uint8_t* prev = y > 0 ? f.Row(0, y - 1) : nullptr;
     for (int32_t x = 0; x < w; ++x, p += 3) {
-      if constexpr (Variant == 3) StartWalkers(v);
-      if constexpr (Variant == 2) StepAll(v, a8);
+      if constexpr (Variant == 3) StartWalkers(v, g);
+      if constexpr (Variant == 2) StepAll(v, a8, g);
       // Rows below the first are pulled towards the row above; every pixel then takes two steps.
       if (prev) BlendWithRow(v, prev, w, x);
-      StepAll(v, a);
-      StepAll(v, a);
+      StepAll(v, a, g);
+      StepAll(v, a, g);
       ClampStore(v, p);
     }
     y = f.StepUp(y, h);
   }
+  g.Save();
   f.WriteBack(0);
 }
 
@@ -141,16 +223,17 @@ void StoneNoise(EffectState& st) {
 // pulled towards both; the walk runs through all three passes.
 template <int NW>
 void CrossNoise(EffectState& st) {
-  const int32_t a = st.P(1);
+  const StepSize a(st.P(1));
   RandomSeedFromClock();  // once per run, before the copies are filled
   RunFrame f(st, 2);
   const int32_t w = f.Width(), h = f.Height();
+  Walk g;
   int64_t v[NW];
-  StartWalkers(v);
+  StartWalkers(v, g);
   for (int32_t y = 0; y < h; ++y) {
     uint8_t* p = f.Row(0, y);
     for (int32_t x = 0; x < w; ++x, p += 3) {
-      StepAll(v, a);
+      StepAll(v, a, g);
       ClampStore(v, p);
     }
     y = f.StepUp(y, h);
@@ -159,7 +242,7 @@ void CrossNoise(EffectState& st) {
   for (int32_t x = 0; x < w; ++x) {
     const size_t off = static_cast<size_t>(x) * 3;
     for (int32_t y = 0; y < h; ++y) {
-      StepAll(v, a);
+      StepAll(v, a, g);
       ClampStore(v, rows2[y] + off);
     }
     x = f.StepUp(x, w);
@@ -170,11 +253,12 @@ void CrossNoise(EffectState& st) {
     for (int32_t x = 0; x < w; ++x, p1 += 3, p2 += 3) {
       // The divisor is 2 although three values are added; the clamp brings the sum back.
       for (int k = 0; k < NW; ++k) v[k] = (v[k] + p1[ByteOf<NW>(k)] + p2[ByteOf<NW>(k)]) / 2;
-      StepAll(v, a);
+      StepAll(v, a, g);
       ClampStore(v, p2);
     }
     y = f.StepUp(y, h);
   }
+  g.Save();
   f.WriteBack(1);
 }
 
@@ -182,67 +266,118 @@ enum class CloudGray { None, Weighted, Average, Lightness };
 
 // One pixel of a faded-clouds sweep: first line two steps, other lines a blend and a step.
 template <typename Blend>
-inline void SweepPixel(int64_t (&v)[3], int32_t a, bool firstLine, const Blend& blend, uint8_t* p) {
+inline void SweepPixel(int64_t (&v)[3], const StepSize& a, Walk& g, bool firstLine, const Blend& blend, uint8_t* p) {
   if (firstLine)
-    StepAll(v, a);
+    StepAll(v, a, g);
   else
     blend();
-  StepAll(v, a);
+  StepAll(v, a, g);
   ClampStore(v, p);
 }
 
 // Faded clouds: four walks sweep the picture from the four sides into four copies, each pulled
 // towards the line it has just made; their average, moved by one more step, is the texture.
+// Each sweep is a walk and runs in order, but the four sweeps fill separate copies and draw a
+// known number of values each (three starts, then three steps per pixel and three more on the
+// first line): with more than one thread they run side by side, each from the generator state
+// after the draws of the sweeps before it, and only the first reports progress. The last pass
+// starts every pixel afresh from the average and draws three steps, so its rows run in parallel
+// bands from the state after the draws of the rows above.
 template <CloudGray Gray>
 void FadedClouds(EffectState& st) {
-  const int32_t a = st.P(1);
+  const StepSize a(st.P(1));
   RandomSeedFromClock();  // once per run, before the copies are filled
   RunFrame f(st, 4);
   const int32_t w = f.Width(), h = f.Height();
-  int64_t v[3];
-
-  // Pass 1: rows top to bottom, pulled towards the row above.
-  StartWalkers(v);
-  for (int32_t y = 0; y < h; ++y) {
-    uint8_t* p = f.Row(0, y);
-    const uint8_t* prev = y > 0 ? f.Row(0, y - 1) : nullptr;
-    for (int32_t x = 0; x < w; ++x, p += 3)
-      SweepPixel(
-          v, a, y == 0, [&] { BlendWithRow(v, prev, w, x); }, p);
-    y = f.StepUp(y, h);
-  }
-  // Pass 2: rows bottom to top, pulled towards the row below.
-  StartWalkers(v);
-  for (int32_t y = h - 1; y >= 0; --y) {
-    uint8_t* p = f.Row(1, y);
-    const uint8_t* prev = y < h - 1 ? f.Row(1, y + 1) : nullptr;
-    for (int32_t x = 0; x < w; ++x, p += 3)
-      SweepPixel(
-          v, a, y == h - 1, [&] { BlendWithRow(v, prev, w, x); }, p);
-    y = f.StepDown(y, h);
-  }
-  // Pass 3: columns left to right, pulled towards the column on the left.
   uint8_t* const* rows3 = f.Rows(2);
-  StartWalkers(v);
-  for (int32_t x = 0; x < w; ++x) {
-    const size_t off = static_cast<size_t>(x) * 3;
-    for (int32_t y = 0; y < h; ++y)
-      SweepPixel(
-          v, a, x == 0, [&] { BlendWithColumn(v, rows3, x - 1, h, y); }, rows3[y] + off);
-    x = f.StepUp(x, w);
-  }
-  // Pass 4: columns right to left, pulled towards the column on the right.
   uint8_t* const* rows4 = f.Rows(3);
-  StartWalkers(v);
-  for (int32_t x = w - 1; x >= 0; --x) {
-    const size_t off = static_cast<size_t>(x) * 3;
-    for (int32_t y = 0; y < h; ++y)
-      SweepPixel(
-          v, a, x == w - 1, [&] { BlendWithColumn(v, rows4, x + 1, h, y); }, rows4[y] + off);
-    x = f.StepDown(x, w);
+
+  // steps: the progress step after each line (cancel test, report, pump); otherwise the line
+  // loop only tests the cancel flag.
+  auto sweep = [&](int pass, Walk& g, bool steps) {
+    int64_t v[3];
+    StartWalkers(v, g);
+    switch (pass) {
+      case 1:  // rows top to bottom, pulled towards the row above
+        for (int32_t y = 0; y < h; ++y) {
+          uint8_t* p = f.Row(0, y);
+          const uint8_t* prev = y > 0 ? f.Row(0, y - 1) : nullptr;
+          for (int32_t x = 0; x < w; ++x, p += 3)
+            SweepPixel(
+                v, a, g, y == 0, [&] { BlendWithRow(v, prev, w, x); }, p);
+          if (steps)
+            y = f.StepUp(y, h);
+          else if (st.Cancelled())
+            break;
+        }
+        break;
+      case 2:  // rows bottom to top, pulled towards the row below
+        for (int32_t y = h - 1; y >= 0; --y) {
+          uint8_t* p = f.Row(1, y);
+          const uint8_t* prev = y < h - 1 ? f.Row(1, y + 1) : nullptr;
+          for (int32_t x = 0; x < w; ++x, p += 3)
+            SweepPixel(
+                v, a, g, y == h - 1, [&] { BlendWithRow(v, prev, w, x); }, p);
+          if (steps)
+            y = f.StepDown(y, h);
+          else if (st.Cancelled())
+            break;
+        }
+        break;
+      case 3:  // columns left to right, pulled towards the column on the left
+        for (int32_t x = 0; x < w; ++x) {
+          const size_t off = static_cast<size_t>(x) * 3;
+          for (int32_t y = 0; y < h; ++y)
+            SweepPixel(
+                v, a, g, x == 0, [&] { BlendWithColumn(v, rows3, x - 1, h, y); }, rows3[y] + off);
+          if (steps)
+            x = f.StepUp(x, w);
+          else if (st.Cancelled())
+            break;
+        }
+        break;
+      default:  // columns right to left, pulled towards the column on the right
+        for (int32_t x = w - 1; x >= 0; --x) {
+          const size_t off = static_cast<size_t>(x) * 3;
+          for (int32_t y = 0; y < h; ++y)
+            SweepPixel(
+                v, a, g, x == w - 1, [&] { BlendWithColumn(v, rows4, x + 1, h, y); }, rows4[y] + off);
+          if (steps)
+            x = f.StepDown(x, w);
+          else if (st.Cancelled())
+            break;
+        }
+        break;
+    }
+  };
+
+  Walk g;
+  if (ParallelRowsConcurrency() <= 1) {
+    for (int pass = 1; pass <= 4; ++pass) sweep(pass, g, true);
+  } else {
+    const uint64_t perPixel = 3 * DrawsPerStep(a);
+    const uint64_t pixels = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+    const uint64_t rowSweep = 3 + perPixel * (pixels + (h > 0 ? static_cast<uint64_t>(w) : 0));
+    const uint64_t colSweep = 3 + perPixel * (pixels + (w > 0 ? static_cast<uint64_t>(h) : 0));
+    Walk g2(RandomStateAfter(g.r.s, rowSweep));
+    Walk g3(RandomStateAfter(g2.r.s, rowSweep));
+    Walk g4(RandomStateAfter(g3.r.s, colSweep));
+    const uint64_t after = RandomStateAfter(g4.r.s, colSweep);
+    tbb::task_group others;
+    others.run([&] { sweep(2, g2, false); });
+    others.run([&] { sweep(3, g3, false); });
+    others.run([&] { sweep(4, g4, false); });
+    sweep(1, g, true);
+    others.wait();
+    g.r.s = after;
   }
   // Pass 5: the average of the four sweeps, one more step, into the first copy.
-  for (int32_t y = 0; y < h; ++y) {
+  const uint64_t start = g.r.s;
+  const uint64_t rowDraws = static_cast<uint64_t>(w) * 3 * DrawsPerStep(a);
+  std::atomic<int64_t> rowsDone{0};
+  ParallelRows(st, h, [&](int32_t y) {
+    Walk r(RandomStateAfter(start, static_cast<uint64_t>(y) * rowDraws));
+    int64_t u[3];
     uint8_t* p1 = f.Row(0, y);
     const uint8_t* p2 = f.Row(1, y);
     const uint8_t* p3 = f.Row(2, y);
@@ -250,29 +385,30 @@ void FadedClouds(EffectState& st) {
     for (int32_t x = 0; x < w; ++x, p1 += 3, p2 += 3, p3 += 3, p4 += 3) {
       for (int k = 0; k < 3; ++k) {
         const int b = 2 - k;
-        v[k] = (int32_t{p1[b]} + p2[b] + p3[b] + p4[b]) / 4;
+        u[k] = (int32_t{p1[b]} + p2[b] + p3[b] + p4[b]) / 4;
       }
-      StepAll(v, a);
-      int32_t r = static_cast<int32_t>(ClampWalker(v[0]));
-      int32_t g = static_cast<int32_t>(ClampWalker(v[1]));
-      int32_t b = static_cast<int32_t>(ClampWalker(v[2]));
+      StepAll(u, a, r);
+      int32_t r8 = static_cast<int32_t>(ClampWalker(u[0]));
+      int32_t g8 = static_cast<int32_t>(ClampWalker(u[1]));
+      int32_t b8 = static_cast<int32_t>(ClampWalker(u[2]));
       if constexpr (Gray == CloudGray::None) {
-        p1[0] = static_cast<uint8_t>(b);
-        p1[1] = static_cast<uint8_t>(g);
-        p1[2] = static_cast<uint8_t>(r);
+        p1[0] = static_cast<uint8_t>(b8);
+        p1[1] = static_cast<uint8_t>(g8);
+        p1[2] = static_cast<uint8_t>(r8);
       } else {
         int32_t gray;
         if constexpr (Gray == CloudGray::Weighted)
-          gray = GrayWeightedExt(r, g, b);
+          gray = GrayWeightedExt(r8, g8, b8);
         else if constexpr (Gray == CloudGray::Average)
-          gray = GrayAverage(r, g, b);
+          gray = GrayAverage(r8, g8, b8);
         else
-          gray = GrayLightness(r, g, b);
+          gray = GrayLightness(r8, g8, b8);
         p1[0] = p1[1] = p1[2] = static_cast<uint8_t>(gray);
       }
     }
-    y = f.StepUp(y, h);
-  }
+    rowsDone.fetch_add(1, std::memory_order_relaxed);
+  });
+  RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(rowsDone.load()) * rowDraws));
   f.WriteBack(0);
 }
 

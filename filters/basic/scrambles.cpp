@@ -4,6 +4,7 @@
 
 #include "app/numeric.h"
 #include "filters/basic/basic_filters.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -18,17 +19,30 @@ constexpr int32_t kWinShuffleTable[16] = {12, 8, 6, 15, 9, 13, 2, 11, 1, 4, 14, 
 // where doubling it cannot overflow (a band never needs to exceed the picture).
 int32_t GlassBand(int32_t half) { return 2 * ClampInt(half, 1, 1 << 29); }
 
-// The one-copy recodings share their loop: each row's bytes pass through `op`.
+// The one-copy recodings share their loop: each row's bytes pass through `op`. Rows are
+// independent and run in parallel bands.
 template <typename Op>
 void RecodeRows(EffectState& st, Op op) {
   RunFrame f(st, 1);
   const int32_t w = f.Width(), h = f.Height();
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(st, h, [&](int32_t y) {
     uint8_t* p = f.Row(0, y);
     for (int32_t x = 0; x < w; ++x, p += 3) op(p);
-    y = f.StepUp(y, h);
-  }
+  });
   f.WriteBack(0);
+}
+
+// A pass over bands of `band` rows (the last one shorter), in parallel: each band reads only the
+// input copy and writes only its own rows of the output; progress at each band's top row.
+template <typename Body>
+void Bands(EffectState& st, int32_t h, int32_t band, Body body) {
+  const int32_t count = h <= 0 ? 0 : static_cast<int32_t>((int64_t{h} + band - 1) / band);
+  ParallelSteps(
+      st, count, h, [band](int32_t i) { return static_cast<int32_t>(int64_t{i} * band); },
+      [&](int32_t i) {
+        const int32_t top = static_cast<int32_t>(int64_t{i} * band);
+        body(top, h - top < band ? h - top : band);
+      });
 }
 
 }  // namespace
@@ -68,12 +82,10 @@ void FilterWinHorzOnly(EffectState& st) {
   RunFrame f(st, 2);
   const int32_t w = f.Width(), h = f.Height();
   const size_t bytes = static_cast<size_t>(w) * 3;
-  for (int32_t top = 0; top < h; top += 16) {
-    const int32_t n = h - top < 16 ? h - top : 16;
+  Bands(st, h, 16, [&](int32_t top, int32_t n) {
     if (bytes > 0)
       for (int32_t j = 0; j < n; ++j) std::memcpy(f.Row(1, top + WinShuffleDest(j, n)), f.Row(0, top + j), bytes);
-    top = f.StepUp(top, h);
-  }
+  });
   f.WriteBack(1);
 }
 
@@ -81,7 +93,7 @@ void FilterWinHorzOnly(EffectState& st) {
 void FilterWinVertOnly(EffectState& st) {
   RunFrame f(st, 2);
   const int32_t w = f.Width(), h = f.Height();
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(st, h, [&](int32_t y) {
     const uint8_t* src = f.Row(0, y);
     uint8_t* dst = f.Row(1, y);
     for (int32_t left = 0; left < w; left += 16) {
@@ -94,8 +106,7 @@ void FilterWinVertOnly(EffectState& st) {
         d[2] = s[2];
       }
     }
-    y = f.StepUp(y, h);
-  }
+  });
   f.WriteBack(1);
 }
 
@@ -103,8 +114,7 @@ void FilterWinVertOnly(EffectState& st) {
 void FilterWinBoth(EffectState& st) {
   RunFrame f(st, 2);
   const int32_t w = f.Width(), h = f.Height();
-  for (int32_t top = 0; top < h; top += 16) {
-    const int32_t nr = h - top < 16 ? h - top : 16;
+  Bands(st, h, 16, [&](int32_t top, int32_t nr) {
     for (int32_t left = 0; left < w; left += 16) {
       const int32_t nc = w - left < 16 ? w - left : 16;
       for (int32_t i = 0; i < nr; ++i) {
@@ -119,8 +129,7 @@ void FilterWinBoth(EffectState& st) {
         }
       }
     }
-    top = f.StepUp(top, h);
-  }
+  });
   f.WriteBack(1);
 }
 
@@ -130,12 +139,10 @@ void FilterGlassHorzOnly(EffectState& st) {
   const int32_t band = GlassBand(st.P(1));
   const int32_t w = f.Width(), h = f.Height();
   const size_t bytes = static_cast<size_t>(w) * 3;
-  for (int32_t top = 0; top < h; top += band) {
-    const int32_t n = h - top < band ? h - top : band;
+  Bands(st, h, band, [&](int32_t top, int32_t n) {
     if (bytes > 0)
       for (int32_t i = 0; i < n; ++i) std::memcpy(f.Row(1, top + n - 1 - i), f.Row(0, top + i), bytes);
-    top = f.StepUp(top, h);
-  }
+  });
   f.WriteBack(1);
 }
 
@@ -144,7 +151,7 @@ void FilterGlassVertOnly(EffectState& st) {
   RunFrame f(st, 2);
   const int32_t block = GlassBand(st.P(1));
   const int32_t w = f.Width(), h = f.Height();
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(st, h, [&](int32_t y) {
     const uint8_t* src = f.Row(0, y);
     uint8_t* dst = f.Row(1, y);
     for (int32_t left = 0; left < w; left += block) {
@@ -157,8 +164,7 @@ void FilterGlassVertOnly(EffectState& st) {
         d[2] = s[2];
       }
     }
-    y = f.StepUp(y, h);
-  }
+  });
   f.WriteBack(1);
 }
 
@@ -168,8 +174,7 @@ void FilterGlassBoth(EffectState& st) {
   const int32_t block = GlassBand(st.P(1));
   const int32_t band = GlassBand(st.P(2));
   const int32_t w = f.Width(), h = f.Height();
-  for (int32_t top = 0; top < h; top += band) {
-    const int32_t n = h - top < band ? h - top : band;
+  Bands(st, h, band, [&](int32_t top, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
       const uint8_t* src = f.Row(0, top + i);
       uint8_t* dst = f.Row(1, top + n - 1 - i);
@@ -184,8 +189,7 @@ void FilterGlassBoth(EffectState& st) {
         }
       }
     }
-    top = f.StepUp(top, h);
-  }
+  });
   f.WriteBack(1);
 }
 

@@ -12,6 +12,7 @@
 #include "app/numeric.h"
 #include "app/random.h"
 #include "filters/basic/basic_filters.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -150,6 +151,14 @@ void SolidPattern(EffectState& st) {
   const int32_t n = Vert ? h : w;
   uint8_t* const* rows = f.Rows(0);
 
+  // The line counters A and B and the directions C and D start a line with depend on the lines
+  // before it only: one cheap pass in line order settles them, then the lines (rows, or the
+  // columns of a vertical pass) are written in parallel bands.
+  struct LineStart {
+    int64_t ab[NT];
+    uint8_t plan;
+  };
+  std::vector<LineStart> starts(static_cast<size_t>(lines > 0 ? lines : 0));
   Counter A, B;
   bool fc = true, fd = true;
   LinePlan<NT, Bounce> plans[4];
@@ -158,17 +167,28 @@ void SolidPattern(EffectState& st) {
     // same as doing it at each of its pixels.
     A.Normalize<Bounce>();
     B.Normalize<Bounce>();
-    int64_t ab[NT];
+    LineStart& ls = starts[static_cast<size_t>(line)];
     for (int k = 0; k < NT; ++k)
-      ab[k] = int64_t{t[static_cast<size_t>(k)][static_cast<size_t>(A.v)]} +
-              t[static_cast<size_t>(k)][static_cast<size_t>(B.v)];
-    LinePlan<NT, Bounce>& plan = plans[(fc ? 0 : 2) + (fd ? 0 : 1)];
+      ls.ab[k] = int64_t{t[static_cast<size_t>(k)][static_cast<size_t>(A.v)]} +
+                 t[static_cast<size_t>(k)][static_cast<size_t>(B.v)];
+    ls.plan = static_cast<uint8_t>((fc ? 0 : 2) + (fd ? 0 : 1));
+    LinePlan<NT, Bounce>& plan = plans[ls.plan];
     if (!plan.built) plan.Build(t, n, fc, fd);
+    if (n > 0) {
+      fc = plan.endC;
+      fd = plan.endD;
+    }
+    A.Advance<Bounce>(2);
+    B.Advance<Bounce>(1);
+  }
+  ParallelRows(st, lines, [&](int32_t line) {
+    const LineStart& ls = starts[static_cast<size_t>(line)];
+    const LinePlan<NT, Bounce>& plan = plans[ls.plan];
     for (int32_t i = 0; i < n; ++i) {
       uint8_t* p = Vert ? rows[i] + static_cast<size_t>(line) * 3 : rows[line] + static_cast<size_t>(i) * 3;
       uint8_t v[NT];
       for (int k = 0; k < NT; ++k) {
-        const int64_t s = ab[k] + plan.cd[static_cast<size_t>(k)][static_cast<size_t>(i)];
+        const int64_t s = ls.ab[k] + plan.cd[static_cast<size_t>(k)][static_cast<size_t>(i)];
         v[k] = Smooth ? Fold(s) : LowByte(s);
       }
       if constexpr (Color) {
@@ -179,14 +199,7 @@ void SolidPattern(EffectState& st) {
         p[0] = p[1] = p[2] = v[0];
       }
     }
-    if (n > 0) {
-      fc = plan.endC;
-      fd = plan.endD;
-    }
-    A.Advance<Bounce>(2);
-    B.Advance<Bounce>(1);
-    line = f.StepUp(line, lines);
-  }
+  });
   f.WriteBack(0);
 }
 
@@ -200,8 +213,10 @@ void GeometricPattern(EffectState& st) {
   const int32_t n = Vert ? h : w;
   uint8_t* const* rows = f.Rows(0);
   // The running counter starts at 0 and picks entry (counter mod 255): entry 255 is never read.
-  int32_t index = 0;
-  for (int32_t line = 0; line < lines; ++line) {
+  // Before line L it has counted L × n pixels, so every line knows its start and the lines run in
+  // parallel bands.
+  ParallelRows(st, lines, [&](int32_t line) {
+    int32_t index = static_cast<int32_t>((int64_t{line} * n) % 255);
     for (int32_t i = 0; i < n; ++i) {
       index = index == 254 ? 0 : index + 1;
       uint8_t* p = Vert ? rows[i] + static_cast<size_t>(line) * 3 : rows[line] + static_cast<size_t>(i) * 3;
@@ -213,8 +228,7 @@ void GeometricPattern(EffectState& st) {
         p[0] = p[1] = p[2] = static_cast<uint8_t>(t[0][static_cast<size_t>(index)]);
       }
     }
-    line = f.StepUp(line, lines);
-  }
+  });
   f.WriteBack(0);
 }
 

@@ -1,10 +1,12 @@
 // Sums of inverted channels (255 - v) over a cross: the row through a pixel reaching `reachX`
 // pixels to each side and its column reaching `reachY` pixels up and down, both cut at the
-// picture's border, the pixel itself counted once. Rows must be visited top to bottom: the
-// column sums slide down with them, the row sums come from one prefix table per row, so a pixel
-// costs O(1) whatever the reach.
+// picture's border, the pixel itself counted once. Rows asked for one after the other slide the
+// column sums down by a row; any other row (a band of a parallel pass starting, say) sums its
+// columns afresh. The row sums come from one prefix table per row, so a pixel costs O(1)
+// whatever the reach. One CrossSums per thread: SetRow changes it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,10 +20,16 @@ class CrossSums {
       : rows_(rows), w_(w), h_(h), reachX_(reachX < 0 ? 0 : reachX), reachY_(reachY < 0 ? 0 : reachY),
         stride_(static_cast<size_t>(w) * 3), pre_(stride_ + 3, 0), col_(stride_, 0) {}
 
-  // Moves to row y (y only grows).
+  // Moves to row y, 0 <= y < h.
   void SetRow(int32_t y) {
     const int32_t up = y < reachY_ ? y : reachY_;
     const int32_t down = reachY_ < h_ - 1 - y ? reachY_ : h_ - 1 - y;
+    if (y != y_ + 1) {  // not the next row: start the column sums over
+      std::fill(col_.begin(), col_.end(), 0);
+      top_ = y - up;
+      bottom_ = top_ - 1;
+    }
+    y_ = y;
     while (bottom_ < y + down) Add(++bottom_, 1);
     while (top_ < y - up) Add(top_++, -1);
     vertCount_ = up + down + 1;
@@ -53,6 +61,7 @@ class CrossSums {
   std::vector<int32_t> pre_;  // prefix sums of the current row, one entry per channel byte
   std::vector<int32_t> col_;  // column sums over rows top_..bottom_
   int32_t top_ = 0, bottom_ = -1, vertCount_ = 1;
+  int32_t y_ = -2;  // the current row (-2: none yet)
   const uint8_t* row_ = nullptr;
 };
 

@@ -3,6 +3,8 @@
 // (edge_window.h) and differ only in the step that turns the responses into the pixel.
 // Products and sums are 64-bit, so no slot value can overflow them; within the slider ranges
 // every value equals the 32-bit one.
+#include <memory>
+
 #include "filters/edge/edge_filters.h"
 #include "filters/edge/edge_window.h"
 #include "filters/edge/neighbourhood.h"
@@ -15,16 +17,16 @@ using namespace edge;
 
 inline int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
 
-// A per-channel rule new = rule(v, r) applied where |r| > T; below it `keep(v)`.
+// A per-channel rule new = rule(v, r) applied where |r| > T; below it `keep(v)`. Every value
+// it can give is worked out once, into a table over the channel value and the response.
 template <class Rule, class Keep>
 void PerChannel(EffectState& st, WindowShape shape, Rule rule, Keep keep) {
   const int64_t threshold = EdgeThreshold(st, shape);
-  RunEdgeEffect(st, shape, [&](const int64_t* r, const uint8_t* src, uint8_t* dst) {
-    for (int c = 0; c < 3; ++c) {
-      const int64_t v = src[c];
-      dst[c] = ClampByte64(Abs64(r[c]) > threshold ? rule(v, r[c]) : keep(v));
-    }
+  const int64_t emphasis = st.P(shape == WindowShape::Cross ? 3 : 2);
+  const auto table = std::make_unique<ChannelTable>(emphasis, [&](int64_t v, int64_t r) {
+    return ClampByte64(Abs64(r) > threshold ? rule(v, r) : keep(v));
   });
+  RunEdgeEffectPerChannel(st, shape, *table);
 }
 
 void Overpaint(EffectState& st, WindowShape shape) {

@@ -76,9 +76,10 @@ void FilterEmbossFaintTopToBottom(EffectState& st) {
 
 // ---- Curve ----
 //
-// Three passes, each with its own cancel test and progress run: smooth into the destination
-// (the mean of the pixel and its left, upper and upper-left neighbours that exist), copy that
-// back into the source, then the relief of the smoothed picture S into the destination.
+// Three passes in parallel row bands, each with its own cancel test and progress run: smooth
+// into the destination (the mean of the pixel and its left, upper and upper-left neighbours
+// that exist), copy that back into the source, then the relief of the smoothed picture S into
+// the destination.
 void FilterCurve(EffectState& st) {
   const int64_t dark = st.P(1);
   const int64_t baseR = st.P(2), baseG = st.P(3), baseB = st.P(4);
@@ -86,7 +87,7 @@ void FilterCurve(EffectState& st) {
   const int32_t w = f.Width(), h = f.Height();
   const size_t stride = static_cast<size_t>(w) * 3;
 
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(st, h, [&](int32_t y) {
     const uint8_t* cur = f.Row(0, y);
     const uint8_t* up = y > 0 ? f.Row(0, y - 1) : nullptr;
     uint8_t* out = f.Row(1, y);
@@ -103,15 +104,13 @@ void FilterCurve(EffectState& st) {
         out[o + c] = static_cast<uint8_t>(sum / count);
       }
     }
-    y = f.StepUp(y, h);
-  }
+  });
 
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(st, h, [&](int32_t y) {
     const uint8_t* from = f.Row(1, y);
     uint8_t* to = f.Row(0, y);
     for (size_t i = 0; i < stride; ++i) to[i] = from[i];
-    y = f.StepUp(y, h);
-  }
+  });
 
   NeighbourhoodPass(f, 0, 1, [&](const auto& n, uint8_t* dst) {
     const int64_t r = DiffPair<1, 1>(n, 2) + baseR;

@@ -1,10 +1,15 @@
 // Diffusion glow: the magnitude of each channel's high pass over a cross is added to it, the
 // colour is desaturated to 70 % and a random share of the pixels gets a random positive offset.
+#include <atomic>
+#include <memory>
+#include <vector>
+
 #include "app/pixel.h"
 #include "app/random.h"
 #include "filters/edge/cross_sums.h"
 #include "filters/edge/edge_filters.h"
 #include "filters/edge/neighbourhood.h"
+#include "filters/parallel_rows.h"
 
 namespace kavrin {
 
@@ -22,18 +27,38 @@ void FilterDiffusionGlow(EffectState& st) {
 
   RunFrame f(st, 2);
   const int32_t w = f.Width(), h = f.Height();
-  edge::CrossSums cross(f.Rows(0), w, h, reachX, reachY);
 
-  for (int32_t y = 0; y < h; ++y) {
-    cross.SetRow(y);
+  // A pixel's draws do not depend on its colours: one, and three more where the first (mod 101)
+  // is at most the density and the amount is not 0. One walk of the generator finds the state
+  // each row starts from, so the rows run in parallel bands and leave the generator where the
+  // one-row-after-another run leaves it.
+  std::vector<uint64_t> rowState(static_cast<size_t>(h) + 1);
+  {
+    RowRandom walk{RandomGetState()};
+    const uint64_t afterThree = RandomStateAfter(0, 3), mulThree = RandomStateAfter(1, 3) - afterThree;
+    for (int32_t y = 0; y < h; ++y) {
+      rowState[static_cast<size_t>(y)] = walk.s;
+      for (int32_t x = 0; x < w; ++x)
+        if (walk.Next() % 101 <= density && amount != 0) walk.s = walk.s * mulThree + afterThree;
+    }
+    rowState[static_cast<size_t>(h)] = walk.s;
+  }
+
+  ScratchPerThread<std::unique_ptr<edge::CrossSums>> crossPerThread;
+  std::atomic<int32_t> lastRow{-1};  // the highest finished row
+  const bool done = ParallelRows(st, h, [&](int32_t y) {
+    std::unique_ptr<edge::CrossSums>& cross = crossPerThread.local();
+    if (!cross) cross = std::make_unique<edge::CrossSums>(f.Rows(0), w, h, reachX, reachY);
+    cross->SetRow(y);
+    RowRandom random{rowState[static_cast<size_t>(y)]};
     uint8_t* out = f.Row(1, y);
     for (int32_t x = 0; x < w; ++x) {
       const size_t o = static_cast<size_t>(x) * 3;
-      const int32_t count = cross.Count(x);
+      const int32_t count = cross->Count(x);
       int32_t ch[3];
       for (int c = 0; c < 3; ++c) {
         const int32_t p = out[o + c];
-        const int32_t m = cross.Sum(x, c) / count;
+        const int32_t m = cross->Sum(x, c) / count;
         const int32_t t = (m + p) / 2;
         int64_t e = (t - 127) * gain / 100;
         if (e < 0) e = -e;
@@ -51,17 +76,22 @@ void FilterDiffusionGlow(EffectState& st) {
       HlsToRgb(hue, light, sat, r, g, bl);
       int64_t nr = r, ng = g, nb = bl;
       // Dot noise.
-      if (RandomNext() % 101 <= density) {
-        if (amount != 0) nr += RandomNext() % amount;
-        if (amount != 0) ng += RandomNext() % amount;
-        if (amount != 0) nb += RandomNext() % amount;
+      if (random.Next() % 101 <= density) {
+        if (amount != 0) nr += random.Next() % amount;
+        if (amount != 0) ng += random.Next() % amount;
+        if (amount != 0) nb += random.Next() % amount;
       }
       out[o] = ClampByte64(nb);
       out[o + 1] = ClampByte64(ng);
       out[o + 2] = ClampByte64(nr);
     }
-    y = f.StepUp(y, h);
-  }
+    int32_t seen = lastRow.load(std::memory_order_relaxed);
+    while (seen < y && !lastRow.compare_exchange_weak(seen, y, std::memory_order_relaxed)) {
+    }
+  });
+  // A cancelled run (its picture is not kept) leaves the generator after the highest finished
+  // row: on one thread (rows 0 .. k done), exactly where the one-row-after-another run leaves it.
+  RandomSetState(rowState[static_cast<size_t>(done ? h : lastRow.load() + 1)]);
   f.WriteBack(1);
 }
 

@@ -67,7 +67,8 @@ void Metallize(EffectState& st, unsigned steps) {
   int32_t emph[256];
   for (int32_t x = 0; x < 256; ++x) emph[x] = ClampByte64(Stretch(x, emphasis));
 
-  for (int32_t y = 0; y < h; ++y) {
+  // Each pixel on its own: rows in parallel bands.
+  ParallelRows(st, h, [&](int32_t y) {
     uint8_t* row = f.Row(0, y);
     for (int32_t x = 0; x < w; ++x) {
       uint8_t* p = row + static_cast<size_t>(x) * 3;
@@ -90,8 +91,7 @@ void Metallize(EffectState& st, unsigned steps) {
       p[1] = static_cast<uint8_t>(gr);
       p[2] = static_cast<uint8_t>(r);
     }
-    y = f.StepUp(y, h);
-  }
+  });
   f.WriteBack(0);
 }
 

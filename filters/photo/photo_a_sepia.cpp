@@ -4,6 +4,7 @@
 
 #include "app/numeric.h"
 #include "app/pixel.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -55,7 +56,7 @@ void RunSepia(EffectState& st) {
     lut[g][1] = static_cast<uint8_t>(gr);
     lut[g][2] = static_cast<uint8_t>(r);
   }
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {
     uint8_t* p = f.Row(0, y);
     for (int32_t x = 0; x < W; ++x, p += 3) {
       int32_t g;
@@ -70,8 +71,7 @@ void RunSepia(EffectState& st) {
       p[1] = t[1];
       p[2] = t[2];
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(0);
 }
 

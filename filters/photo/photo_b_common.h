@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "app/effect_state.h"
 #include "app/pixel.h"
@@ -33,6 +34,16 @@ void RunRowsInPlace(EffectState& st, RowFn fn) {
     fn(f.Row(0, y), w, y);
     y = f.StepUp(y, h);
   }
+  f.WriteBack(0);
+}
+
+// The same frame for rows that keep no state from one row to the next: the rows run in parallel
+// bands (fn is called with the row pointer, the width and the row index).
+template <class RowFn>
+void RunRowsInParallel(EffectState& st, RowFn fn) {
+  RunFrame f(st, 1);
+  const int32_t w = f.Width(), h = f.Height();
+  ParallelRows(st, h, [&](int32_t y) { fn(f.Row(0, y), w, y); });
   f.WriteBack(0);
 }
 
@@ -71,19 +82,41 @@ ChannelTable MakeClampedTable(Fn fn) {
 }
 
 // The 16-bit HLS route: channels widened to v × 257, converted, changed by `change(h, l, s)`,
-// converted back, each channel divided by 256 (truncated) and stored.
+// converted back, each channel divided by 256 (truncated) and stored. The result depends on the
+// colour alone, so each thread keeps the results of the colours it met last in a small table
+// indexed by a hash of the colour (a colour that is not there is converted and takes its slot).
 template <class Change>
 void RunHls16(EffectState& st, Change change) {
-  RunPixelsInPlace(st, [&](uint8_t* p) {
-    double h, l, s;
-    RgbToHls16(p[2] * 257, p[1] * 257, p[0] * 257, h, l, s);
-    change(h, l, s);
-    int32_t r, g, b;
-    HlsToRgb16(h, l, s, r, g, b);
-    p[0] = static_cast<uint8_t>(Clamp255(b / 256));
-    p[1] = static_cast<uint8_t>(Clamp255(g / 256));
-    p[2] = static_cast<uint8_t>(Clamp255(r / 256));
+  constexpr int HashBits = 14;
+  // Entry: bit 63 set when filled, the colour in bits 32..55, the result (B | G << 8 | R << 16) below.
+  using Cache = std::vector<uint64_t>;
+  ScratchPerThread<Cache> caches([] { return Cache(size_t{1} << HashBits, 0); });
+  RunFrame f(st, 1);
+  const int32_t w = f.Width(), h = f.Height();
+  ParallelRows(st, h, [&](int32_t y) {
+    uint64_t* cache = caches.local().data();
+    uint8_t* p = f.Row(0, y);
+    for (int32_t x = 0; x < w; ++x, p += 3) {
+      const uint32_t key = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+      const uint64_t tag = (uint64_t{1} << 63) | (uint64_t{key} << 32);
+      uint64_t& slot = cache[(key * 2654435761u) >> (32 - HashBits)];
+      if ((slot & ~uint64_t{0xffffffff}) != tag) {
+        double hh, l, s;
+        RgbToHls16(p[2] * 257, p[1] * 257, p[0] * 257, hh, l, s);
+        change(hh, l, s);
+        int32_t r, g, b;
+        HlsToRgb16(hh, l, s, r, g, b);
+        const uint32_t out = static_cast<uint32_t>(Clamp255(b / 256)) | static_cast<uint32_t>(Clamp255(g / 256)) << 8 |
+                             static_cast<uint32_t>(Clamp255(r / 256)) << 16;
+        slot = tag | out;
+      }
+      const uint32_t out = static_cast<uint32_t>(slot);
+      p[0] = static_cast<uint8_t>(out);
+      p[1] = static_cast<uint8_t>(out >> 8);
+      p[2] = static_cast<uint8_t>(out >> 16);
+    }
   });
+  f.WriteBack(0);
 }
 
 // The power table: T[i] = floor(255 · (i / 255)^(p / 100)), exact where the value is an integer.

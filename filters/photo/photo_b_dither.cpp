@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -48,34 +49,37 @@ void RunDithering(EffectState& st, int32_t kind, DitherCell cell) {
     black[static_cast<size_t>(v)] = static_cast<int64_t>(hh * (255 - v) / 128);
     white[static_cast<size_t>(v)] = static_cast<int64_t>(hh * v / 128);
   }
-  bool blackDot = true;  // the running treatment
-  for (int64_t y0 = 0; y0 < hgt; y0 += g.ch) {
-    if (kind == 3) blackDot = true;
-    if (kind == 5) blackDot = (y0 / s) % 2 == 0;
-    const int64_t rows = y0 + g.ch > hgt ? hgt - y0 : g.ch;
-    for (int64_t x0 = 0; x0 < w; x0 += g.cw) {
-      const int64_t cols = x0 + g.cw > w ? w - x0 : g.cw;
-      const bool useBlack = kind == 1 ? true : (kind == 2 ? false : blackDot);
-      const int64_t ax = g.shiftX ? 1 - (h - cols) : -h;
-      const int64_t ay = g.shiftY ? 1 - (h - rows) : -h;
-      const std::array<int64_t, 256>& t = useBlack ? black : white;
-      for (int64_t i = 0; i < rows; ++i) {
-        uint8_t* p = f.Row(0, static_cast<int32_t>(y0 + i)) + x0 * 3;
-        const int64_t dy = i + ay;
-        for (int64_t j = 0; j < cols; ++j, p += 3) {
-          const int64_t dx = j + ax;
-          const int64_t d2 = dx * dx + dy * dy;
-          for (int c = 0; c < 3; ++c) {
-            const int64_t tv = t[p[c]];
-            p[c] = (useBlack ? d2 >= tv : d2 <= tv) ? 255 : 0;
+  // The treatment of each cell follows from its band and column index alone (kinds 3 and 5
+  // alternate along the band, kind 5 starting from y0 div s, kind 4 alternates from band to band),
+  // so the bands of cells run in parallel.
+  const int64_t bands = (hgt + g.ch - 1) / g.ch;
+  ParallelSteps(
+      st, static_cast<int32_t>(bands), static_cast<int32_t>(hgt), [&](int32_t bi) { return static_cast<int32_t>(bi * g.ch); },
+      [&](int32_t bi) {
+        const int64_t y0 = bi * g.ch;
+        bool blackDot = kind == 4 ? bi % 2 == 0 : (kind == 5 ? (y0 / s) % 2 == 0 : true);
+        const int64_t rows = y0 + g.ch > hgt ? hgt - y0 : g.ch;
+        for (int64_t x0 = 0; x0 < w; x0 += g.cw) {
+          const int64_t cols = x0 + g.cw > w ? w - x0 : g.cw;
+          const bool useBlack = kind == 1 ? true : (kind == 2 ? false : blackDot);
+          const int64_t ax = g.shiftX ? 1 - (h - cols) : -h;
+          const int64_t ay = g.shiftY ? 1 - (h - rows) : -h;
+          const std::array<int64_t, 256>& t = useBlack ? black : white;
+          for (int64_t i = 0; i < rows; ++i) {
+            uint8_t* p = f.Row(0, static_cast<int32_t>(y0 + i)) + x0 * 3;
+            const int64_t dy = i + ay;
+            for (int64_t j = 0; j < cols; ++j, p += 3) {
+              const int64_t dx = j + ax;
+              const int64_t d2 = dx * dx + dy * dy;
+              for (int c = 0; c < 3; ++c) {
+                const int64_t tv = t[p[c]];
+                p[c] = (useBlack ? d2 >= tv : d2 <= tv) ? 255 : 0;
+              }
+            }
           }
+          if (kind == 3 || kind == 5) blackDot = !blackDot;
         }
-      }
-      if (kind == 3 || kind == 5) blackDot = !blackDot;
-    }
-    if (kind == 4) blackDot = !blackDot;
-    y0 = f.StepUp(static_cast<int32_t>(y0), static_cast<int32_t>(hgt));
-  }
+      });
   f.WriteBack(0);
 }
 

@@ -5,6 +5,7 @@
 #include "app/numeric.h"
 #include "app/pixel.h"
 #include "app/tone_range.h"
+#include "filters/parallel_rows.h"
 #include "filters/photo/photo_b_common.h"
 #include "filters/run_frame.h"
 
@@ -29,32 +30,39 @@ void ToneChange(EffectState& st, int range) {
   }));
 }
 
-// Two passes over all rows, each with its own progress run: threshold copy 0 in place, then
-// mark into copy 1 where a channel differs from its right or lower neighbour.
+// Two passes over all rows, each with its own progress run (rows in parallel bands): threshold
+// copy 0 in place, then mark into copy 1 where a channel differs from its right or lower
+// neighbour. The second pass runs also after a cancel (it stops at its first row then).
 template <class Threshold>
 void ContourTrace(EffectState& st, Threshold threshold) {
   RunFrame f(st, 2);
   const int32_t w = f.Width(), h = f.Height();
-  for (int32_t y = 0; y < h; ++y) {
+  ParallelRows(st, h, [&](int32_t y) {
     uint8_t* p = f.Row(0, y);
     for (int32_t x = 0; x < w; ++x, p += 3) threshold(p);
-    y = f.StepUp(y, h);
-  }
-  for (int32_t y = 0; y < h; ++y) {
+  });
+  ParallelRows(st, h, [&](int32_t y) {
     const uint8_t* t = f.Row(0, y);
     const uint8_t* below = y + 1 < h ? f.Row(0, y + 1) : nullptr;
     uint8_t* out = f.Row(1, y);
     const int32_t n = w * 3;
-    for (int32_t i = 0; i < n; ++i) {
-      const int32_t v = t[i];
-      const int32_t dh = i + 3 < n ? (v > t[i + 3] ? v - t[i + 3] : t[i + 3] - v) : 0;
-      const int32_t dv = below ? (v > below[i] ? v - below[i] : below[i] - v) : 0;
+    // The last pixel has no right neighbour (dh = 0); the last row has no lower one (dv = 0).
+    // Written as plain loops over bytes so that they vectorise.
+    auto mark = [](int32_t dh, int32_t dv) {
       int32_t d = dh > dv ? dh : dv;
       if (d > 32) d = 255;
-      out[i] = static_cast<uint8_t>(255 - d);
+      return static_cast<uint8_t>(255 - d);
+    };
+    auto diff = [](int32_t a, int32_t b) { return a > b ? a - b : b - a; };
+    const int32_t inner = n > 3 ? n - 3 : 0;
+    if (below) {
+      for (int32_t i = 0; i < inner; ++i) out[i] = mark(diff(t[i], t[i + 3]), diff(t[i], below[i]));
+      for (int32_t i = inner; i < n; ++i) out[i] = mark(0, diff(t[i], below[i]));
+    } else {
+      for (int32_t i = 0; i < inner; ++i) out[i] = mark(diff(t[i], t[i + 3]), 0);
+      for (int32_t i = inner; i < n; ++i) out[i] = mark(0, 0);
     }
-    y = f.StepUp(y, h);
-  }
+  });
   f.WriteBack(1);
 }
 

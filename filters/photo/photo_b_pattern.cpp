@@ -1,6 +1,7 @@
 #include "filters/photo/photo_b_pattern.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "app/pixel.h"
 #include "app/random.h"
@@ -13,7 +14,7 @@ namespace {
 enum class PatternRule { Pattern, BlackFirst, PureColorFirst };
 
 void RunPattern(EffectState& st, const ThresholdTable16& table, PatternRule rule) {
-  photob::RunRowsInPlace(st, [&](uint8_t* p, int32_t w, int32_t y) {
+  photob::RunRowsInParallel(st, [&](uint8_t* p, int32_t w, int32_t y) {
     const int32_t* trow = table.data() + static_cast<size_t>((y & 15) * 16);
     for (int32_t x = 0; x < w; ++x, p += 3) {
       const int32_t t = trow[x & 15];
@@ -34,7 +35,7 @@ inline int32_t Mean(const uint8_t* p) { return GrayAverage(p[2], p[1], p[0]); }
 
 // Plain pattern: white when the mean reaches the threshold.
 void BwPattern(EffectState& st, const ThresholdTable16& table) {
-  photob::RunRowsInPlace(st, [&](uint8_t* p, int32_t w, int32_t y) {
+  photob::RunRowsInParallel(st, [&](uint8_t* p, int32_t w, int32_t y) {
     const int32_t* trow = table.data() + static_cast<size_t>((y & 15) * 16);
     for (int32_t x = 0; x < w; ++x, p += 3) SetBw(p, Mean(p) >= trow[x & 15]);
   });
@@ -43,7 +44,7 @@ void BwPattern(EffectState& st, const ThresholdTable16& table) {
 // Line art with a pattern: variant 1 white when either is above, variant 2 when both are.
 void BwLineArtPattern(EffectState& st, const ThresholdTable16& table, bool either) {
   const int32_t edge = st.P(1);
-  photob::RunRowsInPlace(st, [&](uint8_t* p, int32_t w, int32_t y) {
+  photob::RunRowsInParallel(st, [&](uint8_t* p, int32_t w, int32_t y) {
     const int32_t* trow = table.data() + static_cast<size_t>((y & 15) * 16);
     for (int32_t x = 0; x < w; ++x, p += 3) {
       const int32_t m = Mean(p);
@@ -64,10 +65,28 @@ inline bool Joined(Join j, bool diffusion, bool lineArt) {
   }
 }
 
+// The carry stays below 255 and each mean is at most 255, so one subtraction is all a pixel can
+// take: the carry before a pixel is the sum of the means before it, modulo 255. A first pass sums
+// each row's means (modulo 255), the carries at the row starts follow in one short loop, and the
+// rows then run in parallel from their own carries.
 void BwErrorDiffusion(EffectState& st, Join join) {
   const int32_t edge = st.P(1);
-  int32_t acc = 0;  // carried from row to row
-  photob::RunRowsInPlace(st, [&](uint8_t* p, int32_t w, int32_t) {
+  RunFrame f(st, 1);
+  const int32_t w = f.Width(), h = f.Height();
+  std::vector<int32_t> carry(static_cast<size_t>(h) + 1, 0);
+  ParallelRows(
+      st, h,
+      [&](int32_t y) {
+        const uint8_t* p = f.Row(0, y);
+        int64_t sum = 0;
+        for (int32_t x = 0; x < w; ++x, p += 3) sum += Mean(p);
+        carry[static_cast<size_t>(y) + 1] = static_cast<int32_t>(sum % 255);
+      },
+      RowProgress::PumpOnly);
+  for (size_t y = 1; y < carry.size(); ++y) carry[y] = (carry[y - 1] + carry[y]) % 255;
+  ParallelRows(st, h, [&](int32_t y) {
+    uint8_t* p = f.Row(0, y);
+    int32_t acc = carry[static_cast<size_t>(y)];
     for (int32_t x = 0; x < w; ++x, p += 3) {
       const int32_t m = Mean(p);
       acc += m;
@@ -79,23 +98,33 @@ void BwErrorDiffusion(EffectState& st, Join join) {
       SetBw(p, Joined(join, white, m > edge));
     }
   });
+  f.WriteBack(0);
 }
 
 // A draw modulo a (C remainder: 0 .. |a| - 1); no draw at all when a is 0.
-inline int64_t Noise(int32_t a) {
+inline int64_t Noise(RowRandom& rnd, int32_t a) {
   if (a == 0) return 0;
-  return static_cast<int64_t>(RandomNext()) % a;
+  return static_cast<int64_t>(rnd.Next()) % a;
 }
 
+// Every row draws its starting carry and, with a non-zero amplitude, two values per pixel: each
+// row starts from the generator state after the rows above it, so the rows run in parallel and
+// the shared generator ends where the row-by-row run leaves it.
 void BwRandomDiffusion(EffectState& st, Join join, int32_t amplitude) {
   const int32_t edge = st.P(1);
   RandomSeedFromClock();
-  photob::RunRowsInPlace(st, [&](uint8_t* p, int32_t w, int32_t) {
-    int64_t acc = RandomNext() % 255;
+  const uint64_t start = RandomGetState();
+  RunFrame f(st, 1);
+  const int32_t w = f.Width(), h = f.Height();
+  const uint64_t perRow = 1 + (amplitude != 0 ? 2 * static_cast<uint64_t>(w) : 0);
+  ParallelRows(st, h, [&](int32_t y) {
+    uint8_t* p = f.Row(0, y);
+    RowRandom rnd{RandomStateAfter(start, perRow * static_cast<uint64_t>(y))};
+    int64_t acc = rnd.Next() % 255;
     for (int32_t x = 0; x < w; ++x, p += 3) {
-      const int64_t r = Noise(amplitude);
+      const int64_t r = Noise(rnd, amplitude);
       const int32_t l = GrayLightness(p[2], p[1], p[0]);
-      const int64_t s = Noise(amplitude);
+      const int64_t s = Noise(rnd, amplitude);
       const int32_t m = Mean(p);
       acc += l + r - s;
       bool white = false;
@@ -106,6 +135,8 @@ void BwRandomDiffusion(EffectState& st, Join join, int32_t amplitude) {
       SetBw(p, Joined(join, white, m > edge));
     }
   });
+  RandomSetState(RandomStateAfter(start, perRow * static_cast<uint64_t>(h)));
+  f.WriteBack(0);
 }
 
 }  // namespace

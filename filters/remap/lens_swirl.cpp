@@ -41,10 +41,12 @@ void Lens(EffectState& st, int lens, bool keepOutside, bool hq) {
   // column and its mirror have opposite offsets).
   auto offsetX = [&](int32_t a) -> int64_t { return lens == 3 ? (static_cast<int64_t>(a) * R) / cx1 : a; };
   const int32_t span = (cx > W - 1 - cx ? cx : W - 1 - cx) + 1;
-  std::vector<double> scale(static_cast<size_t>(span));
-  std::vector<uint8_t> moves(static_cast<size_t>(span));
+  remap::RowScratch<double> scaleRows(static_cast<size_t>(span));
+  remap::RowScratch<uint8_t> moveRows(static_cast<size_t>(span));
   const double hw = W * 0.5, hh = H * 0.5;
   m.Rows([&](int32_t y, uint8_t* out) {
+    double* scale = scaleRows.Local();
+    uint8_t* moves = moveRows.Local();
     const int64_t dy = lens == 3 ? (static_cast<int64_t>(y - cy) * R) / cy1 : y - cy;
     for (int32_t a = 0; a < span; ++a) {
       const double D = std::hypot(static_cast<double>(offsetX(a)), static_cast<double>(dy));
@@ -105,8 +107,9 @@ void Swirl(EffectState& st, bool hq) {
     double k, c, sn;
   };
   const int32_t half = (W - 1) / 2 + 1;  // a column right of the centre takes its mirror's values
-  std::vector<Turn> turns(static_cast<size_t>(half));
+  remap::RowScratch<Turn> turnRows(static_cast<size_t>(half));
   m.Rows([&](int32_t y, uint8_t* out) {
+    Turn* turns = turnRows.Local();
     const double dy = (y - cy) * sy;
     for (int32_t x = 0; x < half; ++x) {
       const double dx = (x - cx) * sx;

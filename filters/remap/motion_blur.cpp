@@ -50,52 +50,61 @@ void Rotate(EffectState& st, bool atPoint, bool symmetric) {
   const int64_t count = static_cast<int64_t>(turns.size());
   const size_t n2 = turns.size();
   // The products cos t × dx and sin t × dx depend on the column and the sample alone, those with
-  // dy on the row and the sample: tables per run and per row (the same products, formed once).
-  // The rotated offsets are far inside the 64-bit range, so they truncate directly.
+  // dy on the row and the sample: tables per run (one line of columns per sample) and per row (the
+  // same products, formed once). The rotated offsets are far inside the 64-bit range, so they
+  // truncate directly. The sums are integers, so a row adds sample by sample over all its columns
+  // (neighbouring columns of one sample read neighbouring source pixels).
   const bool table = n2 * static_cast<size_t>(W) <= (size_t{1} << 22);
-  std::vector<double> colTab(table ? n2 * static_cast<size_t>(W) * 2 : 0);
-  for (int32_t x = 0; table && x < W; ++x) {
-    const double dx = static_cast<double>(x - x1);
-    double* t = colTab.data() + static_cast<size_t>(x) * n2 * 2;
-    for (size_t j = 0; j < n2; ++j) {
-      t[2 * j] = turns[j].c * dx;
-      t[2 * j + 1] = turns[j].s * dx;
-    }
-  }
-  std::vector<double> rowTab(n2 * 2);
-  m.Rows([&](int32_t y, uint8_t* out) {
-    const double dy = static_cast<double>(y - y1);
-    for (size_t j = 0; j < n2; ++j) {
-      rowTab[2 * j] = turns[j].s * dy;
-      rowTab[2 * j + 1] = turns[j].c * dy;
-    }
+  const size_t w = static_cast<size_t>(W);
+  std::vector<double> colCos(table ? n2 * w : 0), colSin(table ? n2 * w : 0);
+  for (size_t j = 0; table && j < n2; ++j)
     for (int32_t x = 0; x < W; ++x) {
       const double dx = static_cast<double>(x - x1);
-      const double* ct = table ? colTab.data() + static_cast<size_t>(x) * n2 * 2 : nullptr;
-      int64_t sb = 0, sg = 0, sr = 0;
-      for (size_t j = 0; j < n2; ++j) {
-        const double cdx = table ? ct[2 * j] : turns[j].c * dx;
-        const double sdx = table ? ct[2 * j + 1] : turns[j].s * dx;
-        const int64_t sx = static_cast<int64_t>(cdx - rowTab[2 * j]) + x2;
-        const int64_t sy = static_cast<int64_t>(sdx + rowTab[2 * j + 1]) + y2;
+      colCos[j * w + static_cast<size_t>(x)] = turns[j].c * dx;
+      colSin[j * w + static_cast<size_t>(x)] = turns[j].s * dx;
+    }
+  remap::RowScratch<int64_t> sumRows(w * 3);
+  remap::RowScratch<double> lineRows(table ? 0 : w * 2);
+  m.Rows([&](int32_t y, uint8_t* out) {
+    int64_t* sum = sumRows.Local();
+    for (size_t i = 0; i < w * 3; ++i) sum[i] = 0;
+    const double dy = static_cast<double>(y - y1);
+    double* line = lineRows.Local();
+    for (size_t j = 0; j < n2; ++j) {
+      const double sdy = turns[j].s * dy, cdy = turns[j].c * dy;
+      const double* cdx = table ? colCos.data() + j * w : line;
+      const double* sdx = table ? colSin.data() + j * w : line + w;
+      if (!table)
+        for (int32_t x = 0; x < W; ++x) {
+          const double dx = static_cast<double>(x - x1);
+          line[x] = turns[j].c * dx;
+          line[w + static_cast<size_t>(x)] = turns[j].s * dx;
+        }
+      int64_t* s = sum;
+      for (int32_t x = 0; x < W; ++x, s += 3) {
+        const int64_t sx = static_cast<int64_t>(cdx[x] - sdy) + x2;
+        const int64_t sy = static_cast<int64_t>(sdx[x] + cdy) + y2;
         if (static_cast<uint64_t>(sx) < static_cast<uint64_t>(W) && static_cast<uint64_t>(sy) < static_cast<uint64_t>(H)) {
           const uint8_t* p = m.in[sy] + static_cast<size_t>(sx) * 3;
-          sb += p[0];
-          sg += p[1];
-          sr += p[2];
+          s[0] += p[0];
+          s[1] += p[1];
+          s[2] += p[2];
         } else {
-          sb += bgB;
-          sg += bgG;
-          sr += bgR;
+          s[0] += bgB;
+          s[1] += bgG;
+          s[2] += bgR;
         }
       }
+    }
+    const int64_t* s = sum;
+    for (int32_t x = 0; x < W; ++x, s += 3) {
       uint8_t* o = out + static_cast<size_t>(x) * 3;
       if (count == 0) {  // no samples: black
         o[0] = o[1] = o[2] = 0;
       } else {
-        o[0] = Byte(sb / count);
-        o[1] = Byte(sg / count);
-        o[2] = Byte(sr / count);
+        o[0] = Byte(s[0] / count);
+        o[1] = Byte(s[1] / count);
+        o[2] = Byte(s[2] / count);
       }
     }
   });
@@ -125,25 +134,37 @@ void Zoom(EffectState& st) {
   std::vector<int32_t> colAt(static_cast<size_t>(n) * static_cast<size_t>(W));
   for (int32_t k = 0; k < n; ++k)
     for (int32_t x = 0; x < W; ++x) colAt[static_cast<size_t>(k) * W + x] = along(x, px, k, W);
-  std::vector<int32_t> rowAt(static_cast<size_t>(n));
+  // The weights add up to the same total in every pixel, and the sums are integers: a row adds
+  // sample by sample over all its columns.
+  int64_t ws = 0;
+  for (int32_t k = 0; k < n; ++k) ws += weight[static_cast<size_t>(k)];
+  if (ws == 0) {  // weights that cancel out (slots below the range): the picture stays
+    m.Rows([](int32_t, uint8_t*) {});
+    return;
+  }
+  const size_t w = static_cast<size_t>(W);
+  remap::RowScratch<int64_t> sumRows(w * 3);
   m.Rows([&](int32_t y, uint8_t* out) {
-    for (int32_t k = 0; k < n; ++k) rowAt[static_cast<size_t>(k)] = along(y, py, k, H);
-    for (int32_t x = 0; x < W; ++x) {
-      int64_t sb = 0, sg = 0, sr = 0, ws = 0;
-      for (int32_t k = 0; k < n; ++k) {
-        const int64_t w = weight[static_cast<size_t>(k)];
-        const uint8_t* p = m.in[rowAt[static_cast<size_t>(k)]] +
-                           static_cast<size_t>(colAt[static_cast<size_t>(k) * W + x]) * 3;
-        sb += p[0] * w;
-        sg += p[1] * w;
-        sr += p[2] * w;
-        ws += w;
+    int64_t* sum = sumRows.Local();
+    for (size_t i = 0; i < w * 3; ++i) sum[i] = 0;
+    for (int32_t k = 0; k < n; ++k) {
+      const int64_t wk = weight[static_cast<size_t>(k)];
+      const uint8_t* src = m.in[along(y, py, k, H)];
+      const int32_t* at = colAt.data() + static_cast<size_t>(k) * w;
+      int64_t* s = sum;
+      for (int32_t x = 0; x < W; ++x, s += 3) {
+        const uint8_t* p = src + static_cast<size_t>(at[x]) * 3;
+        s[0] += p[0] * wk;
+        s[1] += p[1] * wk;
+        s[2] += p[2] * wk;
       }
-      if (ws == 0) continue;  // weights that cancel out (slots below the range): the pixel stays
+    }
+    const int64_t* s = sum;
+    for (int32_t x = 0; x < W; ++x, s += 3) {
       uint8_t* o = out + static_cast<size_t>(x) * 3;
-      o[0] = Byte(sb / ws);
-      o[1] = Byte(sg / ws);
-      o[2] = Byte(sr / ws);
+      o[0] = Byte(s[0] / ws);
+      o[1] = Byte(s[1] / ws);
+      o[2] = Byte(s[2] / ws);
     }
   });
 }

@@ -1,10 +1,13 @@
 // The frame of the coordinate-remap filters: an input copy that is only read, an output copy that
-// starts as the input and takes the result, one pass over the output rows with a progress step
-// (cancel test, progress, pump) after each, and the samplers that turn a source position into a
-// colour.
+// starts as the input and takes the result, one pass over the output rows in parallel bands
+// (filters/parallel_rows.h: cancel test, progress in row order, pump), and the samplers that turn
+// a source position into a colour.
 //
 //   Remap m(st);                                  // copies, row tables, W and H
-//   m.Rows([&](int32_t y, uint8_t* out) { ... });  // every output row; hands the result back
+//   remap::RowScratch<double> wave(n);            // a row buffer of n values per thread
+//   m.Rows([&](int32_t y, uint8_t* out) {         // every output row; hands the result back
+//     double* w = wave.Local(); ...               // writes only its own row and its own scratch
+//   });
 //
 // Positions are truncated toward zero into 32-bit integers (saturating: NaN, infinities and huge
 // values stay safe) and clamped into the picture only after that. Both samplers clamp; the
@@ -12,8 +15,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/numeric.h"
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin::remap {
@@ -91,17 +96,29 @@ inline double WrapOnce(double f, int32_t n) {
   return f;
 }
 
-// One pass over the output rows, top to bottom, with a progress step after each row.
+// A per-thread row buffer of n values for the row functions of a parallel pass: Local() hands
+// the calling thread its own buffer (made on first use, kept for its later rows).
+template <class T>
+class RowScratch {
+ public:
+  explicit RowScratch(size_t n) : bufs_([n] { return std::vector<T>(n); }) {}
+  T* Local() { return bufs_.local().data(); }
+
+ private:
+  ScratchPerThread<std::vector<T>> bufs_;
+};
+
+// One pass over the output rows. Rows are independent (each reads the unchanged input and
+// writes its own output row), so they run in parallel bands; the result is handed back also
+// after a cancel (the caller then drops it).
 class Remap {
  public:
   explicit Remap(EffectState& st) : f_(st, 2), in(f_.Rows(0)), W(f_.Width()), H(f_.Height()) {}
 
   template <class RowFn>
   void Rows(RowFn&& fn) {
-    for (int32_t y = 0; y < H; ++y) {
-      fn(y, f_.Row(1, y));
-      y = f_.StepUp(y, H);
-    }
+    uint8_t* const* out = f_.Rows(1);
+    ParallelRows(f_.State(), H, [&](int32_t y) { fn(y, out[y]); });
     f_.WriteBack(1);
   }
 

@@ -91,8 +91,10 @@ void Ripple(EffectState& st, int kind, bool atPoint, Trig trig, bool hq) {
   const double R = p.reach;
   const bool fade = kind != 1;
   const ColumnGroups cols(W, p.ox, !atPoint);
-  std::vector<double> wave(cols.rep.size()), dist(cols.rep.size());
+  remap::RowScratch<double> waveRows(cols.rep.size()), distRows(cols.rep.size());
   m.Rows([&](int32_t y, uint8_t* out) {
+    double* wave = waveRows.Local();
+    double* dist = distRows.Local();
     if (fade && R == 0.0) return;  // a single pixel has no reach: it keeps its colour
     const double dy = y - p.oy;
     for (size_t i = 0; i < cols.rep.size(); ++i) {
@@ -131,8 +133,10 @@ void Reflection(EffectState& st, int kind, bool atPoint, Trig trig, bool hq) {
   const double R = p.reach;
   const bool fade = kind != 1;
   const ColumnGroups cols(W, p.ox, !atPoint);
-  std::vector<double> factor(cols.rep.size()), dist(cols.rep.size());
+  remap::RowScratch<double> factorRows(cols.rep.size()), distRows(cols.rep.size());
   m.Rows([&](int32_t y, uint8_t* out) {
+    double* factor = factorRows.Local();
+    double* dist = distRows.Local();
     if (fade && R == 0.0) return;  // a single pixel has no reach: it keeps its colour
     const double dy = y - p.oy;
     for (size_t i = 0; i < cols.rep.size(); ++i) {

@@ -54,9 +54,11 @@ void Tunnel(EffectState& st, bool kind2, bool hq) {
   const long double r1 = Hypot(cx, cy) + 1.0L;
   const long double offset = kind2 ? cy : cx;
   const int32_t span = HalfSpan(W, cx);
-  std::vector<int32_t> dPlain(static_cast<size_t>(span));
-  std::vector<double> dReal(static_cast<size_t>(span));
+  remap::RowScratch<int32_t> plainRows(hq ? 0 : static_cast<size_t>(span));
+  remap::RowScratch<double> realRows(hq ? static_cast<size_t>(span) : 0);
   m.Rows([&](int32_t y, uint8_t* out) {
+    int32_t* dPlain = plainRows.Local();
+    double* dReal = realRows.Local();
     const int32_t dy = y - cy;
     for (int32_t a = 0; a < span; ++a) {
       const long double r = Hypot(a, dy);
@@ -105,8 +107,9 @@ void MirrorCircle(EffectState& st, int kind, bool horz) {
     for (int32_t x = 0; x < W; ++x) colFactor[static_cast<size_t>(x)] = factor(x);
   }
   const int32_t span = HalfSpan(W, cx);
-  std::vector<int32_t> dist(static_cast<size_t>(span));
+  remap::RowScratch<int32_t> distRows(static_cast<size_t>(span));
   m.Rows([&](int32_t y, uint8_t* out) {
+    int32_t* dist = distRows.Local();
     const int32_t dy = y - cy;
     for (int32_t a = 0; a < span; ++a) {
       const long double r = Hypot(a, dy);
@@ -159,8 +162,9 @@ void MiracleCircle(EffectState& st, Trig trig, bool hq) {
     hy = hw / hh;
   // The wave value of the columns left of the centre; a column right of it takes its mirror's.
   const int32_t half = (W - 1) / 2 + 1;
-  std::vector<double> wave(static_cast<size_t>(half));
+  remap::RowScratch<double> waveRows(static_cast<size_t>(half));
   m.Rows([&](int32_t y, uint8_t* out) {
+    double* wave = waveRows.Local();
     const double Y = static_cast<double>((y - static_cast<long double>(by)) * hy);
     for (int32_t x = 0; x < half; ++x) {
       const double X = static_cast<double>((x - static_cast<long double>(bx)) * hx);

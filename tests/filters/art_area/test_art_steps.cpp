@@ -10,6 +10,7 @@
 #include "app/random.h"
 #include "art_test_util.h"
 #include "filters/art_area/art_steps.h"
+#include "filters/parallel_rows.h"
 
 using namespace kavrin;
 using namespace arttest;
@@ -176,6 +177,36 @@ TEST(SelectiveCrossAverage, OnlyCloseNeighboursJoinPerChannel) {
   EXPECT_EQ(out[3], 100);  // blue, threshold 1: only equal values
 }
 
+TEST(SelectiveCrossAverage, MatchesDefinitionOnWideRows) {
+  // Wide rows run five pixels at a time: every row of a clustered noise picture (close values
+  // join, some neighbours at exactly the threshold) against the definition, with thresholds at
+  // the ends of the byte range and beyond it.
+  Bitmap in = Noise(29, 6, 11);
+  for (int y = 0; y < 6; ++y)
+    for (int i = 0; i < 29 * 3; ++i) in.ScanLine(y)[i] = static_cast<uint8_t>(120 + in.ScanLine(y)[i] % 24);
+  Put(in, 9, 2, {0, 255, 128});
+  Put(in, 10, 2, {255, 0, 128});
+  auto rows = RowTable(in);
+  const int thresholds[][3] = {{8, 8, 8}, {1, 255, 13}, {256, 5, 1}, {0, 24, 7}, {-3, 1000, 12}, {23, 24, 25}};
+  for (const auto& t : thresholds)
+    for (int y = 0; y < 6; ++y) {
+      std::vector<uint8_t> out(29 * 3);
+      SelectiveCrossAverageRow(rows.data(), out.data(), 29, 6, y, t[0], t[1], t[2]);
+      for (int x = 0; x < 29; ++x)
+        for (int c = 0; c < 3; ++c) {
+          const int th = t[2 - c], v = in.Pixel(x, y)[c];  // thresholds red, green, blue; bytes B, G, R
+          int sum = v, n = 1;
+          auto take = [&](int px, int py) {
+            if (px < 0 || px >= 29 || py < 0 || py >= 6) return;
+            const int u = in.Pixel(px, py)[c];
+            if (std::abs(u - v) < th) sum += u, ++n;
+          };
+          take(x, y - 1), take(x, y + 1), take(x - 1, y), take(x + 1, y);
+          ASSERT_EQ(out[static_cast<size_t>(x * 3 + c)], sum / n) << x << "," << y << " channel " << c;
+        }
+    }
+}
+
 TEST(EdgeStress, SeamsOnTheUpperLeftSide) {
   EffectState st;
   st.EffectImage = Uniform(2, 2, {180, 100, 90});
@@ -268,6 +299,47 @@ TEST(RandomBlockPaint, TruncatedMeanAndDrawOrder) {
   const int gc = RandomNext() % 2, gm = RandomNext() % 5;
   const int bc = RandomNext() % 2, bm = RandomNext() % 5;
   EXPECT_EQ(Get(f.Copy(0), 3, 3), (RGB{127, gc ? 127 + gm : 127 - gm, bc ? 127 + bm : 127 - bm}));
+}
+
+TEST(RandomBlockPaint, SameOnOneAndOnFourThreads) {
+  // Several threads paint runs of bands apart and mend the rows where a tall block of one run
+  // reaches into the next: the picture and the generator state must be those of one thread.
+  // Sizes with tall blocks, single pixels, a negative and a zero slot; both shapes, every
+  // colour change.
+  struct Case {
+    int32_t sizeW, sizeH;
+    BlockShape shape;
+    BlockAdjust adjust;
+  };
+  const Case cases[] = {
+      {10, 10, BlockShape::Disc, BlockAdjust::None},   {4, 4, BlockShape::Square, BlockAdjust::Color},
+      {3, 37, BlockShape::Disc, BlockAdjust::Color},   {1, 1, BlockShape::Square, BlockAdjust::Tone},
+      {-7, 12, BlockShape::Disc, BlockAdjust::Tone},   {25, 0, BlockShape::Square, BlockAdjust::None},
+      {6, 90, BlockShape::Disc, BlockAdjust::None},    {2, 300, BlockShape::Square, BlockAdjust::Color},
+  };
+  const Bitmap in = Noise(97, 260, 5);
+  for (const Case& c : cases) {
+    BlockPaintOptions o;
+    o.sizeW = c.sizeW;
+    o.sizeH = c.sizeH;
+    o.shape = c.shape;
+    o.adjust = c.adjust;
+    o.cr = 30;
+    o.cg = 0;
+    o.cb = -9;
+    auto run = [&](int threads) {
+      ParallelRowsThreads limit(threads);
+      EffectState st;
+      st.EffectImage = in;
+      RunFrame f(st, 2);
+      RandomSeed(77);
+      RandomBlockPaint(f, 0, 1, o);
+      return std::pair(f.Copy(0), RandomGetState());
+    };
+    const auto one = run(1), four = run(4);
+    EXPECT_TRUE(one.first == four.first) << c.sizeW << " x " << c.sizeH;
+    EXPECT_EQ(one.second, four.second) << c.sizeW << " x " << c.sizeH;
+  }
 }
 
 namespace {

@@ -168,7 +168,10 @@ TEST(Charcoal1, StreaksMatchTheirDefinitionForEveryLength) {
                               FilterCharcoal1FineLineColorLeftToRight,          FilterCharcoal1FineLineColorBottomLeftToTopRight,
                               FilterCharcoal1FineLineColorTopLeftToBottomRight, FilterCharcoal1FineLineColorTopToBottom};
   const int steps[8][2] = {{1, 1}, {1, 0}, {1, -1}, {0, 1}, {-1, 0}, {-1, 1}, {-1, -1}, {0, -1}};
-  for (auto [w, h] : {std::pair{11, 7}, std::pair{4, 9}, std::pair{1, 6}, std::pair{6, 1}})
+  // On several threads the streaks across rows run in bands of rows that start afresh: the tall
+  // picture spans several bands.
+  ParallelRowsThreads four(4);
+  for (auto [w, h] : {std::pair{11, 7}, std::pair{4, 9}, std::pair{1, 6}, std::pair{6, 1}, std::pair{13, 300}})
     for (int len : {1, 2, 3, 5, 12, 50}) {
       const Bitmap in = Noise(w, h, static_cast<uint32_t>(w * 100 + h * 10 + len));
       for (int k = 0; k < 8; ++k) {

@@ -5,6 +5,7 @@
 
 #include "basic_test_support.h"
 #include "filters/basic/basic_filters.h"
+#include "filters/parallel_rows.h"
 
 using namespace kavrin;
 using namespace kavrin::test;
@@ -107,6 +108,7 @@ TEST(FlatDithering, KindsAlternateTheFactor) {
 }
 
 TEST(FlatDithering, ProgressPerBandAndCancel) {
+  ParallelRowsThreads one(1);  // the reports and the rows a cancel leaves are those of one thread
   EffectState st;
   st.EffectImage = Numbered(5, 19);
   st.EffectParams = {8, 128, 0, 0, 0, 255, 255, 255};

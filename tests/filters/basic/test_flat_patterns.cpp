@@ -7,6 +7,7 @@
 #include "basic_test_support.h"
 #include "filters/basic/basic_filters.h"
 #include "filters/basic/threshold_tables.h"
+#include "filters/parallel_rows.h"
 
 using namespace kavrin;
 using namespace kavrin::test;
@@ -253,6 +254,7 @@ TEST(FlatSesameNoise, DensityAndSeed) {
 }
 
 TEST(FlatGenerators, CancelKeepsRowsNotReached) {
+  ParallelRowsThreads one(1);  // the reports and the rows a cancel leaves are those of one thread
   for (FilterFunc f : {FilterFlatPatternBayer, FilterFlatConeTile, FilterFlatMesh2, FilterFlatCubeMesh1}) {
     EffectState st;
     const Bitmap in = Numbered(4, 6);

@@ -8,6 +8,7 @@
 #include "app/pixel.h"
 #include "basic_test_support.h"
 #include "filters/basic/basic_filters.h"
+#include "filters/parallel_rows.h"
 
 using namespace kavrin;
 using namespace kavrin::test;
@@ -307,6 +308,7 @@ TEST(FadedClouds, FourSweepsAndTheirCombination) {
 }
 
 TEST(FadedClouds, ProgressOfTheFivePassesAndCancel) {
+  ParallelRowsThreads one(1);  // the reports and the rows a cancel leaves are those of one thread
   FixedClock clock(1);
   EffectState st;
   st.EffectImage = Numbered(3, 2);
@@ -324,4 +326,29 @@ TEST(FadedClouds, ProgressOfTheFivePassesAndCancel) {
   FilterFadedCloudsGrayAverage(c);
   // Each later pass does one line; counting-down passes report the total too.
   EXPECT_EQ(cs.reports, (std::vector<std::pair<int32_t, int32_t>>{{4, 0}, {4, 4}, {4, 4}, {3, 3}, {3, 3}, {4, 4}}));
+}
+
+// The sweeps running side by side (and the last pass and the speckle in row bands) start from the
+// generator state after the draws before them: picture and final state equal the one-thread run,
+// also for a step size of 0 (one draw per step) and pictures of one row or one column.
+TEST(FadedClouds, ThreadsGiveTheOneThreadPictureAndGeneratorState) {
+  FixedClock clock(77);
+  for (auto [w, h] : {std::pair{37, 23}, std::pair{1, 9}, std::pair{9, 1}})
+    for (int a : {0, 5, -7})
+      for (FilterFunc fn : {FilterFadedCloudsColor, FilterFlatSesameNoise}) {
+        Bitmap one, many;
+        uint64_t oneState = 0, manyState = 0;
+        {
+          ParallelRowsThreads t(1);
+          one = Apply(fn, Numbered(w, h), {a, 1, 2, 3, 4, 5, 6});
+          oneState = RandomGetState();
+        }
+        {
+          ParallelRowsThreads t(4);
+          many = Apply(fn, Numbered(w, h), {a, 1, 2, 3, 4, 5, 6});
+          manyState = RandomGetState();
+        }
+        EXPECT_TRUE(one == many) << w << "x" << h << " a=" << a;
+        EXPECT_EQ(oneState, manyState) << w << "x" << h << " a=" << a;
+      }
 }

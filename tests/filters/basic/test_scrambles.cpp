@@ -5,6 +5,7 @@
 
 #include "basic_test_support.h"
 #include "filters/basic/basic_filters.h"
+#include "filters/parallel_rows.h"
 
 using namespace kavrin;
 using namespace kavrin::test;
@@ -156,6 +157,7 @@ TEST(Scrambles, GlassHalfSizeBelowOneCountsAsOne) {
 }
 
 TEST(Scrambles, CancelLeavesLaterBandsAsInput) {
+  ParallelRowsThreads one(1);  // the reports and the rows a cancel leaves are those of one thread
   EffectState st;
   const Bitmap in = RowIndexed(2, 40);
   st.EffectImage = in;

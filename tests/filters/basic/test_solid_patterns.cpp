@@ -5,6 +5,7 @@
 
 #include "basic_test_support.h"
 #include "filters/basic/basic_filters.h"
+#include "filters/parallel_rows.h"
 
 using namespace kavrin;
 using namespace kavrin::test;
@@ -124,6 +125,7 @@ TEST(SolidPattern, SeededKindsRepeatWithinASecondAndIgnoreTheInput) {
 }
 
 TEST(SolidPattern, VerticalReportsColumnsAndCancelKeepsTheRest) {
+  ParallelRowsThreads one(1);  // the reports and the rows a cancel leaves are those of one thread
   EffectState st;
   st.EffectImage = Numbered(5, 3);
   st.EffectParams = {200, 256};
@@ -177,6 +179,7 @@ TEST(SolidPattern, ReductionsAtTheirTurningPoints) {
 }
 
 TEST(GeometricPattern, VerticalRunsDownTheColumnsAndReportsTheWidth) {
+  ParallelRowsThreads one(1);  // every column reports on one thread
   EffectState st;
   st.EffectImage = Numbered(3, 255);
   st.EffectParams = {10000, 256};

@@ -1,5 +1,8 @@
 // Cancel in the three frame variants of the family: one pass over neighbourhoods, one pass in
 // place, and the curve's three passes.
+#include <algorithm>
+
+#include "app/random.h"
 #include "filters/parallel_rows.h"
 #include "edge_test_util.h"
 
@@ -54,4 +57,26 @@ TEST(EdgeCancel, CurveEndsEachLaterPassAfterItsFirstRow) {
   st.Progress = &sink;
   FilterCurve(st);
   EXPECT_EQ(sink.reports.size(), 18u);
+}
+
+TEST(EdgeCancel, GlowKeepsItsNoiseAndLeavesTheGeneratorAfterTheRowsDone) {
+  // The glow's rows start from generator states worked out before the rows run: rows done
+  // before a cancel carry the same noise as in the full run, and the generator stops where the
+  // draws of those rows leave it (the same as a full run over just those rows: the draws do
+  // not depend on the colours).
+  ParallelRowsThreads one(1);
+  const Bitmap in = Noise(9, 5, 3);
+  const std::initializer_list<int32_t> slots = {60, 40, 2, 3, 120, 0};
+  RandomSeed(77);
+  const Bitmap full = Apply(FilterDiffusionGlow, in, slots);
+  RandomSeed(77);
+  const Result r = RunCancelled(FilterDiffusionGlow, in, 2, slots);  // flag set while row 1 reports
+  const uint64_t afterCancel = RandomGetState();
+  for (int32_t y = 0; y < 3; ++y) EXPECT_TRUE(SameRow(r.out, full, y)) << y;
+  for (int32_t y = 3; y < 5; ++y) EXPECT_TRUE(SameRow(r.out, in, y)) << y;
+  Bitmap top(9, 3);
+  for (int32_t y = 0; y < 3; ++y) std::copy_n(in.ScanLine(y), in.Stride(), top.ScanLine(y));
+  RandomSeed(77);
+  Apply(FilterDiffusionGlow, top, slots);
+  EXPECT_EQ(afterCancel, RandomGetState());
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "edge_test_util.h"
+#include "filters/parallel_rows.h"
+#include "filters/edge/edge_window.h"
 #include "filters/photo/window_shape.h"
 
 using namespace kavrin;
@@ -59,6 +61,32 @@ TEST(EdgeEffectWindow, DiscWindowsMatchTheirDefinition) {
             }
       }
     }
+}
+
+TEST(EdgeEffectWindow, RowsAreTheSameInAnyOrder) {
+  // Parallel bands ask for rows out of order: the Cross must sum its columns afresh for a row
+  // that does not follow the last one, and no shape may carry anything from one row to another.
+  const Bitmap in = Noise(31, 23, 5);
+  const std::vector<const uint8_t*> rows = RowTable(in);
+  const int32_t w = in.Width(), h = in.Height();
+  struct Case {
+    WindowShape shape;
+    int32_t sx, sy;
+  } cases[] = {{WindowShape::Cross, 4, 6}, {WindowShape::Cross, 50, 1}, {WindowShape::Mean, 5, 5},
+               {WindowShape::Distance2, 3, 3}};
+  const int32_t order[] = {9, 10, 11, 0, 22, 21, 3, 4, 4, 15, 1, 2};
+  EffectState st;
+  for (const Case& c : cases) {
+    edge::EdgeEffectWindow top(st, rows.data(), w, h, c.shape, c.sx, c.sy);
+    std::vector<std::vector<int32_t>> want(static_cast<size_t>(h), std::vector<int32_t>(static_cast<size_t>(w) * 3));
+    for (int32_t y = 0; y < h; ++y) top.Row(y, want[static_cast<size_t>(y)].data());
+    edge::EdgeEffectWindow jumping(st, rows.data(), w, h, c.shape, c.sx, c.sy);
+    std::vector<int32_t> got(static_cast<size_t>(w) * 3);
+    for (int32_t y : order) {
+      jumping.Row(y, got.data());
+      EXPECT_EQ(got, want[static_cast<size_t>(y)]) << static_cast<int>(c.shape) << " row " << y;
+    }
+  }
 }
 
 TEST(EdgeOverpaint, SinglePixelWorkedExample) {
@@ -274,6 +302,7 @@ TEST(EdgeEffects, WindowsWithoutOffsetKeepOrBlacken) {
 }
 
 TEST(EdgeEffects, CancelKeepsLowerRowsNotBlackened) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   const Bitmap in = Noise(8, 6);
   EffectState st;
   st.EffectImage = in;

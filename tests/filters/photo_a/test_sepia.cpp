@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "filters/parallel_rows.h"
 #include "filters/photo/photo_a_sepia.h"
 #include "photo_a_util.h"
 
@@ -71,6 +72,7 @@ TEST(Sepia, BlackAndWhiteStayAndGreyMethodsDifferOnlyInTheGrey) {
 }
 
 TEST(Sepia, CancelKeepsLaterRowsOfTheSingleCopy) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   const Bitmap in = Noise(3, 4, 5);
   const Bitmap full = Apply(FilterSepiaWeighted, in, {100, 42});
   EffectState st;

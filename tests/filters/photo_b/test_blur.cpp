@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "filters/parallel_rows.h"
 #include "filters/photo/photo_b_blur.h"
 #include "filters/photo/window_shape.h"
 #include "photo_b_test_util.h"
@@ -47,6 +48,19 @@ TEST(Blur, MatchesTheClippedWindowMeanAtEverySize) {
   const Bitmap img = Varied(17, 13);
   for (const Blur& b : kBlurs)
     for (auto [s, t] : {std::pair{2, 2}, {3, 5}, {7, 2}, {12, 16}, {30, 1}}) {
+      const int32_t tt = (b.shape == WindowShape::Mean || b.shape == WindowShape::Cross) ? t : s;
+      EXPECT_EQ(RunFilter(b.fn, img, {s, tt}), ReferenceBlur(img, b.shape, s, tt))
+          << static_cast<int>(b.shape) << " s=" << s << " t=" << t;
+    }
+}
+
+// A tall picture on four threads: the running sums restart at the top of each band of rows, and
+// every band still gives the clipped window mean (bands meet inside the window's reach).
+TEST(Blur, BandsOfRowsOnFourThreadsMatchTheWindowMean) {
+  ParallelRowsThreads four(4);
+  const Bitmap img = Varied(7, 131, 3);
+  for (const Blur& b : kBlurs)
+    for (auto [s, t] : {std::pair{2, 2}, {3, 4}}) {
       const int32_t tt = (b.shape == WindowShape::Mean || b.shape == WindowShape::Cross) ? t : s;
       EXPECT_EQ(RunFilter(b.fn, img, {s, tt}), ReferenceBlur(img, b.shape, s, tt))
           << static_cast<int>(b.shape) << " s=" << s << " t=" << t;
@@ -167,6 +181,7 @@ TEST(RadialBlur, HugeWeightsDoNotOverflow) {
 // The cancel arrives while the first row's report pumps: the second row still finishes, then the
 // loop ends with a report of the height and the rows below keep their input pixels.
 TEST(Blur, CancelDuringFirstReportFinishesOneMoreRow) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves depends on the threads
   const Bitmap img = Varied(6, 4);
   EffectState st;
   st.EffectImage = img;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/pixel.h"
 #include "filters/photo/photo_b_colour.h"
 #include "photo_b_test_util.h"
 
@@ -124,4 +125,28 @@ TEST(ColourHls, HueOperations) {
   EXPECT_EQ(RunFilter(FilterHueChange, img, {0}), img);
   EXPECT_EQ(RunFilter(FilterHueChange, img, {360}), img);
   EXPECT_EQ(RunFilter(FilterHueAdjust, img, {0, 60, 120, 180, 240, 300}), img);
+}
+
+// Far more colours than the per-thread table of converted colours holds, many sharing a slot:
+// every pixel still gets the conversion of its own colour.
+TEST(ColourHls, ManyColoursEachConvertedOnTheirOwn) {
+  Bitmap img(256, 160);
+  for (int32_t y = 0; y < 160; ++y)
+    for (int32_t x = 0; x < 256; ++x) {
+      uint8_t* p = img.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(x * 7 + y * 13);
+      p[1] = static_cast<uint8_t>(y * 3 + (x >> 4));
+      p[2] = static_cast<uint8_t>(x);
+    }
+  const Bitmap out = RunFilter(FilterHueInvert, img, {});
+  for (int32_t y = 0; y < 160; ++y)
+    for (int32_t x = 0; x < 256; ++x) {
+      const uint8_t* p = img.Pixel(x, y);
+      double h, l, s;
+      RgbToHls16(p[2] * 257, p[1] * 257, p[0] * 257, h, l, s);
+      int32_t r, g, b;
+      HlsToRgb16(36000 - h, l, s, r, g, b);
+      ASSERT_EQ(At(out, x, y), (Bgr{static_cast<uint8_t>(b / 256), static_cast<uint8_t>(g / 256), static_cast<uint8_t>(r / 256)}))
+          << x << "," << y;
+    }
 }

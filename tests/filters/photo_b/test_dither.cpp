@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "filters/parallel_rows.h"
 #include "filters/photo/photo_b_dither.h"
 #include "photo_b_test_util.h"
 
@@ -113,6 +114,7 @@ TEST(Dithering, TreatmentOrderOfTheKinds) {
 }
 
 TEST(Dithering, BandsReportTheirTopRowAndCancelLetsOneMoreBandFinish) {
+  ParallelRowsThreads one(1);  // reports and cancel in band order
   auto reports = [](DitherCell cell) {
     EffectState st;
     st.EffectImage = Grey(5, 20, 0);

@@ -101,6 +101,7 @@ TEST(ContourTrace, ThresholdExtremes) {
 }
 
 TEST(ContourTrace, TwoProgressRunsAndCancel) {
+  ParallelRowsThreads one(1);  // every row reported, and a cancel in row order
   EffectState st;
   st.EffectImage = Varied(4, 3);
   st.EffectParams[0] = 128;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/random.h"
+#include "filters/parallel_rows.h"
 #include "filters/photo/photo_b_pattern.h"
 #include "photo_b_test_util.h"
 
@@ -163,6 +164,21 @@ TEST(BlackWhite, ErrorDiffusionCarriesAcrossRows) {
   EXPECT_GE(firstDouble, 250u);
   EXPECT_LE(firstDouble, 260u);
   EXPECT_EQ(RunFilter(FilterBlackWhiteErrorDiffusion, Grey(7, 3, 255), {}), Grey(7, 3, 255));
+  // Varied means on four threads: the carry runs through every pixel in scan order.
+  {
+    ParallelRowsThreads four(4);
+    const Bitmap img = Varied(5, 90);
+    const Bitmap varied = RunFilter(FilterBlackWhiteErrorDiffusion, img, {});
+    int32_t acc = 0;
+    for (int32_t y = 0; y < 90; ++y)
+      for (int32_t x = 0; x < 5; ++x) {
+        const uint8_t* p = img.Pixel(x, y);
+        acc += (p[0] + p[1] + p[2]) / 3;
+        const bool white = acc >= 255;
+        if (white) acc -= 255;
+        ASSERT_EQ(IsWhite(At(varied, x, y)), white) << x << "," << y;
+      }
+  }
   // Variant 2 needs both: at P1 = 128 a mean of 128 never passes the line art.
   EXPECT_EQ(RunFilter(FilterBlackWhiteLineArtErrorDiffusion2, Grey(3, 4, 128), {128}), Grey(3, 4, 0));
   EXPECT_EQ(RunFilter(FilterBlackWhiteLineArtErrorDiffusion1, Grey(3, 4, 128), {127}), Grey(3, 4, 255));
@@ -172,17 +188,26 @@ TEST(BlackWhite, RandomDiffusionDrawsInOrder) {
   FixedClock clock(4242);
   // Amplitude 1: both noise terms are 0, so white stays white whatever the row start.
   EXPECT_EQ(RunFilter(FilterBlackWhiteRandomDiffusion, Grey(9, 5, 255), {1}), Grey(9, 5, 255));
-  // Two pixels of lightness 100 (R 200, B 0) and amplitude 64: row start, then r and s per pixel.
-  Bitmap img = Flat(2, 1, 0, 50, 200);
-  const Bitmap out = RunFilter(FilterBlackWhiteRandomDiffusion, img, {64});
-  RandomSeed(4242);
-  int64_t acc = RandomNext() % 255;
-  for (int32_t x = 0; x < 2; ++x) {
-    const int64_t r = RandomNext() % 64;
-    const int64_t s = RandomNext() % 64;
-    acc += 100 + r - s;
-    const bool white = acc >= 255;
-    if (white) acc -= 255;
-    EXPECT_EQ(IsWhite(At(out, x, 0)), white) << x;
+  // Pixels of lightness 100 (R 200, B 0), three rows of two: each row draws its start, then r and
+  // s per pixel (amplitude 64) or nothing more (amplitude 0). The rows run on several threads; the
+  // pixels and the generator state afterwards are those of the draws in scan order.
+  for (const int32_t amplitude : {64, 0}) {
+    ParallelRowsThreads four(4);
+    const Bitmap img = Flat(2, 3, 0, 50, 200);
+    const Bitmap out = RunFilter(FilterBlackWhiteRandomDiffusion, img, {amplitude});
+    const uint64_t after = RandomGetState();
+    RandomSeed(4242);
+    for (int32_t y = 0; y < 3; ++y) {
+      int64_t acc = RandomNext() % 255;
+      for (int32_t x = 0; x < 2; ++x) {
+        const int64_t r = amplitude ? RandomNext() % amplitude : 0;
+        const int64_t s = amplitude ? RandomNext() % amplitude : 0;
+        acc += 100 + r - s;
+        const bool white = acc >= 255;
+        if (white) acc -= 255;
+        EXPECT_EQ(IsWhite(At(out, x, y)), white) << amplitude << " " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(after, RandomGetState()) << amplitude;
   }
 }

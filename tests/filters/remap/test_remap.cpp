@@ -7,6 +7,7 @@
 #include "catalogue/catalogue_data.h"
 #include "catalogue/slider_layout.h"
 #include "filters/filter_table.h"
+#include "filters/parallel_rows.h"
 #include "support/filter_test.h"
 #include "filters/remap/remap.h"
 #include "filters/remap/remap_frame.h"
@@ -92,6 +93,7 @@ TEST(RemapFrame, WrapOnce) {
 }
 
 TEST(RemapFrame, CancelInThePumpOfRowZeroStopsAfterRowOne) {
+  ParallelRowsThreads one(1);  // which rows a cancel leaves done is fixed on one thread only
   const Bitmap in = Coords(9, 7);
   const Bitmap full = Apply(FilterTunnel1, in, {10});
   EffectState st;
