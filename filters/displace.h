@@ -59,6 +59,18 @@ inline void Load(const uint8_t* p, __m128d& lo, __m128d& hi) {
   lo = _mm_cvtepi32_pd(v);
   hi = _mm_cvtepi32_pd(_mm_unpackhi_epi64(v, v));
 }
+// Two neighbouring pixels p and p + 3 (8 readable bytes at p): {B, G}, {R, −}, {B', G'}, {R', −}
+// (the second lane of the R vectors is left over and never stored).
+inline void LoadPair(const uint8_t* p, __m128d& lo, __m128d& hi, __m128d& lo2, __m128d& hi2) {
+  const __m128i z = _mm_setzero_si128();
+  const __m128i w16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), z);
+  const __m128i first = _mm_unpacklo_epi16(w16, z);
+  const __m128i second = _mm_unpacklo_epi16(_mm_srli_si128(w16, 6), z);
+  lo = _mm_cvtepi32_pd(first);
+  hi = _mm_cvtepi32_pd(_mm_unpackhi_epi64(first, first));
+  lo2 = _mm_cvtepi32_pd(second);
+  hi2 = _mm_cvtepi32_pd(_mm_unpackhi_epi64(second, second));
+}
 // Finish on two lanes: the clamp into 0 .. 255 (max and min keep v where it lies inside, as the
 // two tests do), + 0.5, truncation.
 inline __m128i Finish2(__m128d v) {
@@ -109,10 +121,17 @@ inline void SampleBilinear(const uint8_t* const* rows, int32_t w, int32_t h, dou
   const uint8_t* p01 = down ? rows[j + 1] + static_cast<size_t>(i) * 3 : p00;
   const uint8_t* p11 = (right && down) ? p01 + 3 : p00;
   __m128d a0, a1, b0, b1, c0, c1, d0, d1;
-  Load(p00, a0, a1);
-  Load(p10, b0, b1);
-  Load(p01, c0, c1);
-  Load(p11, d0, d1);
+  if (right && down && i < w - 2) {
+    // Inside the picture: a pixel and its right neighbour in one 8-byte read from each row (the
+    // two bytes past them still belong to the row), spread into the same lanes as Load.
+    LoadPair(p00, a0, a1, b0, b1);
+    LoadPair(p01, c0, c1, d0, d1);
+  } else {
+    Load(p00, a0, a1);
+    Load(p10, b0, b1);
+    Load(p01, c0, c1);
+    Load(p11, d0, d1);
+  }
   const __m128d gx = _mm_set1_pd(1.0 - fx), fx2 = _mm_set1_pd(fx);
   const __m128d gy = _mm_set1_pd(1.0 - fy), fy2 = _mm_set1_pd(fy);
   const __m128d top0 = _mm_add_pd(_mm_mul_pd(gx, a0), _mm_mul_pd(fx2, b0));
