@@ -97,8 +97,12 @@ inline void SampleLinear(const uint8_t* line, size_t step, int32_t n, double t, 
   const uint8_t* p0 = line + static_cast<size_t>(u) * step;
   const uint8_t* p1 = (u < n - 1) ? p0 + step : p0;
   __m128d a0, a1, b0, b1;
-  Load(p0, a0, a1);
-  Load(p1, b0, b1);
+  if (step == 3 && u < n - 2) {
+    LoadPair(p0, a0, a1, b0, b1);  // along a row, inside it: both pixels in one read
+  } else {
+    Load(p0, a0, a1);
+    Load(p1, b0, b1);
+  }
   const __m128d g = _mm_set1_pd(1.0 - fs), f = _mm_set1_pd(fs);
   Store(Finish2(_mm_add_pd(_mm_mul_pd(a0, g), _mm_mul_pd(b0, f))),
         Finish2(_mm_add_pd(_mm_mul_pd(a1, g), _mm_mul_pd(b1, f))), out);
