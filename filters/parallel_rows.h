@@ -44,6 +44,7 @@
 #include <thread>
 
 #include "app/effect_state.h"
+#include "filters/run_frame.h"
 
 namespace kavrin {
 
@@ -161,5 +162,15 @@ struct RowRandom {
 // T, made by `make` on first use and kept for that thread's later rows.
 template <class T>
 using ScratchPerThread = tbb::enumerable_thread_specific<T>;
+
+// The one-copy frame whose rows keep no state from one row to the next: fn(row, width, y) rewrites
+// row y of the work copy in place, the rows run in parallel bands, and the copy is written back.
+template <class RowFn>
+void RunRowsInParallel(EffectState& st, RowFn fn) {
+  RunFrame f(st, 1);
+  const int32_t w = f.Width(), h = f.Height();
+  ParallelRows(st, h, [&](int32_t y) { fn(f.Row(0, y), w, y); });
+  f.WriteBack(0);
+}
 
 }  // namespace kavrin

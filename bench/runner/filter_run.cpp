@@ -10,17 +10,29 @@
 // The time printed ("filter_ms") is the filter call alone, without reading and writing. The
 // environment variable KAVRIN_THREADS limits the threads of the parallel row bands.
 // Pictures are binary PPM (P6, maxval 255).
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/bitmap.h"
@@ -36,39 +48,129 @@ namespace {
 
 using kavrin::Bitmap;
 
+// RGB <-> BGR (the same swap both ways) of rows [y0, y1) of a picture, in place. The rows are one
+// run of bytes; sixteen pixels are 48 bytes, three vector registers, so every swap stays inside a
+// group: byte k of a pixel's first channel takes the byte 2 later, the last channel the byte 2
+// earlier, the middle one stays.
+void SwapRedBlue(Bitmap& b, int32_t y0, int32_t y1) {
+  uint8_t* p = b.ScanLine(y0);
+  const size_t n = static_cast<size_t>(y1 - y0) * b.Stride();
+  size_t k = 0;
+#if defined(__SSE2__)
+  alignas(16) uint8_t mask[3][3][16];  // [register][first, middle, last channel][byte]
+  for (int r = 0; r < 3; ++r)
+    for (int i = 0; i < 16; ++i)
+      for (int c = 0; c < 3; ++c) mask[r][c][i] = (r * 16 + i) % 3 == c ? 0xff : 0;
+  auto m = [&mask](int r, int c) { return _mm_load_si128(reinterpret_cast<const __m128i*>(mask[r][c])); };
+  const __m128i f0 = m(0, 0), f1 = m(1, 0), f2 = m(2, 0), g0 = m(0, 1), g1 = m(1, 1), g2 = m(2, 1),
+                l0 = m(0, 2), l1 = m(1, 2), l2 = m(2, 2);
+  for (; k + 48 <= n; k += 48) {
+    __m128i* q = reinterpret_cast<__m128i*>(p + k);
+    const __m128i v0 = _mm_loadu_si128(q), v1 = _mm_loadu_si128(q + 1), v2 = _mm_loadu_si128(q + 2);
+    // The group's bytes 2 later and 2 earlier.
+    const __m128i a0 = _mm_or_si128(_mm_srli_si128(v0, 2), _mm_slli_si128(v1, 14));
+    const __m128i a1 = _mm_or_si128(_mm_srli_si128(v1, 2), _mm_slli_si128(v2, 14));
+    const __m128i a2 = _mm_srli_si128(v2, 2);
+    const __m128i e0 = _mm_slli_si128(v0, 2);
+    const __m128i e1 = _mm_or_si128(_mm_slli_si128(v1, 2), _mm_srli_si128(v0, 14));
+    const __m128i e2 = _mm_or_si128(_mm_slli_si128(v2, 2), _mm_srli_si128(v1, 14));
+    auto mix = [](__m128i v, __m128i later, __m128i earlier, __m128i f, __m128i g, __m128i l) {
+      return _mm_or_si128(_mm_or_si128(_mm_and_si128(later, f), _mm_and_si128(v, g)), _mm_and_si128(earlier, l));
+    };
+    _mm_storeu_si128(q, mix(v0, a0, e0, f0, g0, l0));
+    _mm_storeu_si128(q + 1, mix(v1, a1, e1, f1, g1, l1));
+    _mm_storeu_si128(q + 2, mix(v2, a2, e2, f2, g2, l2));
+  }
+#endif
+  for (; k < n; k += 3) std::swap(p[k], p[k + 2]);
+}
+
+// The swap over the whole picture in parallel row bands.
+void SwapRedBlue(Bitmap& b) {
+  tbb::parallel_for(tbb::blocked_range<int32_t>(0, b.Height(), 64),
+                    [&b](const tbb::blocked_range<int32_t>& r) { SwapRedBlue(b, r.begin(), r.end()); });
+}
+
+// Reads exactly n bytes at the file's current position; false on an error or at the end of the file.
+bool ReadAll(int fd, uint8_t* p, size_t n) {
+  while (n > 0) {
+    const ssize_t got = ::read(fd, p, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    p += got;
+    n -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+class FileCloser {
+ public:
+  explicit FileCloser(int fd) : fd_(fd) {}
+  ~FileCloser() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+  // Closes now; false when the close reports an error (a write that did not reach the file).
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// The header of a binary PPM: "P6", width, height and maxval as decimal numbers separated by
+// white space and comments, one white-space byte before the pixels. Returns the header's length
+// in `head`, or 0 when the header is broken or longer than the bytes given.
+size_t ParsePpmHeader(const uint8_t* head, size_t n, long& w, long& h, long& maxval) {
+  size_t i = 0;
+  auto number = [&](long& v) {
+    for (;;) {  // white space and comments
+      while (i < n && std::isspace(head[i])) ++i;
+      if (i < n && head[i] == '#') {
+        while (i < n && head[i] != '\n') ++i;
+        continue;
+      }
+      break;
+    }
+    if (i >= n || !std::isdigit(head[i])) return false;
+    v = 0;
+    while (i < n && std::isdigit(head[i])) {
+      if (v > 100000000) return false;
+      v = v * 10 + (head[i++] - '0');
+    }
+    return true;
+  };
+  if (n < 2 || head[0] != 'P' || head[1] != '6') return 0;
+  i = 2;
+  if (!number(w) || !number(h) || !number(maxval)) return 0;
+  if (i >= n || !std::isspace(head[i])) return 0;
+  return i + 1;
+}
+
+// The header is read with one small read, the pixel bytes with one read straight into the
+// picture's rows; R, G, B become B, G, R in place.
 bool ReadPpm(const std::string& path, Bitmap& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = "cannot open " + path;
     return false;
   }
-  auto token = [&in]() {
-    std::string t;
-    char c;
-    while (in.get(c)) {
-      if (c == '#') {
-        std::string skip;
-        std::getline(in, skip);
-        continue;
-      }
-      if (std::isspace(static_cast<unsigned char>(c))) {
-        if (!t.empty()) break;
-        continue;
-      }
-      t.push_back(c);
-    }
-    return t;
-  };
-  if (token() != "P6") {
+  FileCloser closer(fd);
+  uint8_t head[4096];  // a header with longer comments counts as broken
+  ssize_t got;
+  do got = ::pread(fd, head, sizeof head, 0);
+  while (got < 0 && errno == EINTR);
+  if (got < 2 || head[0] != 'P' || head[1] != '6') {
     error = path + ": not a binary PPM (P6)";
     return false;
   }
   long w = 0, h = 0, maxval = 0;
-  try {
-    w = std::stol(token());
-    h = std::stol(token());
-    maxval = std::stol(token());
-  } catch (const std::exception&) {
+  const size_t headLength = ParsePpmHeader(head, static_cast<size_t>(got), w, h, maxval);
+  if (headLength == 0) {
     error = path + ": broken header";
     return false;
   }
@@ -77,39 +179,49 @@ bool ReadPpm(const std::string& path, Bitmap& out, std::string& error) {
     return false;
   }
   out.SetSize(static_cast<int32_t>(w), static_cast<int32_t>(h));
-  std::vector<char> row(static_cast<size_t>(w) * 3);
-  for (int32_t y = 0; y < out.Height(); ++y) {
-    if (!in.read(row.data(), static_cast<std::streamsize>(row.size()))) {
-      error = path + ": truncated";
-      return false;
+  if (::lseek(fd, static_cast<off_t>(headLength), SEEK_SET) < 0 || !ReadAll(fd, out.Bits(), out.ByteSize())) {
+    out.Clear();
+    error = path + ": truncated";
+    return false;
+  }
+  SwapRedBlue(out);
+  return true;
+}
+
+// Writes all n bytes of the buffers; false on an error.
+bool WriteAll(int fd, iovec* v, int count) {
+  while (count > 0) {
+    ssize_t put = ::writev(fd, v, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    while (count > 0 && static_cast<size_t>(put) >= v->iov_len) {
+      put -= static_cast<ssize_t>(v->iov_len);
+      ++v;
+      --count;
     }
-    uint8_t* d = out.ScanLine(y);
-    for (size_t x = 0; x < row.size(); x += 3) {  // R, G, B -> B, G, R
-      d[x] = static_cast<uint8_t>(row[x + 2]);
-      d[x + 1] = static_cast<uint8_t>(row[x + 1]);
-      d[x + 2] = static_cast<uint8_t>(row[x]);
+    if (count > 0) {
+      v->iov_base = static_cast<uint8_t*>(v->iov_base) + put;
+      v->iov_len -= static_cast<size_t>(put);
     }
   }
   return true;
 }
 
-bool WritePpm(const std::string& path, const Bitmap& b) {
+// Writes the picture, which the writer may use up: its bytes are turned into R, G, B in place and
+// written with the header in one call, into a temporary file renamed over the target at the end
+// (a failed write leaves no half-written file behind).
+bool WritePpm(const std::string& path, Bitmap&& b) {
   const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << "P6\n" << b.Width() << ' ' << b.Height() << "\n255\n";
-    std::vector<char> row(b.Stride());
-    for (int32_t y = 0; y < b.Height(); ++y) {
-      const uint8_t* s = b.ScanLine(y);
-      for (size_t x = 0; x < row.size(); x += 3) {
-        row[x] = static_cast<char>(s[x + 2]);
-        row[x + 1] = static_cast<char>(s[x + 1]);
-        row[x + 2] = static_cast<char>(s[x]);
-      }
-      out.write(row.data(), static_cast<std::streamsize>(row.size()));
-    }
-    if (!out.good()) return false;
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  FileCloser closer(fd);
+  SwapRedBlue(b);
+  char header[64];
+  const int headLength = std::snprintf(header, sizeof header, "P6\n%d %d\n255\n", b.Width(), b.Height());
+  iovec v[2] = {{header, static_cast<size_t>(headLength)}, {b.Bits(), b.ByteSize()}};
+  if (!WriteAll(fd, v, 2) || !closer.Close()) {
+    ::unlink(tmp.c_str());
+    return false;
   }
   return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
@@ -141,11 +253,11 @@ Bitmap PhotoLike(int32_t w, int32_t h) {
 
 // Runs one filter on a copy of `in` with the slider defaults and the given slots; returns the
 // milliseconds of the filter call, or nothing when the name cannot run.
-std::optional<double> RunOne(const kavrin::FilterInfo& f, const Bitmap& in, const std::vector<int32_t>& slots,
+std::optional<double> RunOne(const kavrin::FilterInfo& f, Bitmap in, const std::vector<int32_t>& slots,
                              Bitmap* result) {
   kavrin::EffectState st;
   st.EffectName = std::string(f.name);
-  st.EffectImage = in;
+  st.EffectImage = std::move(in);
   const auto sliders = kavrin::FilterSliders(f);
   for (size_t k = 0; k < sliders.size(); ++k) st.EffectParams[k] = sliders[k].def;
   for (size_t k = 0; k < slots.size() && k < st.EffectParams.size(); ++k) st.EffectParams[k] = slots[k];
@@ -200,12 +312,12 @@ int Main(int argc, char** argv) {
       slots.push_back(static_cast<int32_t>(v));
     }
     Bitmap out;
-    const auto ms = RunOne(*f, in, slots, &out);
+    const auto ms = RunOne(*f, std::move(in), slots, &out);
     if (!ms) {
       std::cerr << argv[4] << ": no filter function\n";
       return 1;
     }
-    if (!WritePpm(argv[3], out)) {
+    if (!WritePpm(argv[3], std::move(out))) {
       std::cerr << "cannot write " << argv[3] << "\n";
       return 1;
     }

@@ -31,15 +31,8 @@ inline void Put(uint8_t* p, const Bgr& c) {
   p[2] = c.r;
 }
 
-// Row loop shared by the flat generators: `paint(row, w, y)` writes one whole row and nothing
-// else (its own line-set state included), so the rows run in parallel bands.
-template <typename Paint>
-void PaintRows(EffectState& st, Paint paint) {
-  RunFrame f(st, 1);
-  const int32_t w = f.Width(), h = f.Height();
-  ParallelRows(st, h, [&](int32_t y) { paint(f.Row(0, y), w, y); });
-  f.WriteBack(0);
-}
+// The flat generators' rows go through RunRowsInParallel: `paint(row, w, y)` writes one whole row and
+// nothing else (its own line-set state included).
 
 // ---- Ordered threshold patterns ---------------------------------------------------------------
 
@@ -47,7 +40,7 @@ void FlatPattern(EffectState& st, const ThresholdTable16& table) {
   const int32_t density = st.P(1);
   const Bgr back = SlotColour(st, 2);
   const Bgr fill = SlotColour(st, 5);
-  PaintRows(st, [&](uint8_t* row, int32_t w, int32_t y) {
+  RunRowsInParallel(st, [&](uint8_t* row, int32_t w, int32_t y) {
     Bgr period[16];
     for (int32_t c = 0; c < 16; ++c) period[c] = ThresholdAt(table, c, y) <= density ? fill : back;
     for (int32_t x = 0; x < w; ++x, row += 3) Put(row, period[x & 15]);
@@ -120,7 +113,7 @@ void CubeMeshDashed(EffectState& st, Coord s, Coord t) {
   const int64_t w = st.P(8);
   const Lines stripeSet(SlotSum(st, 7, 8), w);
   const Lines dashSet(2 * w, w);
-  PaintRows(st, [&](uint8_t* row, int32_t width, int32_t y) {
+  RunRowsInParallel(st, [&](uint8_t* row, int32_t width, int32_t y) {
     Lines stripe = stripeSet, dash = dashSet;
     const bool sx = StartRow(stripe, s, y);
     const bool tx = StartRow(dash, t, y);
@@ -138,7 +131,7 @@ void TwoSets(EffectState& st, Coord c1, int64_t p1, int64_t w1, Coord c2, int64_
   const Bgr back = SlotColour(st, 1);
   const Bgr fill = SlotColour(st, 4);
   const Lines setA(p1, w1), setB(p2, w2);
-  PaintRows(st, [&](uint8_t* row, int32_t width, int32_t y) {
+  RunRowsInParallel(st, [&](uint8_t* row, int32_t width, int32_t y) {
     Lines a = setA, b = setB;
     const bool ax = StartRow(a, c1, y);
     const bool bx = StartRow(b, c2, y);
@@ -284,7 +277,7 @@ void FilterFlatSesameNoise(EffectState& st) {
   const uint64_t start = RandomGetState();
   std::atomic<int64_t> rowsDone{0};
   const int64_t width = st.EffectImage.Width();
-  PaintRows(st, [&](uint8_t* row, int32_t w, int32_t y) {
+  RunRowsInParallel(st, [&](uint8_t* row, int32_t w, int32_t y) {
     RowRandom r{RandomStateAfter(start, static_cast<uint64_t>(y) * static_cast<uint64_t>(w))};
     for (int32_t x = 0; x < w; ++x, row += 3) Put(row, r.Next() % 1001 <= density ? fill : back);
     rowsDone.fetch_add(1, std::memory_order_relaxed);

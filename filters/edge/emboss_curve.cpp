@@ -10,12 +10,15 @@ namespace {
 
 using namespace edge;
 
+// The differences are linear in the taps on inner pixels: those run a row at a time.
 template <class Diff>
 void Emboss(EffectState& st, Diff diff) {
   const BaseColorGrayMix mix = BaseColorGrayMix::FromSlots(st, false);
-  RunNeighbourhood(st, [&](const auto& n, uint8_t* dst) {
-    mix.Apply(diff(n, 2), diff(n, 1), diff(n, 0), dst);
-  });
+  RunFrame f(st, 2);
+  LinearNeighbourhoodPass(
+      f, 0, 1, diff, [&](const auto& n, uint8_t* dst) { mix.Apply(diff(n, 2), diff(n, 1), diff(n, 0), dst); },
+      [&](const int16_t* sums, int32_t first, int32_t count, uint8_t* out) { mix.ApplyRow(sums, first, count, out); });
+  f.WriteBack(1);
 }
 
 }  // namespace

@@ -177,7 +177,9 @@ template <bool Eight, Rank R>
 void RunMedian(EffectState& st) {
   auto inner = [](const uint8_t* up, const uint8_t* cur, const uint8_t* dn, int32_t w, uint8_t* out) {
     const size_t to = static_cast<size_t>(w - 1) * 3;
-    if constexpr (Eight)
+    if constexpr (Eight && R == Rank::Median)
+      rank::Median9Row(up, cur, dn, 3, to, out);
+    else if constexpr (Eight)
       rank::Rank9Row(up, cur, dn, 3, to, out, CombineSorted<R, 9>);
     else
       rank::Rank5Row(up, cur, dn, 3, to, out, CombineSorted<R, 5>);

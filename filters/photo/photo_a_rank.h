@@ -87,6 +87,64 @@ inline void Rank9Row(const uint8_t* up, const uint8_t* cur, const uint8_t* dn, s
   for (size_t m = m0; m < to; ++m) Rank9One(up, cur, dn, m, out, combine);
 }
 
+// The middle one of three values.
+inline uint8_t Median3(uint8_t a, uint8_t b, uint8_t c) {
+  Order(a, b);
+  return c >= b ? b : (c > a ? c : a);
+}
+
+// The median alone of every byte m in [from, to) (the same bounds): the middle value of the nine
+// is the middle one of (the largest of the three column minima, the middle of the three column
+// middles, the smallest of the three column maxima), so each window needs its three columns
+// sorted and a few minima and maxima instead of a whole sort; the vector form stores sixteen
+// medians at once.
+
+inline void Median9Row(const uint8_t* up, const uint8_t* cur, const uint8_t* dn, size_t from, size_t to,
+                       uint8_t* out) {
+  size_t m0 = from;
+#if defined(__SSE2__)
+  for (; m0 + 16 <= to; m0 += 16) {
+    __m128i lo[3], mid[3], hi[3];
+    for (int i = 0; i < 3; ++i) {  // columns m - 3, m, m + 3
+      const size_t at = m0 + static_cast<size_t>(i) * 3 - 3;
+      __m128i a = Load(up + at), b = Load(cur + at), c = Load(dn + at);
+      Order(a, b);
+      Order(b, c);
+      Order(a, b);
+      lo[i] = a;
+      mid[i] = b;
+      hi[i] = c;
+    }
+    __m128i a = _mm_max_epu8(_mm_max_epu8(lo[0], lo[1]), lo[2]);
+    __m128i b = mid[0], c = mid[1], d = mid[2];
+    Order(b, c);
+    Order(c, d);
+    Order(b, c);  // c: the middle of the middles
+    __m128i e = _mm_min_epu8(_mm_min_epu8(hi[0], hi[1]), hi[2]);
+    Order(a, c);
+    Order(c, e);
+    Order(a, c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + m0), c);
+  }
+#endif
+  for (size_t m = m0; m < to; ++m) {
+    uint8_t lo[3], mid[3], hi[3];
+    for (int i = 0; i < 3; ++i) {
+      const size_t at = m + static_cast<size_t>(i) * 3 - 3;
+      uint8_t a = up[at], b = cur[at], c = dn[at];
+      Order(a, b);
+      Order(b, c);
+      Order(a, b);
+      lo[i] = a;
+      mid[i] = b;
+      hi[i] = c;
+    }
+    const uint8_t a = lo[0] > lo[1] ? (lo[0] > lo[2] ? lo[0] : lo[2]) : (lo[1] > lo[2] ? lo[1] : lo[2]);
+    const uint8_t e = hi[0] < hi[1] ? (hi[0] < hi[2] ? hi[0] : hi[2]) : (hi[1] < hi[2] ? hi[1] : hi[2]);
+    out[m] = Median3(a, Median3(mid[0], mid[1], mid[2]), e);
+  }
+}
+
 template <class Combine>
 inline void Rank5Row(const uint8_t* up, const uint8_t* cur, const uint8_t* dn, size_t from, size_t to,
                      uint8_t* out, Combine combine) {

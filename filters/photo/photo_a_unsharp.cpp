@@ -124,6 +124,56 @@ void TapSums(const std::vector<Tap>& taps, size_t n, int32_t* ac) {
   }
 }
 
+// x / wt for the numerators 0 ≤ x ≤ 255 × wt of a window mean, through one multiplication:
+// with N = bits(255 × wt), k = N + bits(wt) and M = ceil(2^k / wt), x × M >> k is the exact
+// quotient (x × (M × wt − 2^k) < 2^N × wt ≤ 2^k), and x × M < 2^(2N + 1) stays within 64 bits for
+// every window sum an int32 holds here (N ≤ 29).
+class MeanDivisor {
+ public:
+  explicit MeanDivisor(int32_t wt) {
+    auto bits = [](uint64_t v) {
+      int b = 0;
+      while (v) {
+        ++b;
+        v >>= 1;
+      }
+      return b;
+    };
+    const uint64_t d = static_cast<uint64_t>(wt);
+    k_ = bits(255 * d) + bits(d);
+    m_ = ((uint64_t{1} << k_) + d - 1) / d;
+  }
+  int32_t operator()(int32_t x) const { return static_cast<int32_t>((static_cast<uint64_t>(x) * m_) >> k_); }
+
+ private:
+  uint64_t m_ = 0;
+  int k_ = 0;
+};
+
+// UnsharpChannel of one run for every value v and window mean m, entry 256 v + m.
+std::vector<uint8_t> ChannelTable(DetailUse use, int32_t amount, int32_t threshold) {
+  std::vector<uint8_t> t(256 * 256);
+  for (int32_t v = 0; v < 256; ++v)
+    for (int32_t m = 0; m < 256; ++m)
+      t[static_cast<size_t>(v * 256 + m)] = static_cast<uint8_t>(UnsharpChannel(use, v, m, amount, threshold));
+  return t;
+}
+
+// ac[k] += hi[k] − lo[k] for k in [0, n): one window row added from two prefix-sum rows (the
+// differences wrap modulo 2^32 the same way in the vector lanes).
+void AddPrefixDifference(int32_t* ac, const uint32_t* hi, const uint32_t* lo, size_t n) {
+  size_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 4 <= n; k += 4) {
+    const __m128i d = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hi + k)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo + k)));
+    __m128i* a = reinterpret_cast<__m128i*>(ac + k);
+    _mm_storeu_si128(a, _mm_add_epi32(_mm_loadu_si128(a), d));
+  }
+#endif
+  for (; k < n; ++k) ac[k] += static_cast<int32_t>(hi[k] - lo[k]);
+}
+
 void RunDisc(EffectState& st, UnsharpShape shape, DetailUse use) {
   RunFrame f(st, 2);
   const int32_t W = f.Width(), H = f.Height();
@@ -131,6 +181,7 @@ void RunDisc(EffectState& st, UnsharpShape shape, DetailUse use) {
   const int32_t amount = st.P(2), threshold = st.P(3);
   const int32_t s = win.Size();
   uint8_t* const* src = f.Rows(0);
+  const std::vector<uint8_t> channel = ChannelTable(use, amount, threshold);
 
   // Columns whose candidate square is cut on neither side share one window per row.
   const int32_t xa = s - 1, xb = W - s;
@@ -182,7 +233,7 @@ void RunDisc(EffectState& st, UnsharpShape shape, DetailUse use) {
           const uint32_t* p = prefix.Get(y + r.j);
           const uint32_t* hi = p + static_cast<size_t>(xa + r.b + 1) * 3;
           const uint32_t* lo = p + static_cast<size_t>(xa + r.a) * 3;
-          for (size_t k = 0; k < n; ++k) ac[k] += static_cast<int32_t>(hi[k] - lo[k]);
+          AddPrefixDifference(ac, hi, lo, n);
         }
       } else {
         taps.clear();
@@ -192,13 +243,10 @@ void RunDisc(EffectState& st, UnsharpShape shape, DetailUse use) {
       }
       if (wt > 0) {
         const int32_t full = 255 * wt;
-        for (int32_t x = xa; x <= xb; ++x) {
-          const size_t k = static_cast<size_t>(x) * 3;
-          const int32_t* a = ac + static_cast<size_t>(x - xa) * 3;
-          for (int c = 0; c < 3; ++c)
-            out[k + c] = static_cast<uint8_t>(
-                UnsharpChannel(use, cur[k + c], (full - a[c]) / wt, amount, threshold));
-        }
+        const MeanDivisor divide(wt);
+        const uint8_t* v = cur + static_cast<size_t>(xa) * 3;
+        uint8_t* o = out + static_cast<size_t>(xa) * 3;
+        for (size_t k = 0; k < n; ++k) o[k] = channel[static_cast<size_t>(v[k]) * 256 + static_cast<size_t>(divide(full - ac[k]))];
       }
     }
 
@@ -225,9 +273,9 @@ void RunDisc(EffectState& st, UnsharpShape shape, DetailUse use) {
       }
       if (wt == 0) continue;  // empty window: the pixel keeps its value
       const size_t k = static_cast<size_t>(x) * 3;
-      out[k] = static_cast<uint8_t>(UnsharpChannel(use, cur[k], sb / wt, amount, threshold));
-      out[k + 1] = static_cast<uint8_t>(UnsharpChannel(use, cur[k + 1], sg / wt, amount, threshold));
-      out[k + 2] = static_cast<uint8_t>(UnsharpChannel(use, cur[k + 2], sr / wt, amount, threshold));
+      out[k] = channel[static_cast<size_t>(cur[k]) * 256 + static_cast<size_t>(sb / wt)];
+      out[k + 1] = channel[static_cast<size_t>(cur[k + 1]) * 256 + static_cast<size_t>(sg / wt)];
+      out[k + 2] = channel[static_cast<size_t>(cur[k + 2]) * 256 + static_cast<size_t>(sr / wt)];
     }
   });
   f.WriteBack(1);

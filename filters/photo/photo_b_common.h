@@ -37,15 +37,8 @@ void RunRowsInPlace(EffectState& st, RowFn fn) {
   f.WriteBack(0);
 }
 
-// The same frame for rows that keep no state from one row to the next: the rows run in parallel
-// bands (fn is called with the row pointer, the width and the row index).
-template <class RowFn>
-void RunRowsInParallel(EffectState& st, RowFn fn) {
-  RunFrame f(st, 1);
-  const int32_t w = f.Width(), h = f.Height();
-  ParallelRows(st, h, [&](int32_t y) { fn(f.Row(0, y), w, y); });
-  f.WriteBack(0);
-}
+// The same frame for rows that keep no state from one row to the next: RunRowsInParallel
+// (filters/parallel_rows.h).
 
 // The same frame with a per-pixel function fn(uint8_t* bgr) that keeps no state from one pixel to
 // the next: the rows run in parallel bands.

@@ -14,7 +14,7 @@ namespace {
 enum class PatternRule { Pattern, BlackFirst, PureColorFirst };
 
 void RunPattern(EffectState& st, const ThresholdTable16& table, PatternRule rule) {
-  photob::RunRowsInParallel(st, [&](uint8_t* p, int32_t w, int32_t y) {
+  RunRowsInParallel(st, [&](uint8_t* p, int32_t w, int32_t y) {
     const int32_t* trow = table.data() + static_cast<size_t>((y & 15) * 16);
     for (int32_t x = 0; x < w; ++x, p += 3) {
       const int32_t t = trow[x & 15];
@@ -35,7 +35,7 @@ inline int32_t Mean(const uint8_t* p) { return GrayAverage(p[2], p[1], p[0]); }
 
 // Plain pattern: white when the mean reaches the threshold.
 void BwPattern(EffectState& st, const ThresholdTable16& table) {
-  photob::RunRowsInParallel(st, [&](uint8_t* p, int32_t w, int32_t y) {
+  RunRowsInParallel(st, [&](uint8_t* p, int32_t w, int32_t y) {
     const int32_t* trow = table.data() + static_cast<size_t>((y & 15) * 16);
     for (int32_t x = 0; x < w; ++x, p += 3) SetBw(p, Mean(p) >= trow[x & 15]);
   });
@@ -44,7 +44,7 @@ void BwPattern(EffectState& st, const ThresholdTable16& table) {
 // Line art with a pattern: variant 1 white when either is above, variant 2 when both are.
 void BwLineArtPattern(EffectState& st, const ThresholdTable16& table, bool either) {
   const int32_t edge = st.P(1);
-  photob::RunRowsInParallel(st, [&](uint8_t* p, int32_t w, int32_t y) {
+  RunRowsInParallel(st, [&](uint8_t* p, int32_t w, int32_t y) {
     const int32_t* trow = table.data() + static_cast<size_t>((y & 15) * 16);
     for (int32_t x = 0; x < w; ++x, p += 3) {
       const int32_t m = Mean(p);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "filters/parallel_rows.h"
 #include "filters/streak/streak.h"
 #include "filters/streak/streak_common.h"
 
@@ -37,9 +38,10 @@ void CameraShake(EffectState& st, int32_t dx, int32_t dy) {
   };
 
   if (dy == 0) {
-    // pre[i] holds the sums of the row's pixels 0 .. i-1.
-    std::vector<int32_t> pre(static_cast<size_t>(W + 1) * 3, 0);
-    for (int32_t y = 0; y < H; ++y) {
+    // pre[i] holds the sums of the row's pixels 0 .. i-1 (one row of sums per thread).
+    ScratchPerThread<std::vector<int32_t>> pres([&] { return std::vector<int32_t>(static_cast<size_t>(W + 1) * 3, 0); });
+    ParallelRows(st, H, [&](int32_t y) {
+      std::vector<int32_t>& pre = pres.local();
       const uint8_t* in = f.Row(0, y);
       uint8_t* out = f.Row(1, y);
       for (size_t i = 0; i < static_cast<size_t>(W) * 3; ++i) pre[i + 3] = pre[i] + in[i];
@@ -51,56 +53,68 @@ void CameraShake(EffectState& st, int32_t dx, int32_t dy) {
         const int32_t sum[3] = {pre[hi] - pre[lo], pre[hi + 1] - pre[lo + 1], pre[hi + 2] - pre[lo + 2]};
         write(out + static_cast<size_t>(x) * 3, in + static_cast<size_t>(x) * 3, sum, n);
       }
-      y = f.StepUp(y, H);
-    }
+    });
     return f.WriteBack(1);
   }
 
   // Pre(r, x) = in(r, x) + Pre(r - 1, x - e), 0 outside the picture, e = dx × dy: the sum of the
-  // pixels of the line through (x, r) from the top down to row r. Rows are kept in a ring wide
-  // enough for every run (the rows y-1 .. y+len-1 or y-len .. y), padded by one zero column on
-  // each side.
+  // pixels of the line through (x, r) from a start row down to row r. A run's sum is the
+  // difference of two such sums of the same line, whatever row the line starts at, so every band
+  // of rows starts its lines just above the rows its runs reach and the bands run in parallel.
+  // Rows are kept in a ring wide enough for every run (the rows y-1 .. y+len-1 or y-len .. y),
+  // padded by one zero column on each side.
   const int32_t e = dx * dy;
-  const int32_t cap = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(len, 0), H)) + 2;
+  const int32_t reach = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(len, 0), H));
+  const int32_t cap = reach + 2;
   const size_t rowSize = static_cast<size_t>(W + 2) * 3;
-  std::vector<int32_t> ring(static_cast<size_t>(cap) * rowSize, 0);
+  constexpr int32_t kBand = 64;
+  const int32_t bands = (H + kBand - 1) / kBand;
+  ScratchPerThread<std::vector<int32_t>> rings([&] { return std::vector<int32_t>(static_cast<size_t>(cap) * rowSize, 0); });
   const std::vector<int32_t> zero(rowSize, 0);
-  auto pre = [&](int32_t r) -> const int32_t* {
-    return (r < 0 ? zero.data() : ring.data() + static_cast<size_t>(r % cap) * rowSize) + 3;
-  };
-  int32_t built = -1;
-  auto build = [&](int32_t upto) {
-    for (; built < upto; ) {
-      ++built;
-      const int32_t* prev = pre(built - 1);
-      int32_t* cur = ring.data() + static_cast<size_t>(built % cap) * rowSize + 3;
-      const uint8_t* in = f.Row(0, built);
-      const ptrdiff_t shift = -static_cast<ptrdiff_t>(e) * 3;
-      for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(W) * 3; ++i) cur[i] = in[i] + prev[i + shift];
-    }
-  };
-
-  for (int32_t y = 0; y < H; ++y) {
-    build(dy > 0 ? static_cast<int32_t>(std::min<int64_t>(int64_t{y} + std::max<int64_t>(len, 1) - 1, H - 1)) : y);
-    const uint8_t* in = f.Row(0, y);
-    uint8_t* out = f.Row(1, y);
-    for (int32_t x = 0; x < W; ++x) {
-      const int32_t n = runLength(x, y);
-      const int32_t *hiRow, *loRow;
-      ptrdiff_t hi, lo;
-      if (dy > 0) {  // rows y .. y+n-1, ending at column x + (n-1)·dx
-        hiRow = pre(y + n - 1), hi = x + static_cast<ptrdiff_t>(n - 1) * dx;
-        loRow = pre(y - 1), lo = x - dx;
-      } else {  // rows y-n+1 .. y, starting at column x + (n-1)·dx
-        hiRow = pre(y), hi = x;
-        loRow = pre(y - n), lo = x + static_cast<ptrdiff_t>(n) * dx;
-      }
-      hi *= 3, lo *= 3;
-      const int32_t sum[3] = {hiRow[hi] - loRow[lo], hiRow[hi + 1] - loRow[lo + 1], hiRow[hi + 2] - loRow[lo + 2]};
-      write(out + static_cast<size_t>(x) * 3, in + static_cast<size_t>(x) * 3, sum, n);
-    }
-    y = f.StepUp(y, H);
-  }
+  ParallelSteps(
+      st, bands, H, [&](int32_t i) { return std::min(H - 1, i * kBand + kBand - 1); },
+      [&](int32_t band) {
+        std::vector<int32_t>& ring = rings.local();
+        const int32_t y0 = band * kBand, y1 = std::min(H, y0 + kBand);
+        // The lines start at row `first`: every run of the band reads rows first - 1 .. on.
+        const int32_t first = dy > 0 ? y0 : std::max(0, y0 - reach);
+        auto pre = [&](int32_t r) -> const int32_t* {
+          return (r < first ? zero.data() : ring.data() + static_cast<size_t>(r % cap) * rowSize) + 3;
+        };
+        // The ring's padding columns stay 0; a reused ring may hold another band's rows elsewhere.
+        int32_t built = first - 1;
+        auto build = [&](int32_t upto) {
+          for (; built < upto;) {
+            ++built;
+            const int32_t* prev = pre(built - 1);
+            int32_t* row = ring.data() + static_cast<size_t>(built % cap) * rowSize;
+            int32_t* cur = row + 3;
+            const uint8_t* in = f.Row(0, built);
+            const ptrdiff_t shift = -static_cast<ptrdiff_t>(e) * 3;
+            for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(W) * 3; ++i) cur[i] = in[i] + prev[i + shift];
+          }
+        };
+        for (int32_t y = y0; y < y1; ++y) {
+          build(dy > 0 ? static_cast<int32_t>(std::min<int64_t>(int64_t{y} + std::max<int64_t>(len, 1) - 1, H - 1)) : y);
+          const uint8_t* in = f.Row(0, y);
+          uint8_t* out = f.Row(1, y);
+          for (int32_t x = 0; x < W; ++x) {
+            const int32_t n = runLength(x, y);
+            const int32_t *hiRow, *loRow;
+            ptrdiff_t hi, lo;
+            if (dy > 0) {  // rows y .. y+n-1, ending at column x + (n-1)·dx
+              hiRow = pre(y + n - 1), hi = x + static_cast<ptrdiff_t>(n - 1) * dx;
+              loRow = pre(y - 1), lo = x - dx;
+            } else {  // rows y-n+1 .. y, starting at column x + (n-1)·dx
+              hiRow = pre(y), hi = x;
+              loRow = pre(y - n), lo = x + static_cast<ptrdiff_t>(n) * dx;
+            }
+            hi *= 3, lo *= 3;
+            const int32_t sum[3] = {hiRow[hi] - loRow[lo], hiRow[hi + 1] - loRow[lo + 1], hiRow[hi + 2] - loRow[lo + 2]};
+            write(out + static_cast<size_t>(x) * 3, in + static_cast<size_t>(x) * 3, sum, n);
+          }
+        }
+      });
   f.WriteBack(1);
 }
 

@@ -3,6 +3,7 @@
 // top-to-bottom member, keeps the input. Seeds the shared generator from the clock; one draw per
 // line.
 #include "app/random.h"
+#include "filters/parallel_rows.h"
 #include "filters/streak/streak.h"
 #include "filters/streak/streak_common.h"
 
@@ -23,8 +24,13 @@ void ChangingWind(EffectState& st, Travel travel) {
   uint8_t* const* out = f.Rows(1);
   const bool rows = travel == Travel::RightToLeft || travel == Travel::LeftToRight;
   const int32_t lines = rows ? H : W;
-  for (int32_t line = 0; line < lines; ++line) {
-    const int64_t s = int64_t{least} + RandomBelow(least);
+  // One draw per line where the range is not empty: the lines run in parallel.
+  const uint64_t perLine = least > 0 ? 1 : 0;
+  const uint64_t s0 = RandomGetState();
+  RandomSetState(RandomStateAfter(s0, perLine * static_cast<uint64_t>(lines)));
+  ParallelRows(st, lines, [&](int32_t line) {
+    RowRandom rnd{RandomStateAfter(s0, perLine * static_cast<uint64_t>(line))};
+    const int64_t s = int64_t{least} + rnd.Below(least);
     switch (travel) {
       case Travel::RightToLeft:  // in(x + s), else the row's last pixel
         for (int32_t x = 0; x < W; ++x)
@@ -48,8 +54,7 @@ void ChangingWind(EffectState& st, Travel travel) {
         break;
       }
     }
-    line = f.StepUp(line, lines);
-  }
+  });
   f.WriteBack(1);
 }
 

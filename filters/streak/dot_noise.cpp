@@ -1,8 +1,11 @@
 // Dot noise, sesame noise and mist spray: single pixels chosen by a draw against a density and
 // treated by random offsets, a fixed colour, fixed offsets or one random grey offset. All but
 // mist spray seed the shared generator from the clock; mist spray goes on from earlier draws.
+#include <vector>
+
 #include "app/pixel.h"
 #include "app/random.h"
+#include "filters/parallel_rows.h"
 #include "filters/streak/streak.h"
 #include "filters/streak/streak_common.h"
 
@@ -12,9 +15,9 @@ namespace {
 enum class Dot { Random, Overpaint, ColorOffset, Sesame };
 
 // A random amount 0 .. n-1 with a sign drawn first (an odd draw adds).
-inline int32_t SignedAmount(int32_t n) {
-  const bool plus = RandomNext() % 2 != 0;
-  const int32_t d = RandomBelow(n);
+inline int32_t SignedAmount(RowRandom& rnd, int32_t n) {
+  const bool plus = rnd.Next() % 2 != 0;
+  const int32_t d = rnd.Below(n);
   return plus ? d : -d;
 }
 
@@ -30,17 +33,37 @@ void DotNoise(EffectState& st, Dot kind, bool seed) {
   if (seed) RandomSeedFromClock();
   RunFrame f(st, 1);  // in place: a pixel depends on itself and the draws only
   const int32_t W = f.Width(), H = f.Height();
-  for (int32_t y = 0; y < H; ++y) {
+  // The draws of a chosen pixel after its choice: a sign and an amount per signed offset.
+  auto signedDraws = [](int32_t n) { return n > 0 ? 2 : 1; };
+  const int32_t extra = kind == Dot::Random ? signedDraws(pr) + signedDraws(pg) + signedDraws(pb)
+                        : kind == Dot::Sesame ? signedDraws(pr)
+                                              : 0;
+  // The rows run in parallel, each from the generator state the rows above it leave, found by
+  // making the draws alone first: a choice per pixel and `extra` more for a chosen one.
+  std::vector<uint64_t> states(static_cast<size_t>(H) + 1);
+  {
+    RowRandom rnd{RandomGetState()};
+    for (int32_t y = 0; y < H; ++y) {
+      states[static_cast<size_t>(y)] = rnd.s;
+      for (int32_t x = 0; x < W; ++x)
+        if (rnd.Next() % modulus <= density)
+          for (int32_t k = 0; k < extra; ++k) rnd.Next();
+    }
+    states[static_cast<size_t>(H)] = rnd.s;
+  }
+  RandomSetState(states.back());
+  ParallelRows(st, H, [&](int32_t y) {
+    RowRandom rnd{states[static_cast<size_t>(y)]};
     uint8_t* row = f.Row(0, y);
     for (int32_t x = 0; x < W; ++x) {
-      if (RandomNext() % modulus > density) continue;  // not chosen: clamping leaves it as it is
+      if (rnd.Next() % modulus > density) continue;  // not chosen: clamping leaves it as it is
       uint8_t* p = row + static_cast<size_t>(x) * 3;
       int32_t r = p[2], g = p[1], b = p[0];
       switch (kind) {
         case Dot::Random:
-          r = Sum(r, SignedAmount(pr));
-          g = Sum(g, SignedAmount(pg));
-          b = Sum(b, SignedAmount(pb));
+          r = Sum(r, SignedAmount(rnd, pr));
+          g = Sum(g, SignedAmount(rnd, pg));
+          b = Sum(b, SignedAmount(rnd, pb));
           break;
         case Dot::Overpaint:
           r = pr, g = pg, b = pb;
@@ -49,7 +72,7 @@ void DotNoise(EffectState& st, Dot kind, bool seed) {
           r = Sum(r, pr), g = Sum(g, pg), b = Sum(b, pb);
           break;
         case Dot::Sesame: {
-          const int32_t e = SignedAmount(pr);
+          const int32_t e = SignedAmount(rnd, pr);
           r = Sum(r, e), g = Sum(g, e), b = Sum(b, e);
           break;
         }
@@ -57,8 +80,7 @@ void DotNoise(EffectState& st, Dot kind, bool seed) {
       ClampChannels(r, g, b);
       p[0] = static_cast<uint8_t>(b), p[1] = static_cast<uint8_t>(g), p[2] = static_cast<uint8_t>(r);
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(0);
 }
 

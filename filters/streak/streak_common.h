@@ -1,9 +1,14 @@
 // Shared pieces of the streak and scatter filters.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
 
+#include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin::streak {
@@ -21,6 +26,27 @@ inline int32_t ClampIndex(int64_t v, int32_t n) {
 
 // A slot value plus one without overflow (a modulus "P + 1").
 inline int32_t PlusOne(int32_t p) { return p < INT32_MAX ? p + 1 : p; }
+
+// A scratch array of n values, left unset (its users write every value before they read it): no
+// time spent clearing memory that is written anyway.
+template <class T>
+std::unique_ptr<T[]> Scratch(size_t n) {
+  return std::make_unique_for_overwrite<T[]>(n);
+}
+
+// Draws below a fixed n as RowRandom::Below does (n <= 0: 0 without a draw), the remainder taken
+// by two multiplications instead of a division: with c = floor((2^64 − 1) / n) + 1, the remainder
+// of a by n is the high 64 bits of (c × a mod 2^64) × n, exactly, for every 32-bit a and n.
+struct DrawBelow {
+  int32_t n;
+  uint64_t c;
+  explicit DrawBelow(int32_t n_) : n(n_), c(n_ > 0 ? ~uint64_t{0} / static_cast<uint32_t>(n_) + 1 : 0) {}
+  int32_t operator()(RowRandom& rnd) const {
+    if (n <= 0) return 0;
+    const uint64_t low = c * static_cast<uint32_t>(rnd.Next());
+    return static_cast<int32_t>((static_cast<unsigned __int128>(low) * static_cast<uint32_t>(n)) >> 64);
+  }
+};
 
 // The four directions in which the line filters walk a picture.
 enum class Travel { RightToLeft, BottomToTop, LeftToRight, TopToBottom };
@@ -53,5 +79,63 @@ struct LineScan {
   }
   ptrdiff_t Start(int32_t l) const { return first + static_cast<ptrdiff_t>(l) * lineStep; }
 };
+
+// The generator states of lines whose draws happen at events: a line of `positions` positions
+// draws only at a position whose flag (flags[line × positions + k], 0 or 1) is 1 and that no
+// streak covers. onEvent(line, k, rnd) makes the draws of the event at position k and returns
+// how many positions after k its streak covers (0: none; below 0: the rest of the line). The
+// flags come from the picture alone, so a run can find them in parallel, walk the lines here in
+// order at little cost, and then run the lines in parallel from the states found (entry `line`
+// for a line, the last entry for the state after the run).
+template <class OnEvent>
+std::vector<uint64_t> FlaggedLineStates(uint64_t s, int32_t lines, int32_t positions, const uint8_t* flags,
+                                        OnEvent&& onEvent) {
+  std::vector<uint64_t> states(static_cast<size_t>(lines) + 1);
+  RowRandom rnd{s};
+  for (int32_t line = 0; line < lines; ++line) {
+    states[static_cast<size_t>(line)] = rnd.s;
+    const uint8_t* fl = flags + static_cast<size_t>(line) * static_cast<size_t>(positions);
+    int64_t k = 0;
+    while (k < positions) {
+      const void* hit = std::memchr(fl + k, 1, static_cast<size_t>(positions - k));
+      if (!hit) break;
+      k = static_cast<const uint8_t*>(hit) - fl;
+      const int64_t covered = onEvent(line, static_cast<int32_t>(k), rnd);
+      if (covered < 0) break;
+      k += covered + 1;
+    }
+  }
+  states[static_cast<size_t>(lines)] = rnd.s;
+  return states;
+}
+
+// Copies every pixel of `src` to a target drawn for it, in scan order, into `out` (a later pixel
+// overwrites an earlier one at the same target), with the bands of target rows in parallel.
+// target(rnd, x, y, tx, ty) makes pixel (x, y)'s draws from rnd (each row draws perRow values,
+// from state s0 on) and sets its target; a target row lies within clamp(y + lo) .. clamp(y + hi)
+// (clamp: into 0 .. H − 1). A band walks, in order, every source row that can reach it, makes the
+// row's draws anew and copies the pixels whose target is in the band: every target gets the same
+// pixels in the same order as in one walk over the picture. Progress counts target rows.
+template <class Target>
+bool ScatterRows(EffectState& st, int32_t W, int32_t H, int64_t lo, int64_t hi, uint64_t s0, uint64_t perRow,
+                 const uint8_t* const* src, uint8_t* const* out, Target&& target) {
+  constexpr int32_t kBand = 32;
+  const int32_t bands = (H + kBand - 1) / kBand;
+  return ParallelSteps(
+      st, bands, H, [&](int32_t i) { return std::min(H - 1, i * kBand + kBand - 1); },
+      [&](int32_t band) {
+        const int32_t t0 = band * kBand, t1 = std::min(H, t0 + kBand);
+        for (int32_t y = 0; y < H; ++y) {
+          if (ClampIndex(y + hi, H) < t0 || ClampIndex(y + lo, H) >= t1) continue;
+          RowRandom rnd{RandomStateAfter(s0, perRow * static_cast<uint64_t>(y))};
+          const uint8_t* s = src[y];
+          for (int32_t x = 0; x < W; ++x) {
+            int32_t tx, ty;
+            target(rnd, x, y, tx, ty);
+            if (ty >= t0 && ty < t1) Copy3(out[ty] + static_cast<size_t>(tx) * 3, s + static_cast<size_t>(x) * 3);
+          }
+        }
+      });
+}
 
 }  // namespace kavrin::streak

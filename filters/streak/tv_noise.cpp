@@ -3,8 +3,10 @@
 // picked rows or columns by a random amount with per-pixel noise (the values are clamped). All
 // seed the shared generator from the clock.
 #include <cstdlib>
+#include <vector>
 
 #include "app/random.h"
+#include "filters/parallel_rows.h"
 #include "filters/streak/streak.h"
 #include "filters/streak/streak_common.h"
 
@@ -14,6 +16,9 @@ namespace {
 using streak::LineScan;
 using streak::Travel;
 
+// The lines run in parallel: the strong steps (flags) are found for every line first, the lines
+// are walked in order for the generator state each starts with (one draw per streak), and then
+// every line is written from its own state.
 void TvNoise1(EffectState& st, Travel travel) {
   const int32_t threshold = st.P(1), base = st.P(2);
   RandomSeedFromClock();
@@ -23,34 +28,68 @@ void TvNoise1(EffectState& st, Travel travel) {
   const LineScan scan(travel, W, H);
   const uint8_t* in = f.Copy(0).Bits();
   uint8_t* out = f.Copy(1).Bits();
-  for (int32_t line = 0; line < scan.lines; ++line) {
+  const int32_t positions = scan.len - 1;  // the line's last position has no next pixel
+  auto sum = [](const uint8_t* p) { return p[0] + p[1] + p[2]; };
+  const auto flags = streak::Scratch<uint8_t>(static_cast<size_t>(scan.lines) * static_cast<size_t>(positions));
+  ParallelRows(st, scan.lines, [&](int32_t line) {
+    uint8_t* fl = flags.get() + static_cast<size_t>(line) * static_cast<size_t>(positions);
     ptrdiff_t at = scan.Start(line);
-    int64_t n = 0, len = 0, s[3] = {0, 0, 0};
+    int32_t lp = sum(in + at);
+    for (int32_t k = 0; k < positions; ++k) {
+      at += scan.step;
+      const int32_t next = sum(in + at);
+      fl[k] = std::abs(lp - next) > threshold ? 1 : 0;
+      lp = next;
+    }
+  }, RowProgress::PumpOnly);
+  // The streak's length at a strong step at byte `at`, from the draw made there.
+  auto length = [&](ptrdiff_t at, RowRandom& rnd) {
+    const int32_t d = sum(in + at) - sum(in + at + scan.step);
+    const int32_t r = rnd.Below(base);
+    return int64_t{r} + base + (int64_t{d} - threshold) / 8;
+  };
+  const std::vector<uint64_t> states = streak::FlaggedLineStates(
+      RandomGetState(), scan.lines, positions, flags.get(), [&](int32_t line, int32_t k, RowRandom& rnd) {
+        // A streak of negative length never ends: it covers the rest of the line.
+        const int64_t len = length(scan.Start(line) + static_cast<ptrdiff_t>(k) * scan.step, rnd);
+        return len;
+      });
+  RandomSetState(states.back());
+  ParallelRows(st, scan.lines, [&](int32_t line) {
+    RowRandom rnd{states[static_cast<size_t>(line)]};
+    const uint8_t* fl = flags.get() + static_cast<size_t>(line) * static_cast<size_t>(positions);
+    ptrdiff_t at = scan.Start(line);
+    int64_t n = 0, len = 0;
+    int32_t s[3] = {0, 0, 0};
+    bool narrow = true;
     // Every position but the line's last, which has no next pixel and keeps its colour.
-    for (int32_t k = 0; k + 1 < scan.len; ++k, at += scan.step) {
+    for (int32_t k = 0; k < positions; ++k, at += scan.step) {
       const uint8_t* p = in + at;
       if (n != 0) {
         // Inside a streak: V × (L − n) / L + S × n / L, each quotient truncated, low eight bits.
         uint8_t* o = out + at;
-        for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(p[c] * (len - n) / len + s[c] * n / len);
+        if (narrow) {  // |L| and |n| below 2^22: the same quotients in int32_t
+          const int32_t l = static_cast<int32_t>(len), m = static_cast<int32_t>(n);
+          for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(p[c] * (l - m) / l + s[c] * m / l);
+        } else {
+          for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(p[c] * (len - n) / len + s[c] * n / len);
+        }
         --n;
         continue;
       }
-      const uint8_t* q = p + scan.step;
-      const int32_t d = (p[0] + p[1] + p[2]) - (q[0] + q[1] + q[2]);
-      if (std::abs(d) > threshold) {
-        const int32_t r = RandomBelow(base);
-        len = int64_t{r} + base + (int64_t{d} - threshold) / 8;
-        n = len;
-        s[0] = p[0], s[1] = p[1], s[2] = p[2];
-      }
-      // The pixel itself keeps its colour.
+      if (!fl[k]) continue;  // the pixel itself keeps its colour
+      len = length(at, rnd);
+      n = len;
+      narrow = (len < 0 ? -len : len) + positions < (int64_t{1} << 22);
+      s[0] = p[0], s[1] = p[1], s[2] = p[2];
     }
-    line = f.StepUp(line, scan.lines);
-  }
+  });
   f.WriteBack(1);
 }
 
+// One draw per line picks the line; a picked line draws a sign and an offset, then a value per
+// channel and pixel (none from an empty range). The lines run in parallel, each from the state
+// the lines before it leave.
 void TvNoise2(EffectState& st, bool columns) {
   const int32_t amount = st.P(1), size = st.P(2);
   RandomSeedFromClock();
@@ -60,22 +99,35 @@ void TvNoise2(EffectState& st, bool columns) {
   const LineScan scan(columns ? Travel::TopToBottom : Travel::LeftToRight, W, H);
   uint8_t* bits = f.Copy(0).Bits();
   const int64_t half = size / 2;
-  for (int32_t line = 0; line < scan.lines; ++line) {
-    if (RandomNext() % 1001 <= amount) {
-      const bool plus = RandomNext() % 2 != 0;
-      const int32_t b = RandomBelow(size);
+  const streak::DrawBelow below(size);
+  const uint64_t perAmount = size > 0 ? 1 : 0;
+  const uint64_t picked = 1 + perAmount + perAmount * 3 * static_cast<uint64_t>(scan.len);
+  std::vector<uint64_t> states(static_cast<size_t>(scan.lines) + 1);
+  {
+    RowRandom rnd{RandomGetState()};
+    for (int32_t line = 0; line < scan.lines; ++line) {
+      states[static_cast<size_t>(line)] = rnd.s;
+      if (rnd.Next() % 1001 <= amount) rnd.s = RandomStateAfter(rnd.s, picked);
+    }
+    states[static_cast<size_t>(scan.lines)] = rnd.s;
+  }
+  RandomSetState(states.back());
+  ParallelRows(st, scan.lines, [&](int32_t line) {
+    RowRandom rnd{states[static_cast<size_t>(line)]};
+    if (rnd.Next() % 1001 <= amount) {
+      const bool plus = rnd.Next() % 2 != 0;
+      const int32_t b = rnd.Below(size);
       const int64_t offset = (plus ? int64_t{b} : -int64_t{b}) - half;
       ptrdiff_t at = scan.Start(line);
       for (int32_t k = 0; k < scan.len; ++k, at += scan.step) {
         uint8_t* p = bits + at;
         for (int c = 2; c >= 0; --c) {  // red, green, blue
-          const int64_t v = p[c] + RandomBelow(size) + offset;
+          const int64_t v = p[c] + below(rnd) + offset;
           p[c] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
         }
       }
     }
-    line = f.StepUp(line, scan.lines);
-  }
+  });
   f.WriteBack(0);
 }
 

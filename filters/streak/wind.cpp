@@ -3,6 +3,8 @@
 // length: faded back into the picture (wind) or repeated unchanged (gust). Variant 1 carries the
 // pixel before the step, variant 2 the pixel after it. The last position of every line is never
 // written. Seeds the shared generator from the clock; one draw per streak.
+#include <vector>
+
 #include "app/numeric.h"
 #include "app/random.h"
 #include "filters/streak/streak.h"
@@ -61,6 +63,9 @@ struct Level<Measure::Lightness> {
   static int64_t Length(int32_t r, T d, int32_t p1, int32_t p2) { return int64_t{r} + p2 + (int64_t{d} - p1) / 8; }
 };
 
+// The lines run in parallel: the steps (flags) are found for every line first, the lines are
+// walked in order for the generator state each starts with (one draw per streak), and then every
+// line is written from its own state.
 template <Measure M, bool Fade>
 void StreakRule(EffectState& st, int variant, Travel travel, const Level<M>& level) {
   const int32_t p1 = st.P(1), p2 = st.P(2);
@@ -72,42 +77,63 @@ void StreakRule(EffectState& st, int variant, Travel travel, const Level<M>& lev
   uint8_t* out = f.Copy(1).Bits();
   using T = typename Level<M>::T;
   const T threshold = static_cast<T>(p1);
-  for (int32_t line = 0; line < scan.lines; ++line) {
+  const int32_t positions = scan.len - 1;  // the last position of a line is never tested
+  const auto flags = streak::Scratch<uint8_t>(static_cast<size_t>(scan.lines) * static_cast<size_t>(positions));
+  ParallelRows(st, scan.lines, [&](int32_t line) {
+    uint8_t* fl = flags.get() + static_cast<size_t>(line) * static_cast<size_t>(positions);
+    ptrdiff_t at = scan.Start(line);
+    T lp = level(in + at);
+    for (int32_t k = 0; k < positions; ++k) {
+      at += scan.step;
+      const T next = level(in + at);
+      fl[k] = lp - next > threshold ? 1 : 0;
+      lp = next;
+    }
+  }, RowProgress::PumpOnly);
+  // The streak's length at a step at position k of a line, from the draw made there.
+  auto length = [&](ptrdiff_t at, RowRandom& rnd) {
+    const T d = level(in + at) - level(in + at + scan.step);
+    const int32_t r = rnd.Below(p2);
+    return Level<M>::Length(r, d, p1, p2);
+  };
+  const std::vector<uint64_t> states = streak::FlaggedLineStates(
+      RandomGetState(), scan.lines, positions, flags.get(), [&](int32_t line, int32_t k, RowRandom& rnd) {
+        const int64_t len = length(scan.Start(line) + static_cast<ptrdiff_t>(k) * scan.step, rnd);
+        return len > 0 ? len : int64_t{0};
+      });
+  RandomSetState(states.back());
+  ParallelRows(st, scan.lines, [&](int32_t line) {
+    RowRandom rnd{states[static_cast<size_t>(line)]};
+    const uint8_t* fl = flags.get() + static_cast<size_t>(line) * static_cast<size_t>(positions);
     ptrdiff_t at = scan.Start(line);
     int64_t remaining = 0, len = 0;
     uint8_t colour[3] = {0, 0, 0};
-    bool known = false;  // whether `next` holds the level of the present position
-    T next{};
-    for (int32_t k = 0; k + 1 < scan.len; ++k, at += scan.step) {
-      const uint8_t* p = in + at;
+    for (int32_t k = 0; k < positions; ++k, at += scan.step) {
       if (remaining > 0) {
+        const uint8_t* p = in + at;
         uint8_t* o = out + at;
         if constexpr (Fade) {
-          for (int c = 0; c < 3; ++c)
-            o[c] = static_cast<uint8_t>((len - remaining) * p[c] / len + colour[c] * remaining / len);
+          if (len < (int64_t{1} << 23)) {  // every product below 2^31: the same quotients in int32_t
+            const int32_t l = static_cast<int32_t>(len), m = static_cast<int32_t>(remaining);
+            for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>((l - m) * p[c] / l + colour[c] * m / l);
+          } else {
+            for (int c = 0; c < 3; ++c)
+              o[c] = static_cast<uint8_t>((len - remaining) * p[c] / len + colour[c] * remaining / len);
+          }
         } else {
           o[0] = colour[0], o[1] = colour[1], o[2] = colour[2];
         }
         --remaining;
-        known = false;
         continue;
       }
-      const uint8_t* q = p + scan.step;
-      const T lp = known ? next : level(p);
-      next = level(q);
-      known = true;
-      const T d = lp - next;
-      if (d > threshold) {
-        const int32_t r = RandomBelow(p2);
-        len = Level<M>::Length(r, d, p1, p2);
-        remaining = len;
-        const uint8_t* c = variant == 1 ? p : q;
-        colour[0] = c[0], colour[1] = c[1], colour[2] = c[2];
-      }
+      if (!fl[k]) continue;  // no step here: the position keeps its own colour
+      len = length(at, rnd);
+      remaining = len;
+      const uint8_t* c = variant == 1 ? in + at : in + at + scan.step;
+      colour[0] = c[0], colour[1] = c[1], colour[2] = c[2];
       // The position at the step keeps its own colour.
     }
-    line = f.StepUp(line, scan.lines);
-  }
+  });
   f.WriteBack(1);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "filters/parallel_rows.h"
 #include "filters/wave/wave.h"
 #include "filters/wave/wave_common.h"
 
@@ -75,7 +76,7 @@ void MirrorWaveTR(EffectState& st, Trig t, Axis a, bool hq) { MirrorWave(st, tru
 void MirrorWaveTL(EffectState& st, Trig t, Axis a, bool hq) { MirrorWave(st, false, t, a, hq); }
 
 // Cube wave: P3 passes of u = x + a × sin((x / s) / π), v = y + a × sin((y / s) / π); each pass
-// reads the result of the one before. The rows of a pass, and of the copy after it, in bands.
+// reads the result of the one before.
 void CubeWave(EffectState& st, bool hq) {
   const double a = st.P(1) * 0.01;
   const double s = st.P(2) * 0.01;
@@ -94,6 +95,7 @@ void CubeWave(EffectState& st, bool hq) {
   }
   const uint8_t* const* src = f.Rows(0);
   const size_t stride = f.Copy(0).Stride();
+  // Each pass gathers from the one before: rows in parallel bands, then the copy back in parallel.
   for (int32_t pass = 0; pass < passes && !f.Cancelled(); ++pass) {
     ParallelRows(st, H, [&](int32_t y) {
       uint8_t* out = f.Row(1, y);

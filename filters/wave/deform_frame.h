@@ -11,11 +11,13 @@
 // pixel itself by f and its successor by 1 − f.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "app/numeric.h"
+#include "filters/parallel_rows.h"
 #include "filters/remap/remap_frame.h"
 #include "filters/run_frame.h"
 
@@ -26,14 +28,12 @@ using remap::Copy3;
 inline constexpr long double kHundredth = 0.01L;
 inline constexpr long double kThousandth = 0.001L;
 
-// Output of every row white, with a progress step per row.
+// Output of every row white, rows in parallel bands (filters/parallel_rows.h).
 inline void WhitePass(RunFrame& f, int copy) {
-  const int32_t H = f.Height();
   const size_t stride = f.Copy(copy).Stride();
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(f.State(), f.Height(), [&](int32_t y) {
     if (stride > 0) std::memset(f.Row(copy, y), 255, stride);
-    y = f.StepUp(y, H);
-  }
+  });
 }
 
 inline int32_t ClampLine(int64_t p, int32_t n) { return p < 0 ? 0 : (p > n - 1 ? n - 1 : static_cast<int32_t>(p)); }
@@ -136,26 +136,37 @@ void MapPassT(RunFrame& f, bool blend, int32_t s, const Shape& shape) {
         LineSplat(inLine, step, N, k, sp.f, outLine + static_cast<size_t>(sp.r) * step);
     }
   };
-  if constexpr (kOuterRows) {
-    for (int32_t y = 0; y < H; ++y) {
-      for (int32_t x = 0; x < W; ++x) {
-        if constexpr (kRowLines)
-          pixel(y, x);
-        else
-          pixel(x, y);
-      }
-      y = f.StepUp(y, H);
+  // A gather writes every output pixel once, and a scatter writes only within its own line, so
+  // the outer lines run in parallel bands where they are the lines or the pass gathers. A scatter
+  // whose outer loop crosses the lines keeps each line's writes in outer order: bands of lines
+  // then run the whole outer loop each (one thread: the plain loop with its row steps).
+  const int32_t outer = kOuterRows ? H : W, inner = kOuterRows ? W : H;
+  auto run = [&](int32_t o, int32_t i) {
+    const int32_t y = kOuterRows ? o : i, x = kOuterRows ? i : o;
+    if constexpr (kRowLines)
+      pixel(y, x);
+    else
+      pixel(x, y);
+  };
+  if constexpr (kGather || kOuterRows == kRowLines) {
+    ParallelRows(f.State(), outer, [&](int32_t o) {
+      for (int32_t i = 0; i < inner; ++i) run(o, i);
+    });
+  } else if (ParallelRowsConcurrency() <= 1) {
+    for (int32_t o = 0; o < outer; ++o) {
+      for (int32_t i = 0; i < inner; ++i) run(o, i);
+      o = f.StepUp(o, outer);
     }
   } else {
-    for (int32_t x = 0; x < W; ++x) {
-      for (int32_t y = 0; y < H; ++y) {
-        if constexpr (kRowLines)
-          pixel(y, x);
-        else
-          pixel(x, y);
-      }
-      x = f.StepUp(x, W);
-    }
+    constexpr int32_t kBand = 16;
+    const int32_t bands = (inner + kBand - 1) / kBand;
+    ParallelSteps(
+        f.State(), bands, inner, [&](int32_t b) { return std::min(inner - 1, b * kBand + kBand - 1); },
+        [&](int32_t b) {
+          const int32_t i0 = b * kBand, i1 = std::min(inner, i0 + kBand);
+          for (int32_t o = 0; o < outer; ++o)
+            for (int32_t i = i0; i < i1; ++i) run(o, i);
+        });
   }
 }
 

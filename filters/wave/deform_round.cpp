@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filters/wave/deform.h"
+#include "filters/parallel_rows.h"
 #include "filters/wave/deform_frame.h"
 
 namespace kavrin {
@@ -53,7 +54,8 @@ void Circle(EffectState& st, bool horz, bool hq) {
   const size_t outStep = horz ? 3 : out.Stride();
   const int64_t div = AtLeast1(N - 1);
   const double divReal = N > 1 ? N - 1.0 : 1.0;
-  for (int32_t i = 0; i < M; ++i) {
+  // Every line writes its own output line only: lines in parallel bands.
+  ParallelRows(st, M, [&](int32_t i) {
     const uint8_t* inLine = horz ? in[i] : in[0] + static_cast<size_t>(i) * 3;
     uint8_t* outLine = horz ? outRows[static_cast<size_t>(i)] : outRows[0] + static_cast<size_t>(i) * 3;
     // Mark: the chord of the line (first = 0 stands for "not found yet"), white outside it.
@@ -83,8 +85,7 @@ void Circle(EffectState& st, bool horz, bool hq) {
         LineSplat(q, inStep, src < Ns - 1 ? 2 : 1, 0, sp.f, outLine + static_cast<size_t>(sp.r) * outStep);
       }
     }
-    i = f.StepUp(i, M);
-  }
+  });
   st.EffectImage = std::move(out);
 }
 
@@ -169,7 +170,8 @@ void Ellipse(EffectState& st, bool horz) {
     const int32_t M = horz ? H : W, N = horz ? W : H;
     const size_t step = horz ? 3 : f.Copy(0).Stride();
     const double divReal = N > 1 ? N - 1.0 : 1.0;
-    for (int32_t i = 0; i < M; ++i) {
+    // Every line reads and writes its own output line only: lines in parallel bands.
+    ParallelRows(st, M, [&](int32_t i) {
       const uint8_t* inLine = horz ? in[i] : in[0] + static_cast<size_t>(i) * 3;
       uint8_t* outLine = horz ? out[i] : out[0] + static_cast<size_t>(i) * 3;
       int32_t first = 0, len = 0;
@@ -186,8 +188,7 @@ void Ellipse(EffectState& st, bool horz) {
         const Split sp = BlendReal(k, g, s, N);
         LineSplat(inLine, step, N, k, sp.f, outLine + static_cast<size_t>(sp.r) * step);
       }
-      i = f.StepUp(i, M);
-    }
+    });
   }
   f.WriteBack(1);
 }
@@ -239,7 +240,7 @@ void Cylinder(EffectState& st, Bend bend, bool hq) {
   if (bendY) build(H, py, fy);
   const uint8_t* const* in = f.Rows(0);
   const size_t stride = f.Copy(0).Stride();
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {  // a gather: rows in parallel bands
     uint8_t* out = f.Row(1, y);
     for (int32_t x = 0; x < W; ++x) {
       uint8_t* o = out + static_cast<size_t>(x) * 3;
@@ -255,8 +256,7 @@ void Cylinder(EffectState& st, Bend bend, bool hq) {
         remap::Bilinear(in, W, H, fx[static_cast<size_t>(x)], fy[static_cast<size_t>(y)], o);
       }
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
 }
 

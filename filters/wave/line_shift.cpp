@@ -1,7 +1,9 @@
 // Line shift (rows or columns shifted by a triangle or square wave) and blinds (periods squeezed
 // between coloured gaps).
 #include <cstring>
+#include <vector>
 
+#include "filters/parallel_rows.h"
 #include "filters/wave/wave.h"
 #include "filters/wave/wave_common.h"
 
@@ -42,8 +44,10 @@ void LineShiftOneWay(EffectState& st, bool square, Axis axis, bool hq) {
   const int32_t W = f.Width(), H = f.Height();
   const uint8_t* const* src = f.Rows(0);
   const size_t stride = f.Copy(0).Stride();
+  // Every output pixel is fetched: rows (or the plain vertical variants' columns) in parallel
+  // bands; the vertical shift of a column is computed once per column.
   if (axis == Axis::Horz) {
-    for (int32_t y = 0; y < H; ++y) {
+    ParallelRows(st, H, [&](int32_t y) {
       uint8_t* out = f.Row(1, y);
       const int64_t s = wv.Plain(y);
       const double sr = wv.Real(y);
@@ -54,25 +58,24 @@ void LineShiftOneWay(EffectState& st, bool square, Axis axis, bool hq) {
         else
           Copy3(o, src[y] + static_cast<size_t>(wave::Clamp64(x + s, W)) * 3);
       }
-      y = f.StepUp(y, H);
-    }
+    });
   } else if (hq) {
-    for (int32_t y = 0; y < H; ++y) {
+    std::vector<double> shift(static_cast<size_t>(W));
+    for (int32_t x = 0; x < W; ++x) shift[static_cast<size_t>(x)] = wv.Real(x);
+    ParallelRows(st, H, [&](int32_t y) {
       uint8_t* out = f.Row(1, y);
       for (int32_t x = 0; x < W; ++x)
-        SampleLinear(src[0] + static_cast<size_t>(x) * 3, stride, H, static_cast<double>(y + wv.Real(x)),
+        SampleLinear(src[0] + static_cast<size_t>(x) * 3, stride, H, static_cast<double>(y + shift[static_cast<size_t>(x)]),
                      out + static_cast<size_t>(x) * 3);
-      y = f.StepUp(y, H);
-    }
+    });
   } else {
     // The plain vertical variants run over the columns.
-    for (int32_t x = 0; x < W; ++x) {
+    ParallelRows(st, W, [&](int32_t x) {
       const int64_t s = wv.Plain(x);
       for (int32_t y = 0; y < H; ++y)
         Copy3(f.Row(1, y) + static_cast<size_t>(x) * 3,
               src[wave::Clamp64(y + s, H)] + static_cast<size_t>(x) * 3);
-      x = f.StepUp(x, W);
-    }
+    });
   }
   f.WriteBack(1);
 }
@@ -83,22 +86,30 @@ void LineShiftBoth(EffectState& st, bool square, bool hq) {
   RunFrame f(st, 2);
   const int32_t W = f.Width(), H = f.Height();
   const uint8_t* const* src = f.Rows(0);
-  for (int32_t y = 0; y < H; ++y) {
+  // The column shifts once per column; rows in parallel bands.
+  std::vector<int64_t> colPlain(static_cast<size_t>(W));
+  std::vector<double> colReal(static_cast<size_t>(W));
+  for (int32_t x = 0; x < W; ++x) {
+    if (hq)
+      colReal[static_cast<size_t>(x)] = cols.Real(x);
+    else
+      colPlain[static_cast<size_t>(x)] = cols.Plain(x);
+  }
+  ParallelRows(st, H, [&](int32_t y) {
     uint8_t* out = f.Row(1, y);
     const int64_t sh = rows.Plain(y);
     const double shr = rows.Real(y);
     for (int32_t x = 0; x < W; ++x) {
       uint8_t* o = out + static_cast<size_t>(x) * 3;
       if (hq) {
-        SampleBilinear(src, W, H, static_cast<double>(x + shr), static_cast<double>(y + cols.Real(x)), o);
+        SampleBilinear(src, W, H, static_cast<double>(x + shr), static_cast<double>(y + colReal[static_cast<size_t>(x)]), o);
       } else {
         const int32_t sx = wave::Clamp64(x + sh, W);
-        const int32_t sy = wave::Clamp64(y + cols.Plain(x), H);
+        const int32_t sy = wave::Clamp64(y + colPlain[static_cast<size_t>(x)], H);
         Copy3(o, src[sy] + static_cast<size_t>(sx) * 3);
       }
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
 }
 
@@ -133,7 +144,7 @@ void BlindsOneWay(EffectState& st, Axis axis, bool hq) {
   RunFrame f(st, 2);
   const uint8_t* const* src = f.Rows(0);
   const size_t stride = f.Copy(0).Stride();
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {  // every output pixel fetched: rows in parallel bands
     uint8_t* out = f.Row(1, y);
     for (int32_t x = 0; x < W; ++x) {
       uint8_t* o = out + static_cast<size_t>(x) * 3;
@@ -153,8 +164,7 @@ void BlindsOneWay(EffectState& st, Axis axis, bool hq) {
           Copy3(o, src[y] + static_cast<size_t>(wave::Clamp64(ax.Plain(x, m), W)) * 3);
       }
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
 }
 
@@ -166,7 +176,7 @@ void BlindsBoth(EffectState& st, bool hq) {
   if (!ax.Usable() || !ay.Usable()) return;
   RunFrame f(st, 2);
   const uint8_t* const* src = f.Rows(0);
-  for (int32_t y = 0; y < H; ++y) {
+  ParallelRows(st, H, [&](int32_t y) {  // every output pixel fetched: rows in parallel bands
     uint8_t* out = f.Row(1, y);
     const int32_t r = y % ay.L;
     for (int32_t x = 0; x < W; ++x) {
@@ -180,8 +190,7 @@ void BlindsBoth(EffectState& st, bool hq) {
         Copy3(o, src[wave::Clamp64(ay.Plain(y, r), H)] + static_cast<size_t>(wave::Clamp64(ax.Plain(x, t), W)) * 3);
       }
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
 }
 

@@ -1,9 +1,11 @@
 // Tile map: the picture shrunk to one tile and repeated P1 × P2 times, by four resampling methods.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "app/pixel.h"
+#include "filters/parallel_rows.h"
 #include "filters/wave/wave.h"
 #include "filters/wave/wave_common.h"
 
@@ -13,25 +15,37 @@ namespace {
 enum class TileMethod { Nearest, Linear, Cubic, Lar };
 
 // Box blur of src into dst with a (2rx−1) × (2ry−1) window clipped at the borders; each channel is
-// the integer mean (truncating). Column sums slide down the rows, a row sum slides across.
-// Returns false when cancelled.
+// the integer mean (truncating). Column sums slide down the rows, a row sum slides across. Rows run
+// in parallel bands: a thread's column sums slide on while it takes the next row, and are summed
+// afresh for a row that does not follow its last one (integer sums: the same numbers whatever rows
+// they slid over). Returns false when cancelled.
 bool BoxBlur(RunFrame& f, int32_t rx, int32_t ry) {
   const int32_t W = f.Width(), H = f.Height();
   const uint8_t* const* src = f.Rows(0);
-  std::vector<int64_t> col(static_cast<size_t>(W) * 3, 0);
-  int32_t top = 0, bottom = -1;  // rows currently summed into col
-  for (int32_t y = 0; y < H; ++y) {
+  struct Columns {
+    std::vector<int64_t> col;
+    int32_t last = -2, top = 0, bottom = -1;  // the row made last; the rows summed into col
+  };
+  ScratchPerThread<Columns> columns([&] { return Columns{std::vector<int64_t>(static_cast<size_t>(W) * 3), -2, 0, -1}; });
+  return ParallelRows(f.State(), H, [&](int32_t y) {
+    Columns& cs = columns.local();
+    std::vector<int64_t>& col = cs.col;
     const int32_t y0 = y - (ry - 1) < 0 ? 0 : y - (ry - 1);
     const int32_t y1 = y + ry - 1 > H - 1 ? H - 1 : y + ry - 1;
-    while (bottom < y1) {
-      ++bottom;
-      const uint8_t* r = src[bottom];
+    if (cs.last != y - 1) {
+      std::fill(col.begin(), col.end(), 0);
+      cs.top = y0, cs.bottom = y0 - 1;
+    }
+    cs.last = y;
+    while (cs.bottom < y1) {
+      ++cs.bottom;
+      const uint8_t* r = src[cs.bottom];
       for (size_t i = 0; i < col.size(); ++i) col[i] += r[i];
     }
-    while (top < y0) {
-      const uint8_t* r = src[top];
+    while (cs.top < y0) {
+      const uint8_t* r = src[cs.top];
       for (size_t i = 0; i < col.size(); ++i) col[i] -= r[i];
-      ++top;
+      ++cs.top;
     }
     const int64_t rows = y1 - y0 + 1;
     uint8_t* out = f.Row(1, y);
@@ -51,9 +65,7 @@ bool BoxBlur(RunFrame& f, int32_t rx, int32_t ry) {
       const int64_t n = rows * (x1 - x0 + 1);
       for (int c = 0; c < 3; ++c) out[static_cast<size_t>(x) * 3 + c] = static_cast<uint8_t>(s[c] / n);
     }
-    y = f.StepUp(y, H);
-  }
-  return !f.Cancelled();
+  });
 }
 
 void TileMap(EffectState& st, TileMethod method) {
@@ -75,11 +87,10 @@ void TileMap(EffectState& st, TileMethod method) {
     const int32_t rx = static_cast<int32_t>(std::sqrt(2.0 * bx));
     const int32_t ry = static_cast<int32_t>(std::sqrt(2.0 * by));
     if (!BoxBlur(f, rx, ry)) return f.WriteBack(1);
-    for (int32_t y = 0; y < H; ++y) {
-      if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
-      y = f.StepUp(y, H);
-    }
-    if (f.Cancelled()) return f.WriteBack(1);
+    if (!ParallelRows(st, H, [&](int32_t y) {
+          if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
+        }))
+      return f.WriteBack(1);
   }
 
   // White fill of the first tile's area.
@@ -136,7 +147,9 @@ void TileMap(EffectState& st, TileMethod method) {
   if (method != TileMethod::Lar || f.Cancelled()) return f.WriteBack(1);
 
   // LAR: sharpen the top-left tile of the tiled picture.
-  for (int32_t y = 0; y < H; ++y) if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
+  ParallelRows(st, H, [&](int32_t y) {
+    if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
+  }, RowProgress::PumpOnly);
   const double q = static_cast<double>((static_cast<long double>(W + H) / (tw + th)) * 10);
   const int32_t fs = static_cast<int32_t>(std::sqrt(q + 1.0)) + 1;
   const int32_t xr = W > 1 ? 1 : 0, yd = H > 1 ? 1 : 0;  // column 1 / row 1 where they exist

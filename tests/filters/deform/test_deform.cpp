@@ -7,6 +7,7 @@
 #include "catalogue/catalogue_data.h"
 #include "catalogue/slider_layout.h"
 #include "filters/filter_table.h"
+#include "filters/parallel_rows.h"
 #include "support/filter_test.h"
 #include "filters/wave/deform.h"
 
@@ -74,6 +75,7 @@ class Recorder : public ProgressSink {
 // ---- The frame ----------------------------------------------------------------------------------
 
 TEST(DeformFrame, CancelDuringTheWhitePassStillMapsTheFirstLine) {
+  ParallelRowsThreads one(1);  // rows in order, so the rows done before the cancel are known
   const Bitmap in = Coords(9, 7);
   EffectState st;
   st.EffectImage = in;
@@ -96,6 +98,7 @@ TEST(DeformFrame, CancelDuringTheWhitePassStillMapsTheFirstLine) {
 }
 
 TEST(DeformFrame, CancelInTheColumnPassLeavesTheLaterColumnsWhite) {
+  ParallelRowsThreads one(1);  // rows in order, so the rows done before the cancel are known
   EffectState st;
   st.EffectImage = Coords(6, 5);
   st.EffectParams = {500, 100};
@@ -366,6 +369,7 @@ TEST(Ellipse, InscribedShapeLeavesNoBlack) {
 }
 
 TEST(Ellipse, CancelInTheWhitePassStillDrawsTheOutline) {
+  ParallelRowsThreads one(1);  // rows in order, so the rows done before the cancel are known
   Bitmap grey(12, 8);
   grey.Fill(128, 128, 128);
   EffectState st;

@@ -307,3 +307,74 @@ TEST(Relief, BothDirectionsAddTheSignedResponses) {
       for (int32_t x = 1; x <= 3; ++x) EXPECT_EQ(V(out, x, y), c.want[y - 1][x - 1]) << x << "," << y;
   }
 }
+
+// Inner rows take their responses a row at a time and the grey step in 32 bits where the slots
+// allow; every member at every kind of slot set must give what the pixel-by-pixel form gives.
+// 29 pixels: ten vector steps over the inner bytes and a rest.
+namespace {
+
+template <class Resp>
+void ExpectPixelForm(Filter f, bool folded, Resp resp, const char* name) {
+  const Bitmap in = Noise(29, 7, 5);
+  const std::initializer_list<int32_t> slotSets[] = {
+      {100, 128, 128, 128}, {0, 128, 128, 128}, {37, 200, 90, 10}, {100, -70000, 5, 255}, {150, 128, 128, 128},
+  };
+  for (const auto& slots : slotSets) {
+    EffectState st;
+    st.EffectImage = in;
+    size_t k = 0;
+    for (int32_t v : slots) st.EffectParams[k++] = v;
+    const edge::BaseColorGrayMix mix = edge::BaseColorGrayMix::FromSlots(st, folded);
+    edge::RunNeighbourhood(st, [&](const auto& n, uint8_t* dst) { mix.Apply(resp(n, 2), resp(n, 1), resp(n, 0), dst); });
+    EXPECT_EQ(Apply(f, in, slots), st.EffectImage) << name << " P1 " << *slots.begin();
+  }
+}
+
+}  // namespace
+
+#define KAVRIN_EXPECT_PIXEL_FORM(f, folded, expr) \
+  ExpectPixelForm(f, folded, [](const auto& n, int c) { return expr; }, #f)
+
+TEST(Emboss, InnerRowsMatchThePixelByPixelForms) {
+  using namespace edge;
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossBottomRightToTopLeft, false, (DiffCorner<1, 1>(n, c)));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossTopRightToBottomLeft, false, (DiffCorner<1, -1>(n, c)));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossBottomLeftToTopRight, false, (DiffCorner<-1, 1>(n, c)));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossTopLeftToBottomRight, false, (DiffCorner<-1, -1>(n, c)));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossRightToLeft, false, DiffBandH<1>(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossLeftToRight, false, DiffBandH<-1>(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossBottomToTop, false, DiffBandV<1>(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossTopToBottom, false, DiffBandV<-1>(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossFaintBottomRightToTopLeft, false, (DiffPair<1, 1>(n, c)));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossFaintRightToLeft, false, (DiffPair<1, 0>(n, c)));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossFaintTopRightToBottomLeft, false, (DiffPair<1, -1>(n, c)));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossFaintBottomToTop, false, (DiffPair<0, 1>(n, c)));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossFaintLeftToRight, false, (DiffPair<-1, 0>(n, c)));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossFaintBottomLeftToTopRight, false, (DiffPair<-1, 1>(n, c)));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossFaintTopLeftToBottomRight, false, (DiffPair<-1, -1>(n, c)));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterEmbossFaintTopToBottom, false, (DiffPair<0, -1>(n, c)));
+}
+
+TEST(Relief, InnerRowsMatchThePixelByPixelForms) {
+  using namespace edge;
+  KAVRIN_EXPECT_PIXEL_FORM(FilterSobel1HorzOnly, false, SobelH(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterSobel1VertOnly, false, SobelV(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterSobel1, false, SobelH(n, c) + SobelV(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterSobel2HorzOnly, true, SobelH(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterSobel2VertOnly, true, SobelV(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterSobel2, true, SobelH(n, c) + SobelV(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterPrewitt1HorzOnly, false, PrewittH(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterPrewitt1VertOnly, false, PrewittV(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterPrewitt1, false, PrewittH(n, c) + PrewittV(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterPrewitt2HorzOnly, true, PrewittH(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterPrewitt2VertOnly, true, PrewittV(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterPrewitt2, true, PrewittH(n, c) + PrewittV(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterLaplacian1HorzOnly, false, LaplacianH(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterLaplacian1VertOnly, false, LaplacianV(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterLaplacian1, false, LaplacianN(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterLaplacian2HorzOnly, true, LaplacianH(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterLaplacian2VertOnly, true, LaplacianV(n, c));
+  KAVRIN_EXPECT_PIXEL_FORM(FilterLaplacian2, true, LaplacianN(n, c));
+}
+
+#undef KAVRIN_EXPECT_PIXEL_FORM

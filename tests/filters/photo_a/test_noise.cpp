@@ -182,38 +182,43 @@ TEST(Noise, SingleRowsAndColumnsCountTheNeighboursThatExist) {
 }
 
 TEST(NoiseMedian, EveryMemberFollowsItsRuleTable) {
-  // Rows long enough for the inner pixels to be ranked sixteen bytes at a time, plus a rest.
-  const Bitmap in = Noise(37, 6, 23);
+  // Rows long enough for the inner pixels to be ranked sixteen bytes at a time, plus a rest; the
+  // second picture has three levels only, so most windows hold equal values.
+  Bitmap ties = Noise(37, 6, 5);
+  for (int32_t y = 0; y < ties.Height(); ++y)
+    for (size_t i = 0; i < ties.Stride(); ++i) ties.ScanLine(y)[i] = static_cast<uint8_t>(ties.ScanLine(y)[i] % 3 * 100);
   enum { Heavy4, Mean4, Heavy8, Mean8, Median4, Median8 };
   const FilterFunc fns[] = {FilterNoiseRemovalMedianMeanN4CenterHeavy, FilterNoiseRemovalMedianMeanN4,
                             FilterNoiseRemovalMedianMeanN8CenterHeavy, FilterNoiseRemovalMedianMeanN8,
                             FilterNoiseRemovalMedianN4,                FilterNoiseRemovalMedianN8};
-  for (int m = 0; m < 6; ++m) {
-    const bool eight = m == Heavy8 || m == Mean8 || m == Median8;
-    Bitmap want = in;
-    for (int y = 0; y < in.Height(); ++y)
-      for (int x = 0; x < in.Width(); ++x)
-        for (int c = 0; c < 3; ++c) {
-          std::vector<int> s;
-          for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-              if (!eight && dx != 0 && dy != 0) continue;
-              const int X = x + dx, Y = y + dy;
-              if (X >= 0 && Y >= 0 && X < in.Width() && Y < in.Height()) s.push_back(in.Pixel(X, Y)[c]);
+  for (const Bitmap& in : {Noise(37, 6, 23), ties}) {
+    for (int m = 0; m < 6; ++m) {
+      const bool eight = m == Heavy8 || m == Mean8 || m == Median8;
+      Bitmap want = in;
+      for (int y = 0; y < in.Height(); ++y)
+        for (int x = 0; x < in.Width(); ++x)
+          for (int c = 0; c < 3; ++c) {
+            std::vector<int> s;
+            for (int dy = -1; dy <= 1; ++dy)
+              for (int dx = -1; dx <= 1; ++dx) {
+                if (!eight && dx != 0 && dy != 0) continue;
+                const int X = x + dx, Y = y + dy;
+                if (X >= 0 && Y >= 0 && X < in.Width() && Y < in.Height()) s.push_back(in.Pixel(X, Y)[c]);
+              }
+            std::sort(s.begin(), s.end());
+            const size_t n = s.size();
+            int v = 0;
+            switch (m) {
+              case Heavy4: v = n == 3 ? (s[0] + 2 * s[1] + s[2]) / 4 : n == 4 ? (s[0] + 3 * s[1] + 3 * s[2] + s[3]) / 8 : (s[1] + 2 * s[2] + s[3]) / 4; break;
+              case Mean4: v = n == 3 ? (s[0] + s[1] + s[2]) / 3 : n == 4 ? (s[0] + 2 * s[1] + 2 * s[2] + s[3]) / 6 : (s[1] + s[2] + s[3]) / 3; break;
+              case Heavy8: v = n == 4 ? (s[0] + 3 * s[1] + 3 * s[2] + s[3]) / 8 : n == 6 ? (s[1] + 3 * s[2] + 3 * s[3] + s[4]) / 8 : (s[3] + 2 * s[4] + s[5]) / 4; break;
+              case Mean8: v = n == 4 ? (s[0] + 2 * s[1] + 2 * s[2] + s[3]) / 6 : n == 6 ? (s[1] + 2 * s[2] + 2 * s[3] + s[4]) / 6 : (s[3] + s[4] + s[5]) / 3; break;
+              case Median4: v = n == 3 ? s[1] : n == 4 ? (s[1] + s[2]) / 2 : s[2]; break;
+              case Median8: v = n == 4 ? (s[1] + s[2]) / 2 : n == 6 ? (s[2] + s[3]) / 2 : s[4]; break;
             }
-          std::sort(s.begin(), s.end());
-          const size_t n = s.size();
-          int v = 0;
-          switch (m) {
-            case Heavy4: v = n == 3 ? (s[0] + 2 * s[1] + s[2]) / 4 : n == 4 ? (s[0] + 3 * s[1] + 3 * s[2] + s[3]) / 8 : (s[1] + 2 * s[2] + s[3]) / 4; break;
-            case Mean4: v = n == 3 ? (s[0] + s[1] + s[2]) / 3 : n == 4 ? (s[0] + 2 * s[1] + 2 * s[2] + s[3]) / 6 : (s[1] + s[2] + s[3]) / 3; break;
-            case Heavy8: v = n == 4 ? (s[0] + 3 * s[1] + 3 * s[2] + s[3]) / 8 : n == 6 ? (s[1] + 3 * s[2] + 3 * s[3] + s[4]) / 8 : (s[3] + 2 * s[4] + s[5]) / 4; break;
-            case Mean8: v = n == 4 ? (s[0] + 2 * s[1] + 2 * s[2] + s[3]) / 6 : n == 6 ? (s[1] + 2 * s[2] + 2 * s[3] + s[4]) / 6 : (s[3] + s[4] + s[5]) / 3; break;
-            case Median4: v = n == 3 ? s[1] : n == 4 ? (s[1] + s[2]) / 2 : s[2]; break;
-            case Median8: v = n == 4 ? (s[1] + s[2]) / 2 : n == 6 ? (s[2] + s[3]) / 2 : s[4]; break;
+            want.Pixel(x, y)[c] = static_cast<uint8_t>(v);
           }
-          want.Pixel(x, y)[c] = static_cast<uint8_t>(v);
-        }
-    EXPECT_EQ(Apply(fns[m], in), want) << "member " << m;
+      EXPECT_EQ(Apply(fns[m], in), want) << "member " << m;
+    }
   }
 }

@@ -11,7 +11,9 @@
 #include "app/random.h"
 #include "catalogue/slider_layout.h"
 #include "filters/filter_table.h"
+#include "filters/parallel_rows.h"
 #include "filters/streak/streak.h"
+#include "filters/streak/streak_common.h"
 
 using namespace kavrin;
 
@@ -827,6 +829,7 @@ TEST(StreakSeeding, ClockSeededFiltersIgnoreEarlierDrawsAndTheOthersContinueThem
 }
 
 TEST(StreakCancel, RowLoopsPassesAndColumns) {
+  ParallelRowsThreads one(1);  // rows in order, so the rows done before the cancel are known
   {  // One row loop: row 0 done, the rest keeps the input.
     EffectState st;
     st.EffectImage = Noise(9, 6);
@@ -839,7 +842,7 @@ TEST(StreakCancel, RowLoopsPassesAndColumns) {
     EXPECT_NE(Rgb(st.EffectImage, 8, 0), Rgb(Noise(9, 6), 8, 0));
     for (int y = 1; y < 6; ++y) EXPECT_EQ(Rgb(st.EffectImage, 4, y), Rgb(Noise(9, 6), 4, y));
   }
-  {  // Four passes: each later pass still does its first row.
+  {  // The push ends at its first test: row 0 pushed, the rest keeps the input.
     RandomSeed(2);
     EffectState st;
     st.EffectImage = Coords(6, 5);
@@ -848,8 +851,7 @@ TEST(StreakCancel, RowLoopsPassesAndColumns) {
     Recorder rec(st, 0);
     st.Progress = &rec;
     FilterShiftDiffusionLeftToRight(st);
-    EXPECT_EQ(rec.reports.size(), 4u);
-    for (const auto& r : rec.reports) EXPECT_EQ(r, (std::pair<int32_t, int32_t>{5, 5}));
+    EXPECT_EQ(rec.reports, (std::vector<std::pair<int32_t, int32_t>>{{5, 5}}));
     EXPECT_EQ(Rgb(st.EffectImage, 0, 0), (std::vector<int>{1, 2, 3}));
     for (int y = 1; y < 5; ++y) EXPECT_EQ(Rgb(st.EffectImage, 3, y), Rgb(Coords(6, 5), 3, y));
   }
@@ -922,4 +924,30 @@ TEST(StreakSmoke, EveryFilterOnTinyPictures) {
   }
   EXPECT_EQ(count, 131u);
   SetRandomClock({});
+}
+
+TEST(StreakDraws, RemainderByMultiplicationMatchesTheDivision) {
+  // The draws of the parallel filters take the remainder by a fixed n through two products; it
+  // must equal Next() % n for every draw, the largest and smallest n included.
+  const int32_t ns[] = {-3, 0, 1, 2, 3, 7, 255, 1000, 10001, 65537, 1 << 20, 123456789, INT32_MAX - 1, INT32_MAX};
+  for (int32_t n : ns) {
+    const streak::DrawBelow below(n);
+    RowRandom a{0x0123456789abcdefULL}, b = a;
+    for (int i = 0; i < 20000; ++i) ASSERT_EQ(below(a), b.Below(n)) << n << " draw " << i;
+    EXPECT_EQ(a.s, b.s) << n;  // the same number of draws (none for n <= 0)
+  }
+  // Numerators at the ends of the range, through a generator state that yields them.
+  for (int32_t n : ns) {
+    if (n <= 0) continue;
+    for (uint32_t top : {0u, 1u, 0x7fffffffu, 0x7ffffffeu, static_cast<uint32_t>(n), static_cast<uint32_t>(n - 1)}) {
+      // The state whose next draw is `top`: s × A + 1 has `top` in bits 32..62.
+      const uint64_t A = (uint64_t{346} << 32) + 20021u;
+      uint64_t inv = A;  // A is odd: its inverse mod 2^64 by Newton steps
+      for (int k = 0; k < 6; ++k) inv *= 2 - A * inv;
+      RowRandom r{((uint64_t{top} << 32) - 1) * inv};
+      RowRandom check = r;
+      ASSERT_EQ(check.Next(), static_cast<int32_t>(top));
+      EXPECT_EQ(streak::DrawBelow(n)(r), static_cast<int32_t>(top % static_cast<uint32_t>(n))) << n << " " << top;
+    }
+  }
 }

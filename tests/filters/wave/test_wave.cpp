@@ -486,7 +486,7 @@ TEST(WaveBorders, ClampedPositionsPartialPeriodsAndProgressTotals) {
 }
 
 TEST(CubeWave, CancelInTheSecondPassKeepsTheFirstPassBelow) {
-  ParallelRowsThreads single(1);  // which rows a cancel leaves depends on the threads
+  ParallelRowsThreads oneThread(1);  // rows in order, so the rows done before the cancel are known
   EffectState st;
   st.EffectImage = Coords(25, 10);
   RecordingSink sink(&st, 20 + 3);  // reported after row 2 of the second pass; row 3 still runs
@@ -577,6 +577,7 @@ TEST(TileMap, LarBlursTilesAndSharpensOnlyTheFirstTile) {
 }
 
 TEST(WaveProgress, PassesRestartTheBar) {
+  ParallelRowsThreads one(1);  // every row reported from the one thread
   auto reports = [](void (*fn)(EffectState&), Bitmap in, std::vector<int32_t> params) {
     EffectState st;
     st.EffectImage = std::move(in);
