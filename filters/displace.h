@@ -6,6 +6,8 @@
 // unclamped positions, also beyond the 32-bit range.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -38,25 +40,83 @@ inline uint8_t Finish(double v) {
   if (v > 255.0) v = 255.0;
   return static_cast<uint8_t>(static_cast<int32_t>(v + 0.5));
 }
+// ToInt(t) and Fraction(t) together. Inside the 32-bit range (NaN fails both comparisons) the
+// truncation is the conversion itself and trunc(t) is that integer; the fraction then differs
+// only in the sign of a zero (−0.0 − −0.0 against −0.0 − 0), which no blend below can see: a zero
+// fraction f gives 1 − f = 1 and f × p a zero that leaves every sum it joins as it is.
+inline void Split(double t, int32_t& i, double& f) {
+  if (t > -2147483648.0 && t < 2147483647.0) {
+    i = static_cast<int32_t>(t);
+    f = t - static_cast<double>(i);
+  } else {
+    i = ToInt(t);
+    f = Fraction(t);
+  }
+}
+// B, G, R of a pixel as the doubles {B, G} and {R, 0}.
+inline void Load(const uint8_t* p, __m128d& lo, __m128d& hi) {
+  const __m128i v = _mm_setr_epi32(p[0], p[1], p[2], 0);
+  lo = _mm_cvtepi32_pd(v);
+  hi = _mm_cvtepi32_pd(_mm_unpackhi_epi64(v, v));
+}
+// Two neighbouring pixels p and p + 3 (8 readable bytes at p): {B, G}, {R, −}, {B', G'}, {R', −}
+// (the second lane of the R vectors is left over and never stored).
+inline void LoadPair(const uint8_t* p, __m128d& lo, __m128d& hi, __m128d& lo2, __m128d& hi2) {
+  const __m128i z = _mm_setzero_si128();
+  const __m128i w16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), z);
+  const __m128i first = _mm_unpacklo_epi16(w16, z);
+  const __m128i second = _mm_unpacklo_epi16(_mm_srli_si128(w16, 6), z);
+  lo = _mm_cvtepi32_pd(first);
+  hi = _mm_cvtepi32_pd(_mm_unpackhi_epi64(first, first));
+  lo2 = _mm_cvtepi32_pd(second);
+  hi2 = _mm_cvtepi32_pd(_mm_unpackhi_epi64(second, second));
+}
+// Finish on two lanes: the clamp into 0 .. 255 (max and min keep v where it lies inside, as the
+// two tests do), + 0.5, truncation.
+inline __m128i Finish2(__m128d v) {
+  v = _mm_min_pd(_mm_max_pd(v, _mm_setzero_pd()), _mm_set1_pd(255.0));
+  return _mm_cvttpd_epi32(_mm_add_pd(v, _mm_set1_pd(0.5)));
+}
+inline void Store(__m128i lo, __m128i hi, uint8_t out[3]) {
+  out[0] = static_cast<uint8_t>(_mm_cvtsi128_si32(lo));
+  out[1] = static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(lo, 4)));
+  out[2] = static_cast<uint8_t>(_mm_cvtsi128_si32(hi));
+}
 }  // namespace displace_detail
 
 // Linear along one line of n pixels. `line` is the first pixel of the line and `step` the byte
 // distance between neighbours (3 along a row, the row stride along a column). The fraction is taken
 // before the clamp; at or past the last pixel the neighbour is the pixel itself. Writes B, G, R to out.
+// Each channel is Finish(p0 × (1 − f) + p1 × f), two channels to a vector.
 inline void SampleLinear(const uint8_t* line, size_t step, int32_t n, double t, uint8_t out[3]) {
-  int32_t u = ToInt(t);
-  const double fs = displace_detail::Fraction(t);
+  using namespace displace_detail;
+  int32_t u;
+  double fs;
+  Split(t, u, fs);
   u = u < 0 ? 0 : (u > n - 1 ? n - 1 : u);
   const uint8_t* p0 = line + static_cast<size_t>(u) * step;
   const uint8_t* p1 = (u < n - 1) ? p0 + step : p0;
-  for (int c = 0; c < 3; ++c) out[c] = displace_detail::Finish(p0[c] * (1.0 - fs) + p1[c] * fs);
+  __m128d a0, a1, b0, b1;
+  if (step == 3 && u < n - 2) {
+    LoadPair(p0, a0, a1, b0, b1);  // along a row, inside it: both pixels in one read
+  } else {
+    Load(p0, a0, a1);
+    Load(p1, b0, b1);
+  }
+  const __m128d g = _mm_set1_pd(1.0 - fs), f = _mm_set1_pd(fs);
+  Store(Finish2(_mm_add_pd(_mm_mul_pd(a0, g), _mm_mul_pd(b0, f))),
+        Finish2(_mm_add_pd(_mm_mul_pd(a1, g), _mm_mul_pd(b1, f))), out);
 }
 
 // Bilinear at (u, v). On the last row p01 and p11 are p00; in the last column p10 and p11 are p00.
+// Each channel is Finish((1 − fy) × top + fy × bottom) with top = (1 − fx) × p00 + fx × p10 and
+// bottom = (1 − fx) × p01 + fx × p11, two channels to a vector.
 inline void SampleBilinear(const uint8_t* const* rows, int32_t w, int32_t h, double u, double v, uint8_t out[3]) {
-  int32_t i = ToInt(u), j = ToInt(v);
-  const double fx = displace_detail::Fraction(u);
-  const double fy = displace_detail::Fraction(v);
+  using namespace displace_detail;
+  int32_t i, j;
+  double fx, fy;
+  Split(u, i, fx);
+  Split(v, j, fy);
   i = i < 0 ? 0 : (i > w - 1 ? w - 1 : i);
   j = j < 0 ? 0 : (j > h - 1 ? h - 1 : j);
   const bool right = i < w - 1, down = j < h - 1;
@@ -64,11 +124,26 @@ inline void SampleBilinear(const uint8_t* const* rows, int32_t w, int32_t h, dou
   const uint8_t* p10 = right ? p00 + 3 : p00;
   const uint8_t* p01 = down ? rows[j + 1] + static_cast<size_t>(i) * 3 : p00;
   const uint8_t* p11 = (right && down) ? p01 + 3 : p00;
-  for (int c = 0; c < 3; ++c) {
-    const double top = (1.0 - fx) * p00[c] + fx * p10[c];
-    const double bottom = (1.0 - fx) * p01[c] + fx * p11[c];
-    out[c] = displace_detail::Finish((1.0 - fy) * top + fy * bottom);
+  __m128d a0, a1, b0, b1, c0, c1, d0, d1;
+  if (right && down && i < w - 2) {
+    // Inside the picture: a pixel and its right neighbour in one 8-byte read from each row (the
+    // two bytes past them still belong to the row), spread into the same lanes as Load.
+    LoadPair(p00, a0, a1, b0, b1);
+    LoadPair(p01, c0, c1, d0, d1);
+  } else {
+    Load(p00, a0, a1);
+    Load(p10, b0, b1);
+    Load(p01, c0, c1);
+    Load(p11, d0, d1);
   }
+  const __m128d gx = _mm_set1_pd(1.0 - fx), fx2 = _mm_set1_pd(fx);
+  const __m128d gy = _mm_set1_pd(1.0 - fy), fy2 = _mm_set1_pd(fy);
+  const __m128d top0 = _mm_add_pd(_mm_mul_pd(gx, a0), _mm_mul_pd(fx2, b0));
+  const __m128d top1 = _mm_add_pd(_mm_mul_pd(gx, a1), _mm_mul_pd(fx2, b1));
+  const __m128d bottom0 = _mm_add_pd(_mm_mul_pd(gx, c0), _mm_mul_pd(fx2, d0));
+  const __m128d bottom1 = _mm_add_pd(_mm_mul_pd(gx, c1), _mm_mul_pd(fx2, d1));
+  Store(Finish2(_mm_add_pd(_mm_mul_pd(gy, top0), _mm_mul_pd(fy2, bottom0))),
+        Finish2(_mm_add_pd(_mm_mul_pd(gy, top1), _mm_mul_pd(fy2, bottom1))), out);
 }
 
 }  // namespace kavrin

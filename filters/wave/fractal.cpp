@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "filters/parallel_rows.h"
@@ -15,6 +16,17 @@ namespace {
 using wave::kPi;
 
 enum class Combine { BlackFirst, PureColorFirst, Whole };
+
+// The result channel from the sampled pixel s and the unchanged one o.
+inline void Combined(Combine comb, const uint8_t* s, const uint8_t* o, uint8_t* d) {
+  for (int c = 0; c < 3; ++c) {
+    switch (comb) {
+      case Combine::BlackFirst: d[c] = s[c] < 255 - o[c] ? s[c] : static_cast<uint8_t>(255 - o[c]); break;
+      case Combine::PureColorFirst: d[c] = s[c] < o[c] ? s[c] : o[c]; break;
+      case Combine::Whole: d[c] = s[c]; break;
+    }
+  }
+}
 
 void Fractal1(EffectState& st, bool curved, Combine comb, bool hq) {
   const int32_t p1 = st.P(1), p2 = st.P(2), p3 = st.P(3), p4 = st.P(4), reps = st.P(5);
@@ -51,53 +63,85 @@ void Fractal1(EffectState& st, bool curved, Combine comb, bool hq) {
     }
   }
 
+  // The straight waves' shifts depend on the column (dy) or the row (dx) alone: tabulated once,
+  // by the same integer or double arithmetic.
+  std::vector<int64_t> dyCols, dxRowsStraight;
+  std::vector<double> dyColsHq, dxRowsHq;
+  if (!curved && reps > 0) {
+    if (hq) {
+      dyColsHq.resize(static_cast<size_t>(W));
+      dxRowsHq.resize(static_cast<size_t>(H));
+      for (int32_t x = 0; x < W; ++x)
+        dyColsHq[static_cast<size_t>(x)] =
+            static_cast<double>(int64_t{p2} * std::abs(PosMod(x, m3) - h3)) / h3 - p2 * 0.5;
+      for (int32_t y = 0; y < H; ++y)
+        dxRowsHq[static_cast<size_t>(y)] =
+            static_cast<double>(int64_t{p1} * std::abs(PosMod(y, m4) - h4)) / h4 - p1 * 0.5;
+    } else {
+      dyCols.resize(static_cast<size_t>(W));
+      dxRowsStraight.resize(static_cast<size_t>(H));
+      for (int32_t x = 0; x < W; ++x)
+        dyCols[static_cast<size_t>(x)] = (int64_t{p2} * std::abs(PosMod(x, m3) - h3)) / h3 - p2 / 2;
+      for (int32_t y = 0; y < H; ++y)
+        dxRowsStraight[static_cast<size_t>(y)] = (int64_t{p1} * std::abs(PosMod(y, m4) - h4)) / h4 - p1 / 2;
+    }
+  }
+  // The sine wave's vertical step of each pixel is the same in every repetition: the first one
+  // keeps them, the others read them back instead of taking the sines again.
+  // (Left uninitialised: the first repetition writes every entry before any is read.)
+  std::unique_ptr<int32_t[]> dyPixels;
+  if (curved && reps > 1) dyPixels.reset(new int32_t[static_cast<size_t>(W) * static_cast<size_t>(H)]);
+
   for (int32_t rep = 0; rep < reps && !f.Cancelled(); ++rep) {
     ParallelRows(st, H, [&](int32_t y) {
       uint8_t* out = f.Row(1, y);
       const uint8_t* in = src[y];
-      const int32_t dxRow = dxRows[static_cast<size_t>(y)];
-      // The sine of the phase before the row's first step (0 before the very first).
-      double phiCol = rowStart[static_cast<size_t>(y)];
-      double sinCol = y == 0 ? 0.0 : std::sin(phiCol);
-      const int32_t n = PosMod(y, m4);
-      for (int32_t x = 0; x < W; ++x) {
-        uint8_t s[3];
-        if (curved) {
-          const double next = phiCol + k1;
-          const double sinNext = std::sin(next);
-          const int32_t dy = ToInt((sinNext - sinCol) * a3);
-          phiCol = next;
-          sinCol = sinNext;
+      if (curved) {
+        const int32_t dxRow = dxRows[static_cast<size_t>(y)];
+        int32_t* dys = dyPixels ? dyPixels.get() + static_cast<size_t>(y) * static_cast<size_t>(W) : nullptr;
+        // The sine of the phase before the row's first step (0 before the very first).
+        double phiCol = rowStart[static_cast<size_t>(y)];
+        double sinCol = (rep > 0 || y == 0) ? 0.0 : std::sin(phiCol);
+        for (int32_t x = 0; x < W; ++x) {
+          int32_t dy;
+          if (rep == 0) {
+            const double next = phiCol + k1;
+            const double sinNext = std::sin(next);
+            dy = ToInt((sinNext - sinCol) * a3);
+            phiCol = next;
+            sinCol = sinNext;
+            if (dys) dys[x] = dy;
+          } else {
+            dy = dys[x];
+          }
+          uint8_t s[3];
           if (hq)
             SampleBilinear(src, W, H, TenthsCoord(x, dxRow), TenthsCoord(y, dy), s);
           else
             wave::Copy3(s, src[wave::Clamp64(wave::Tenths(y, dy), H)] +
                                static_cast<size_t>(wave::Clamp64(wave::Tenths(x, dxRow), W)) * 3);
-        } else {
-          const int32_t m = PosMod(x, m3);
-          if (hq) {
-            const double dy = static_cast<double>(int64_t{p2} * std::abs(m - h3)) / h3 - p2 * 0.5;
-            const double dx = static_cast<double>(int64_t{p1} * std::abs(n - h4)) / h4 - p1 * 0.5;
-            SampleBilinear(src, W, H, x + dx, y + dy, s);
-          } else {
-            const int64_t dy = (int64_t{p2} * std::abs(m - h3)) / h3 - p2 / 2;
-            const int64_t dx = (int64_t{p1} * std::abs(n - h4)) / h4 - p1 / 2;
-            wave::Copy3(s, src[wave::Clamp64(y + dy, H)] + static_cast<size_t>(wave::Clamp64(x + dx, W)) * 3);
-          }
+          Combined(comb, s, in + static_cast<size_t>(x) * 3, out + static_cast<size_t>(x) * 3);
         }
-        const uint8_t* o = in + static_cast<size_t>(x) * 3;
-        uint8_t* d = out + static_cast<size_t>(x) * 3;
-        for (int c = 0; c < 3; ++c) {
-          switch (comb) {
-            case Combine::BlackFirst: d[c] = s[c] < 255 - o[c] ? s[c] : static_cast<uint8_t>(255 - o[c]); break;
-            case Combine::PureColorFirst: d[c] = s[c] < o[c] ? s[c] : o[c]; break;
-            case Combine::Whole: d[c] = s[c]; break;
-          }
+      } else if (hq) {
+        const double dx = dxRowsHq[static_cast<size_t>(y)];
+        for (int32_t x = 0; x < W; ++x) {
+          uint8_t s[3];
+          SampleBilinear(src, W, H, x + dx, y + dyColsHq[static_cast<size_t>(x)], s);
+          Combined(comb, s, in + static_cast<size_t>(x) * 3, out + static_cast<size_t>(x) * 3);
+        }
+      } else {
+        const int64_t dx = dxRowsStraight[static_cast<size_t>(y)];
+        for (int32_t x = 0; x < W; ++x) {
+          const uint8_t* s = src[wave::Clamp64(y + dyCols[static_cast<size_t>(x)], H)] +
+                             static_cast<size_t>(wave::Clamp64(x + dx, W)) * 3;
+          Combined(comb, s, in + static_cast<size_t>(x) * 3, out + static_cast<size_t>(x) * 3);
         }
       }
     });
     if (f.Cancelled()) break;
-    for (int32_t y = 0; y < H; ++y) if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride);
+    // The result becomes the next repetition's source: rows in bands, no progress of their own.
+    ParallelRows(
+        st, H, [&](int32_t y) { if (stride) std::memcpy(f.Row(0, y), f.Row(1, y), stride); }, RowProgress::PumpOnly);
   }
   f.WriteBack(1);
 }

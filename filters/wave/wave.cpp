@@ -15,30 +15,9 @@ using wave::Axis;
 using wave::Clamp64;
 using wave::Copy3;
 using wave::kPi;
+using wave::MakeStep;
+using wave::SineStep;
 using wave::Tenths;
-
-// One step of the sine wave: d = trunc(10 × h × (sin(φ + c) − sin(φ))) tenths; φ += c.
-// The sine of the new phase is kept for the next step.
-struct SineStep {
-  double phase;
-  double step;
-  int64_t height10;
-  long double sinPhase = sinl(static_cast<long double>(phase));
-  int32_t Next() {
-    const double next = phase + step;
-    const long double sinNext = sinl(static_cast<long double>(next));
-    const long double d = static_cast<long double>(height10) * (sinNext - sinPhase);
-    phase = next;
-    sinPhase = sinNext;
-    return ToInt(d);
-  }
-};
-
-SineStep MakeStep(int32_t width, int32_t height, bool forward) {
-  const int32_t w = AtLeast1(wave::MakeEven(width));
-  const double phase = forward ? static_cast<double>(kPi) : 0.0;
-  return SineStep{phase, static_cast<double>(2.0L * kPi / w), 10 * int64_t{height}, sinl(static_cast<long double>(phase))};
-}
 
 // The steps of a wave for n positions in order, computed once (the sequence depends only on the
 // count).
@@ -103,7 +82,7 @@ void Wave1Both(EffectState& st, bool forward, bool hq) {
     const int32_t dy = rowSteps[static_cast<size_t>(y)];
     SineStep w = wx;
     w.phase = rowStart[static_cast<size_t>(y)];
-    w.sinPhase = sinl(static_cast<long double>(w.phase));
+    w.sinPhase = std::sin(w.phase);
     uint8_t* out = f.Row(1, y);
     for (int32_t x = 0; x < W; ++x) {
       const int32_t dx = w.Next();

@@ -9,6 +9,7 @@
 #include "filters/extreme_slots.h"
 #include "support/filter_test.h"
 #include "filters/wave/wave.h"
+#include "filters/wave/wave_common.h"
 
 using namespace kavrin;
 using kavrin::test::ApplyFilter;
@@ -599,4 +600,50 @@ TEST(WaveProgress, PassesRestartTheBar) {
   // LAR tile map, 10 × 8 in 2 × 2 tiles of 5 × 4: blur and copy over H, then the white fill, the
   // four tiles and the sharpening over th.
   EXPECT_EQ(reports(FilterTileMapLar, Coords(10, 8), {2, 2}), runs({{8, 2}, {4, 6}}));
+}
+
+// The stepped sine takes double sines first and the extended ones only near a whole number: every
+// step must equal the all-extended arithmetic, also for large phases (the both-directions wave
+// runs its phase on over the whole picture) and for heights that put many steps near a boundary
+// (the largest height puts one of the million steps of its case on the other side with double sines
+// alone).
+TEST(Wave1, SineStepsEqualTheExtendedArithmetic) {
+  struct Case { int32_t width, height; bool forward; int32_t steps; };
+  const Case cases[] = {{20, 30, false, 400000}, {50, 80, true, 400000}, {4, 1, false, 100000},
+                        {500, 10000, true, 200000}, {6, 7, false, 200000}, {7, INT32_MAX, true, 20000},
+                        {100000, INT32_MAX, false, 1000000},
+                        {INT32_MAX, 3, false, 20000}};
+  for (const Case& c : cases) {
+    wave::SineStep fast = wave::MakeStep(c.width, c.height, c.forward);
+    double phase = fast.phase;
+    long double sinPhase = sinl(static_cast<long double>(phase));
+    int32_t mismatches = 0;
+    for (int32_t i = 0; i < c.steps; ++i) {
+      const double next = phase + fast.step;
+      const long double sinNext = sinl(static_cast<long double>(next));
+      const int32_t want = ToInt(static_cast<long double>(fast.height10) * (sinNext - sinPhase));
+      phase = next;
+      sinPhase = sinNext;
+      if (fast.Next() != want) ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0) << c.width << " " << c.height;
+  }
+}
+
+// Every repetition restarts both phases, so n repetitions are n single ones in a row; the later
+// repetitions of the sine wave read the steps the first one kept.
+TEST(FractalDeform, RepetitionsAreSinglePassesInARow) {
+  Bitmap pic(61, 47);
+  for (int32_t y = 0; y < pic.Height(); ++y)
+    for (int32_t x = 0; x < pic.Width(); ++x)
+      for (int c = 0; c < 3; ++c) pic.Pixel(x, y)[c] = static_cast<uint8_t>((x * 37 + y * 11 + c * 85) ^ (x * y));
+  using Fn = void (*)(EffectState&);
+  const Fn fns[] = {FilterFractalDeform1CurvedBlackFirstHQ, FilterFractalDeform1CurvedPureColorFirst,
+                    FilterFractalDeform1CurvedWholeHQ, FilterFractalDeform1StraightBlackFirstHQ,
+                    FilterFractalDeform1StraightWhole};
+  for (Fn fn : fns) {
+    Bitmap once = pic;
+    for (int i = 0; i < 3; ++i) once = ApplyFilter(fn, once, {12, 18, 30, 40, 1});
+    EXPECT_EQ(ApplyFilter(fn, pic, {12, 18, 30, 40, 3}), once);
+  }
 }
