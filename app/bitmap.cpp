@@ -38,14 +38,20 @@ void FreePictureMemory(void* p, size_t bytes) noexcept {
   std::free(p);
 }
 
-void Bitmap::SetSize(int32_t width, int32_t height) {
+// The byte count of a width × height picture (negative sizes count as 0); throws when too large.
+size_t Bitmap::Resized(int32_t& width, int32_t& height) {
   if (width < 0) width = 0;
   if (height < 0) height = 0;
   const int64_t count = static_cast<int64_t>(width) * height;
   if (count > MaxPixels) throw std::length_error("picture too large");
+  return static_cast<size_t>(count) * 3;
+}
+
+void Bitmap::SetSize(int32_t width, int32_t height) {
+  const size_t bytes = Resized(width, height);
   width_ = width;
   height_ = height;
-  pixels_.assign(static_cast<size_t>(count) * 3, 0);
+  pixels_.assign(bytes, 0);
 }
 
 Bitmap& Bitmap::operator=(const Bitmap& other) {
@@ -66,13 +72,10 @@ Bitmap& Bitmap::operator=(const Bitmap& other) {
 }
 
 void Bitmap::SetSizeForOverwrite(int32_t width, int32_t height) {
-  if (width < 0) width = 0;
-  if (height < 0) height = 0;
-  const int64_t count = static_cast<int64_t>(width) * height;
-  if (count > MaxPixels) throw std::length_error("picture too large");
+  const size_t bytes = Resized(width, height);
   width_ = width;
   height_ = height;
-  pixels_.resize(static_cast<size_t>(count) * 3);
+  pixels_.resize(bytes);
 }
 
 void Bitmap::SetSize(int32_t width, int32_t height, uint8_t b, uint8_t g, uint8_t r) {

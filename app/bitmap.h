@@ -95,6 +95,7 @@ class Bitmap {
   static constexpr int64_t MaxPixels = int64_t{1} << 28;
 
  private:
+  static size_t Resized(int32_t& width, int32_t& height);
   int32_t width_ = 0;
   int32_t height_ = 0;
   std::vector<uint8_t, PictureAllocator<uint8_t>> pixels_;
