@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -193,19 +192,7 @@ void LoadImageAsFloating(Tfrm_main& m, const std::string& path) {
 
 void menu_editFile_Click(Tfrm_main& m) {
   if (m.DocImage.Empty()) return;
-  QFileDialog dlg(&m);
-  dlg.setObjectName(QStringLiteral("open_edit"));
-  dlg.setAcceptMode(QFileDialog::AcceptOpen);
-  dlg.setFileMode(QFileDialog::ExistingFile);
-  const std::string folder = FolderOf(m.ImagePath);
-  if (!folder.empty()) dlg.setDirectory(PathText(folder));
-  QStringList filters;
-  for (const std::string& f : DialogNameFilters(OpenFilterText(m.SusieNames, m.SusieFilters))) filters << U(f);
-  dlg.setNameFilters(filters);
-  if (dlg.exec() != QDialog::Accepted) return;
-  const QStringList chosen = dlg.selectedFiles();
-  if (chosen.isEmpty()) return;
-  LoadImageAsFloating(m, PathString(chosen.first()));
+  if (const auto path = ChoosePictureToOpen(m, "open_edit")) LoadImageAsFloating(m, *path);
 }
 
 void InstallFloatingCommands() {

@@ -140,9 +140,9 @@ void OpenImageFile(Tfrm_main& m, const std::string& path) {
   m.EnableImageCommands(true);
 }
 
-void menu_fileOpen_Click(Tfrm_main& m) {
+std::optional<std::string> ChoosePictureToOpen(Tfrm_main& m, const char* objectName) {
   QFileDialog dlg(&m);
-  dlg.setObjectName(QStringLiteral("open_file"));
+  dlg.setObjectName(QString::fromLatin1(objectName));
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   const std::string folder = FolderOf(m.ImagePath);
@@ -150,10 +150,14 @@ void menu_fileOpen_Click(Tfrm_main& m) {
   QStringList filters;
   for (const std::string& f : DialogNameFilters(OpenFilterText(m.SusieNames, m.SusieFilters))) filters << U(f);
   dlg.setNameFilters(filters);
-  if (dlg.exec() != QDialog::Accepted) return;
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dlg.selectedFiles();
-  if (chosen.isEmpty()) return;
-  OpenImageFile(m, PathString(chosen.first()));
+  if (chosen.isEmpty()) return std::nullopt;
+  return PathString(chosen.first());
+}
+
+void menu_fileOpen_Click(Tfrm_main& m) {
+  if (const auto path = ChoosePictureToOpen(m, "open_file")) OpenImageFile(m, *path);
 }
 
 // ---- Save --------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,11 @@ namespace kavrin::ui {
 // list and the image commands are enabled.
 void OpenImageFile(Tfrm_main& m, const std::string& path);
 
-// File, Open: the open dialog ("open_file") in the folder of ImagePath with the filter of the
-// built-in readers and the registered plug-ins; a chosen file is opened.
+// The picture-open dialog (object name `objectName`) in the folder of ImagePath with the filter of
+// the built-in readers and the registered plug-ins: the chosen file, or nothing when cancelled.
+std::optional<std::string> ChoosePictureToOpen(Tfrm_main& m, const char* objectName);
+
+// File, Open: the open dialog ("open_file"); a chosen file is opened.
 void menu_fileOpen_Click(Tfrm_main& m);
 
 // File, Save: asks "画像を保存してもよろしいですか ?"; on Yes writes to SavePath, or runs Save As
