@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/numeric.h"
 #include "app/pixel.h"
 #include "app/random.h"
 #include "filters/parallel_rows.h"
@@ -503,24 +504,14 @@ struct PaintBand {
   int32_t step, tall;
 };
 
-// The remainder of a draw (never negative) by a slot value d: that by |d|, found by a
-// multiplication (exact for every 32-bit draw and divisor).
-struct DrawMod {
-  uint64_t m;
-  uint32_t d;
-  explicit DrawMod(int32_t size) : d(size < 0 ? 0u - static_cast<uint32_t>(size) : static_cast<uint32_t>(size)) {
-    m = d ? UINT64_MAX / d + 1 : 0;
-  }
-  uint32_t Of(uint32_t a) const { return static_cast<uint32_t>((static_cast<unsigned __int128>(m * a) * d) >> 64); }
-};
 
 // What the bands of one pass draw with: the side divisors, and the jump over a block's colour
 // draws (per channel a coin and, for a nonzero amplitude, an amount) for a walk that only needs
 // the band's geometry.
 struct BandDraws {
-  DrawMod modW, modH;
+  FixedRemainder modW, modH;
   uint64_t skipMul = 1, skipAdd = 0;
-  explicit BandDraws(const BlockPaintOptions& o) : modW(o.sizeW), modH(o.sizeH) {
+  explicit BandDraws(const BlockPaintOptions& o) : modW(FixedRemainder::OfMagnitude(o.sizeW)), modH(FixedRemainder::OfMagnitude(o.sizeH)) {
     if (o.adjust != BlockAdjust::Color) return;
     const uint64_t n = 3u + (o.cr != 0) + (o.cg != 0) + (o.cb != 0);
     skipAdd = RandomStateAfter(0, n);
@@ -535,8 +526,8 @@ struct BandDraws {
 PaintBand DrawBand(int32_t W, int32_t H, int32_t y, const BlockPaintOptions& o, const BandDraws& dr,
                    RowRandom& rnd, std::vector<PaintBlock>* blocks) {
   // A block side: 1 + draw mod |size| (1 without a draw for size 0).
-  auto side = [&rnd](int32_t size, const DrawMod& mod) -> int64_t {
-    return size == 0 ? 1 : static_cast<int64_t>(mod.Of(static_cast<uint32_t>(rnd.Next()))) + 1;
+  auto side = [&rnd](int32_t size, const FixedRemainder& mod) -> int64_t {
+    return size == 0 ? 1 : static_cast<int64_t>(mod(static_cast<uint32_t>(rnd.Next()))) + 1;
   };
   PaintBand band{1, 1};
   int32_t x = 0;

@@ -26,24 +26,17 @@ constexpr int ByteOf(int k) {
   return NW == 3 ? 2 - k : 0;
 }
 
-// The remainder of a draw (0 .. 2^31 − 1) by a step size a != 0 through a multiply: for a
-// non-negative x, x % a is x mod |a|, and a 64-bit reciprocal of |a| gives that exactly for every
-// 32-bit x and |a| (also |a| = 2^31 and 1).
+// A step size a: the remainder of a draw (0 .. 2^31 − 1) by a != 0 is the draw mod |a|
+// (FixedRemainder, exact for |a| = 1 and 2^31 too).
 class StepSize {
  public:
-  explicit StepSize(int32_t a) : a_(a), d_(a < 0 ? 0u - static_cast<uint32_t>(a) : static_cast<uint32_t>(a)) {
-    m_ = d_ != 0 ? UINT64_MAX / d_ + 1 : 0;
-  }
+  explicit StepSize(int32_t a) : a_(a), mod_(FixedRemainder::OfMagnitude(a)) {}
   bool Zero() const { return a_ == 0; }
-  int32_t Of(int32_t x) const {
-    const uint64_t low = m_ * static_cast<uint32_t>(x);
-    return static_cast<int32_t>((static_cast<unsigned __int128>(low) * d_) >> 64);
-  }
+  int32_t Of(int32_t x) const { return static_cast<int32_t>(mod_(static_cast<uint32_t>(x))); }
 
  private:
   int32_t a_;
-  uint32_t d_;
-  uint64_t m_;
+  FixedRemainder mod_;
 };
 
 // k steps of the shared generator as one affine map s -> mul × s + add (mod 2^64), k = 0 .. 12.

@@ -2,6 +2,7 @@
 // disc) with the mean colour of the previous pass's result under it, optionally treated.
 #include <vector>
 
+#include "app/numeric.h"
 #include "filters/cell/cell.h"
 #include "filters/cell/cell_common.h"
 #include "filters/parallel_rows.h"
@@ -9,18 +10,6 @@
 
 namespace kavrin {
 namespace cell {
-
-// v mod d for a fixed d >= 1 and any 32-bit v, by multiplication (the remainder by direct
-// computation of Lemire, Kaser and Kurz: exact for all 32-bit v and d).
-struct FastMod {
-  uint64_t m;
-  uint32_t d;
-  explicit FastMod(uint32_t divisor) : m(UINT64_MAX / divisor + 1), d(divisor) {}
-  int32_t operator()(int32_t v) const {
-    const uint64_t low = m * static_cast<uint32_t>(v);
-    return static_cast<int32_t>((static_cast<unsigned __int128>(low) * d) >> 64);
-  }
-};
 
 // Every cell takes the same number of draws (its width, its height, its colour's; a size range
 // below 1 draws nothing), so the generator state at each cell is a fixed jump from the one before.
@@ -46,7 +35,7 @@ void CrystalCells(EffectState& st, bool disc, int32_t sw, int32_t sh, int32_t pa
   const int32_t group = 8;  // rows of cells per chunk
   const uint64_t perCell = uint64_t{sw > 0} + uint64_t{sh > 0} + treat.Draws();
   const uint64_t jumpAdd = RandomStateAfter(0, perCell), jumpMul = RandomStateAfter(1, perCell) - jumpAdd;
-  const FastMod modW(static_cast<uint32_t>(sw > 0 ? sw : 1)), modH(static_cast<uint32_t>(sh > 0 ? sh : 1));
+  const FixedRemainder modW(static_cast<uint32_t>(sw > 0 ? sw : 1)), modH(static_cast<uint32_t>(sh > 0 ? sh : 1));
 
   // One cell laid at column x of the row of cells at y from generator state s: its size, cut at
   // the picture's edges, and the state its colour draws start from.
@@ -56,8 +45,8 @@ void CrystalCells(EffectState& st, bool disc, int32_t sw, int32_t sh, int32_t pa
   };
   auto lay = [&](uint64_t s, int32_t x, int32_t y) {
     RowRandom r{s};
-    Laid c{sw > 0 ? modW(r.Next()) + 1 : 1, 1, 0};
-    c.ch = sh > 0 ? modH(r.Next()) + 1 : 1;
+    Laid c{sw > 0 ? static_cast<int32_t>(modW(static_cast<uint32_t>(r.Next()))) + 1 : 1, 1, 0};
+    c.ch = sh > 0 ? static_cast<int32_t>(modH(static_cast<uint32_t>(r.Next()))) + 1 : 1;
     c.colourDraws = r.s;
     if (c.cw > w - x) c.cw = w - x;
     if (c.ch > h - y) c.ch = h - y;
@@ -123,11 +112,11 @@ void CrystalCells(EffectState& st, bool disc, int32_t sw, int32_t sh, int32_t pa
       int32_t ch = 1;
       for (int32_t x = 0; x < w; ++cellCount) {
         RowRandom r{s};
-        int32_t cw = sw > 0 ? modW(r.Next()) + 1 : 1;
+        int32_t cw = sw > 0 ? static_cast<int32_t>(modW(static_cast<uint32_t>(r.Next()))) + 1 : 1;
         if (cw > w - x) cw = w - x;
         x += cw;
         if (x >= w) {  // the row's last cell: the rows advance by its height
-          ch = sh > 0 ? modH(r.Next()) + 1 : 1;
+          ch = sh > 0 ? static_cast<int32_t>(modH(static_cast<uint32_t>(r.Next()))) + 1 : 1;
           if (ch > h - y) ch = h - y;
         }
         s = s * jumpMul + jumpAdd;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/numeric.h"
 #include "filters/parallel_rows.h"
 #include "filters/run_frame.h"
 
@@ -35,16 +36,14 @@ std::unique_ptr<T[]> Scratch(size_t n) {
 }
 
 // Draws below a fixed n as RowRandom::Below does (n <= 0: 0 without a draw), the remainder taken
-// by two multiplications instead of a division: with c = floor((2^64 − 1) / n) + 1, the remainder
-// of a by n is the high 64 bits of (c × a mod 2^64) × n, exactly, for every 32-bit a and n.
+// through FixedRemainder (app/numeric.h) instead of a division.
 struct DrawBelow {
   int32_t n;
-  uint64_t c;
-  explicit DrawBelow(int32_t n_) : n(n_), c(n_ > 0 ? ~uint64_t{0} / static_cast<uint32_t>(n_) + 1 : 0) {}
+  FixedRemainder mod;
+  explicit DrawBelow(int32_t n_) : n(n_), mod(n_ > 0 ? static_cast<uint32_t>(n_) : 0u) {}
   int32_t operator()(RowRandom& rnd) const {
     if (n <= 0) return 0;
-    const uint64_t low = c * static_cast<uint32_t>(rnd.Next());
-    return static_cast<int32_t>((static_cast<unsigned __int128>(low) * static_cast<uint32_t>(n)) >> 64);
+    return static_cast<int32_t>(mod(static_cast<uint32_t>(rnd.Next())));
   }
 };
 

@@ -10,6 +10,7 @@
 
 #include <emmintrin.h>
 
+#include "app/numeric.h"
 #include "app/random.h"
 #include "filters/parallel_rows.h"
 #include "filters/video/video.h"
@@ -96,17 +97,6 @@ void RandomLine(EffectState& st, bool zigzag, Dir dir) {
 
 // ---- Rain trace 1: a droplet texture and its slope -------------------------------------------
 
-// v mod n for a fixed n >= 1 and any 32-bit v, by multiplication (the remainder by direct
-// computation of Lemire, Kaser and Kurz: exact for all 32-bit v and n).
-struct FastMod {
-  uint64_t m;
-  uint32_t n;
-  explicit FastMod(uint32_t d) : m(UINT64_MAX / d + 1), n(d) {}
-  uint32_t operator()(uint32_t v) const {
-    const uint64_t low = m * v;
-    return static_cast<uint32_t>((static_cast<unsigned __int128>(low) * n) >> 64);
-  }
-};
 
 // The next n draws of the shared generator from state s, into out: four interleaved chains, each
 // stepping four draws at a time, so the multiplications do not wait on each other.
@@ -146,7 +136,7 @@ void RainTrace1(EffectState& st, bool hq) {
   // Every pixel of the texture draws once, and every inner pixel of a pass once, in scan order:
   // the rows run in parallel bands, each from the generator state jumped ahead by the draws above
   // it, and the shared state ends where the one-thread run leaves it.
-  const FastMod modN(static_cast<uint32_t>(N > 0 ? N : 1));
+  const FixedRemainder modN(static_cast<uint32_t>(N > 0 ? N : 1));
   ScratchPerThread<std::vector<int32_t>> draws([&] { return std::vector<int32_t>(width); });
   std::atomic<int64_t> rowsDone{0};
   uint64_t start = RandomGetState();
