@@ -79,6 +79,28 @@ struct LineScan {
   ptrdiff_t Start(int32_t l) const { return first + static_cast<ptrdiff_t>(l) * lineStep; }
 };
 
+// The step flags of every line for FlaggedLineStates: flag k of a line (k = 0 .. len − 2; the last
+// position has no next pixel) is isStep(value(p_k), value(p_k+1)) for the pixels at positions k and
+// k + 1. The lines run in parallel; the run only pumps.
+template <class Value, class IsStep>
+std::unique_ptr<uint8_t[]> LineStepFlags(EffectState& st, const LineScan& scan, const uint8_t* in, Value&& value,
+                                         IsStep&& isStep) {
+  const int32_t positions = scan.len - 1;
+  auto flags = Scratch<uint8_t>(static_cast<size_t>(scan.lines) * static_cast<size_t>(positions));
+  ParallelRows(st, scan.lines, [&](int32_t line) {
+    uint8_t* fl = flags.get() + static_cast<size_t>(line) * static_cast<size_t>(positions);
+    ptrdiff_t at = scan.Start(line);
+    auto lp = value(in + at);
+    for (int32_t k = 0; k < positions; ++k) {
+      at += scan.step;
+      const auto next = value(in + at);
+      fl[k] = isStep(lp, next) ? 1 : 0;
+      lp = next;
+    }
+  }, RowProgress::PumpOnly);
+  return flags;
+}
+
 // The generator states of lines whose draws happen at events: a line of `positions` positions
 // draws only at a position whose flag (flags[line × positions + k], 0 or 1) is 1 and that no
 // streak covers. onEvent(line, k, rnd) makes the draws of the event at position k and returns

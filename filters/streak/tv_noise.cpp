@@ -30,18 +30,8 @@ void TvNoise1(EffectState& st, Travel travel) {
   uint8_t* out = f.Copy(1).Bits();
   const int32_t positions = scan.len - 1;  // the line's last position has no next pixel
   auto sum = [](const uint8_t* p) { return p[0] + p[1] + p[2]; };
-  const auto flags = streak::Scratch<uint8_t>(static_cast<size_t>(scan.lines) * static_cast<size_t>(positions));
-  ParallelRows(st, scan.lines, [&](int32_t line) {
-    uint8_t* fl = flags.get() + static_cast<size_t>(line) * static_cast<size_t>(positions);
-    ptrdiff_t at = scan.Start(line);
-    int32_t lp = sum(in + at);
-    for (int32_t k = 0; k < positions; ++k) {
-      at += scan.step;
-      const int32_t next = sum(in + at);
-      fl[k] = std::abs(lp - next) > threshold ? 1 : 0;
-      lp = next;
-    }
-  }, RowProgress::PumpOnly);
+  const auto flags =
+      streak::LineStepFlags(st, scan, in, sum, [threshold](int32_t lp, int32_t next) { return std::abs(lp - next) > threshold; });
   // The streak's length at a strong step at byte `at`, from the draw made there.
   auto length = [&](ptrdiff_t at, RowRandom& rnd) {
     const int32_t d = sum(in + at) - sum(in + at + scan.step);

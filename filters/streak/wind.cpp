@@ -78,18 +78,7 @@ void StreakRule(EffectState& st, int variant, Travel travel, const Level<M>& lev
   using T = typename Level<M>::T;
   const T threshold = static_cast<T>(p1);
   const int32_t positions = scan.len - 1;  // the last position of a line is never tested
-  const auto flags = streak::Scratch<uint8_t>(static_cast<size_t>(scan.lines) * static_cast<size_t>(positions));
-  ParallelRows(st, scan.lines, [&](int32_t line) {
-    uint8_t* fl = flags.get() + static_cast<size_t>(line) * static_cast<size_t>(positions);
-    ptrdiff_t at = scan.Start(line);
-    T lp = level(in + at);
-    for (int32_t k = 0; k < positions; ++k) {
-      at += scan.step;
-      const T next = level(in + at);
-      fl[k] = lp - next > threshold ? 1 : 0;
-      lp = next;
-    }
-  }, RowProgress::PumpOnly);
+  const auto flags = streak::LineStepFlags(st, scan, in, level, [threshold](T lp, T next) { return lp - next > threshold; });
   // The streak's length at a step at position k of a line, from the draw made there.
   auto length = [&](ptrdiff_t at, RowRandom& rnd) {
     const T d = level(in + at) - level(in + at + scan.step);

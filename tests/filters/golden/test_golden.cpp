@@ -19,6 +19,7 @@
 #include "catalogue/catalogue_data.h"
 #include "catalogue/dispatcher.h"
 #include "filters/parallel_rows.h"
+#include "support/pinned_runs.h"
 
 namespace kavrin {
 namespace {
@@ -57,15 +58,6 @@ Bitmap SmoothPicture() {
       p[2] = static_cast<uint8_t>((y * 255 / 46 + (x > 30 ? 60 : 0)) & 255);
     }
   return b;
-}
-
-uint64_t Hash(const Bitmap& b) {
-  uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
-  for (int32_t y = 0; y < b.Height(); ++y) {
-    const uint8_t* row = b.ScanLine(y);
-    for (size_t i = 0; i < b.Stride(); ++i) h = (h ^ row[i]) * 0x100000001b3ull;
-  }
-  return h;
 }
 
 // The second setting: one slider, chosen by the filter's index, a quarter of the way from its
@@ -121,7 +113,7 @@ std::vector<Entry> RunAll() {
             value << "not-run";
           } else {
             value << st.EffectImage.Width() << 'x' << st.EffectImage.Height() << '\t' << std::hex
-                  << Hash(st.EffectImage) << '\t' << RandomGetState();
+                  << kavrin::test::PixelHash(st.EffectImage) << '\t' << RandomGetState();
           }
         } catch (const std::exception& e) {
           value << "threw";
