@@ -6,7 +6,7 @@
 
 #include "app/document.h"
 #include "app/mask_commands.h"
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "geometry/floating.h"
 
 namespace kavrin {

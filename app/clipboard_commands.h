@@ -26,9 +26,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "app/main_state.h"
-#include "app/progress.h"
+#include "base/progress.h"
 
 namespace kavrin {
 

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 
 namespace kavrin {
 

@@ -13,8 +13,8 @@
 #include <system_error>
 
 #include "app/document.h"
-#include "app/files/save_options.h"
-#include "app/ini_file.h"
+#include "files/save_options.h"
+#include "files/ini_file.h"
 
 namespace kavrin {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/files/image_files.h"
+#include "base/bitmap.h"
+#include "files/image_files.h"
 #include "app/main_state.h"
 
 namespace kavrin {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 namespace {

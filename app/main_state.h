@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
 #include "app/options.h"
-#include "app/progress.h"
-#include "app/tone_range.h"
+#include "base/progress.h"
+#include "base/tone_range.h"
 #include "app/undo.h"
+#include "files/plugin_host.h"
 #include "tools/tool_settings.h"
 
 namespace kavrin {
@@ -157,15 +158,13 @@ struct TabletState {
   uint8_t TimerStop = 0;
 };
 
-struct PathState {
+struct PathState : SusieLists {
   std::string ImagePath;     // picture last opened
   std::string MaskLoadPath;
   std::string SavePath;      // empty: Save asks like Save As
   std::string MaskSavePath;
   RecentFileList RecentFiles{};
-  std::vector<std::string> SusiePaths;
-  std::vector<std::string> SusieFilters;
-  std::vector<std::string> SusieNames;
+  // SusiePaths, SusieFilters, SusieNames: the registered image plug-ins (files/plugin_host.h)
 };
 
 struct ToneState {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "app/main_state.h"
 
 namespace kavrin {

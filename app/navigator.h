@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "app/main_state.h"
 
 namespace kavrin {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "app/options.h"
 
 namespace kavrin {

@@ -1,6 +1,6 @@
 #include "app/options.h"
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 
 namespace kavrin {
 

@@ -27,8 +27,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/progress.h"
+#include "base/bitmap.h"
+#include "base/progress.h"
 
 namespace kavrin {
 

@@ -8,8 +8,8 @@
 #include <QSlider>
 
 #include "app/color_dialog.h"
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 #include "app/ui/color_controls.h"
 #include "app/ui/dialog_controls.h"
 #include "app/unit_main.h"

@@ -37,10 +37,10 @@
 #include <map>
 
 #include "app/color_dialog.h"
-#include "app/doc_size.h"
-#include "app/ini_file.h"
+#include "base/doc_size.h"
+#include "files/ini_file.h"
 #include "app/options.h"
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "app/ui/color_controls.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/file_menu.h"

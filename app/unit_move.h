@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <cstdint>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 
 class QFrame;
 

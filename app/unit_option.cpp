@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QSlider>
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "app/option_dialog.h"
 #include "app/options.h"
 #include "app/ui/dialog_controls.h"

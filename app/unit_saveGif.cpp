@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "app/files/image_files.h"
-#include "app/files/save_options.h"
+#include "files/image_files.h"
+#include "files/save_options.h"
 #include "app/unit_main.h"
 
 Tfrm_fileGif* frm_fileGif = nullptr;

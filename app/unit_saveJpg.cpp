@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "app/files/image_files.h"
-#include "app/files/save_options.h"
+#include "files/image_files.h"
+#include "files/save_options.h"
 #include "app/unit_main.h"
 
 Tfrm_fileJpeg* frm_fileJpeg = nullptr;

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <exception>
 
-#include "app/files/image_files.h"
-#include "app/files/save_options.h"
+#include "files/image_files.h"
+#include "files/save_options.h"
 #include "app/ui/file_menu.h"
 #include "app/unit_main.h"
 

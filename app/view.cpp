@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "app/main_state.h"
 
 namespace kavrin {

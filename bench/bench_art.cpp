@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "app/effect_state.h"
-#include "app/random.h"
+#include "base/effect_state.h"
+#include "base/random.h"
 #include "filters/filter_table.h"
 
 using namespace kavrin;

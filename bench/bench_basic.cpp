@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
-#include "app/random.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
+#include "base/random.h"
 #include "filters/basic/basic_filters.h"
 #include "filters/filter_table.h"
 

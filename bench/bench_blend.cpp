@@ -1,8 +1,8 @@
 // BlendPixel over a 4000 × 3000 picture: a plain mode and an HLS mode.
 #include <benchmark/benchmark.h>
 
-#include "app/bitmap.h"
-#include "app/pixel.h"
+#include "base/bitmap.h"
+#include "base/pixel.h"
 
 using namespace kavrin;
 

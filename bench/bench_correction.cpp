@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "app/bitmap.h"
-#include "app/tone_range.h"
+#include "base/bitmap.h"
+#include "base/tone_range.h"
 #include "correction/correction.h"
 
 using namespace kavrin;

@@ -2,7 +2,7 @@
 // pseudo-random bytes, against a plain copy of the picture.
 #include <benchmark/benchmark.h>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "correction/correction.h"
 #include "correction/histogram.h"
 #include "correction/tone_curve.h"

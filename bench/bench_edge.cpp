@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 #include "filters/edge/edge_filters.h"
 
 using namespace kavrin;

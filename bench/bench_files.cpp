@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 
 using namespace kavrin;
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/main_state.h"
-#include "app/progress.h"
+#include "base/progress.h"
 #include "mask/mask_blur.h"
 #include "mask/mask_hole.h"
 #include "mask/mask_select.h"

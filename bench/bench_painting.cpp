@@ -6,8 +6,8 @@
 
 #include <atomic>
 
-#include "app/effect_state.h"
-#include "app/random.h"
+#include "base/effect_state.h"
+#include "base/random.h"
 #include "bench_support.h"
 #include "catalogue/dispatcher.h"
 #include "effects/outline.h"

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
 #include "filters/photo/photo_a_blur.h"
 #include "filters/photo/photo_a_noise.h"
 #include "filters/photo/photo_a_sepia.h"

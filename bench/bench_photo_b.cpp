@@ -3,8 +3,8 @@
 
 #include <initializer_list>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
 #include "filters/photo/photo_b_blur.h"
 #include "filters/photo/photo_b_colour.h"
 #include "filters/photo/photo_b_dither.h"

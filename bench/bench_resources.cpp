@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "app/bitmap.h"
-#include "app/files/image_files.h"
-#include "app/pixel.h"
+#include "base/bitmap.h"
+#include "files/image_files.h"
+#include "base/pixel.h"
 #include "effects/mix.h"
 #include "effects/pattern.h"
 #include "resources/generator.h"

@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin::bench {
 

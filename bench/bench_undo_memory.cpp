@@ -3,7 +3,7 @@
 // ten whole copies of picture and mask, and the time of one step.
 #include <benchmark/benchmark.h>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "app/undo.h"
 
 using namespace kavrin;

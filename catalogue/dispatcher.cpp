@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 

@@ -37,8 +37,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
 #include "catalogue/catalogue_data.h"
 #include "filters/filter_table.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 
 namespace kavrin {
 

@@ -35,8 +35,8 @@
 
 #include <cstdint>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
 #include "catalogue/thumbnail.h"
 
 namespace kavrin {

@@ -32,7 +32,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 #include "catalogue/catalogue_data.h"
 
 namespace kavrin {

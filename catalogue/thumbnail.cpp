@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "geometry/bilinear.h"
 
 namespace kavrin {

@@ -21,7 +21,7 @@
 #include <exception>
 #include <limits>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "app/ui/dialog_show.h"
 #include "app/ui/list_box.h"
 #include "app/ui/name_bar.h"

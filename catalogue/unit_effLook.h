@@ -23,9 +23,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "catalogue/dispatcher.h"
-#include "filters/work_memory.h"
+#include "base/work_memory.h"
 
 class QCheckBox;
 class QComboBox;

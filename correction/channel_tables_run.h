@@ -6,8 +6,8 @@
 #include <functional>
 #include <utility>
 
-#include "app/bitmap.h"
-#include "app/progress.h"
+#include "base/bitmap.h"
+#include "base/progress.h"
 #include "correction/correction.h"
 
 namespace kavrin {

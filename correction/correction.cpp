@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 #include "catalogue/effect_apply.h"
 #include "filters/art_area/posterize.h"
 

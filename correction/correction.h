@@ -28,9 +28,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/progress.h"
-#include "app/tone_range.h"
+#include "base/bitmap.h"
+#include "base/progress.h"
+#include "base/tone_range.h"
 #include "catalogue/thumbnail.h"
 #include "correction/correction_settings.h"
 

@@ -1,7 +1,7 @@
 #include "correction/correction_settings.h"
 
-#include "app/ini_file.h"
-#include "app/numeric.h"
+#include "files/ini_file.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 

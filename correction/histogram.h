@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 
 namespace kavrin {
 

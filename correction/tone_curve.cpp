@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "app/ini_file.h"
-#include "app/numeric.h"
-#include "app/tone_range.h"
+#include "files/ini_file.h"
+#include "base/numeric.h"
+#include "base/tone_range.h"
 
 namespace kavrin {
 namespace {

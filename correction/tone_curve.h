@@ -8,7 +8,7 @@
 // CurveRows[ch][x] (the graph row 0 top .. 255 bottom, 255.9999 − output, clamped) and
 // CurveTable[ch][x] (that row truncated): the curve's output at input x is 255 − CurveTable[x].
 //   ckStraight          y = y_i + ((y_i+1 − y_i) × (x − x_i)) / (x_i+1 − x_i), integers
-//   ckQuadraticSpline   SampleQuadraticSpline (app/tone_range.h): through the end points only
+//   ckQuadraticSpline   SampleQuadraticSpline (base/tone_range.h): through the end points only
 //   ckCatmullRom        SampleCatmullRom: through every point
 // The neutral channel, (0, 0), (127, 127), (255, 255), maps every input to itself (with the
 // quadratic spline, 254 goes to 255).
@@ -41,7 +41,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "correction/correction.h"
 
 namespace kavrin {

@@ -1,7 +1,7 @@
 #include "correction/tone_levels.h"
 
-#include "app/ini_file.h"
-#include "app/numeric.h"
+#include "files/ini_file.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "app/ui/dialog_controls.h"
 #include "app/unit_main.h"
 #include "correction/channel_tables_run.h"

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "app/tone_range.h"
+#include "base/tone_range.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/dialog_show.h"
 #include "app/unit_main.h"

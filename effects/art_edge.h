@@ -35,7 +35,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 #include "catalogue/slider_layout.h"
 
 namespace kavrin {

@@ -45,8 +45,8 @@
 
 #include <cstdint>
 
-#include "app/bitmap.h"
-#include "app/progress.h"
+#include "base/bitmap.h"
+#include "base/progress.h"
 
 namespace kavrin {
 
@@ -98,8 +98,8 @@ inline const uint8_t* PatternPixelAt(const Bitmap& pattern, int32_t x, int32_t y
 
 }  // namespace kavrin
 
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 
 namespace kavrin {
 

@@ -39,12 +39,12 @@
 #include <string>
 #include <utility>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
-#include "app/progress.h"
-#include "app/numeric.h"
-#include "app/pixel.h"
-#include "app/tone_range.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
+#include "base/progress.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
+#include "base/tone_range.h"
 #include "catalogue/effect_apply.h"
 #include "catalogue/thumbnail.h"
 
@@ -88,7 +88,7 @@ struct RowControl {
   const std::atomic<uint8_t>& cancel;
   ProgressSink& sink;
 
-  // What the parallel row facility (filters/parallel_rows.h) asks of a run.
+  // What the parallel row facility (base/parallel_rows.h) asks of a run.
   bool Cancelled() const { return cancel.load(std::memory_order_relaxed) == 1; }
   ProgressSink& Sink() const { return sink; }
 

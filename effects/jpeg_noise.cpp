@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 
 namespace kavrin {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 #include "geometry/bilinear.h"
 
 namespace kavrin {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "effects/pattern.h"
 
 namespace kavrin {

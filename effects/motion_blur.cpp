@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/numeric.h"
-#include "filters/parallel_rows.h"
+#include "base/numeric.h"
+#include "base/parallel_rows.h"
 
 namespace kavrin {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "effects/effect_frame.h"
 
 namespace kavrin {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "effects/effect_frame.h"
 
 namespace kavrin {

@@ -44,8 +44,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/bitmap.h"
-#include "app/progress.h"
+#include "base/bitmap.h"
+#include "base/progress.h"
 
 namespace kavrin {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "app/color_dialog.h"
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "effects/art_edge.h"
 #include "effects/effect_frame.h"
 

@@ -41,8 +41,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
 #include "catalogue/dispatcher.h"
 #include "catalogue/slider_layout.h"
 #include "effects/outline.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/files/image_files.h"
-#include "app/ini_file.h"
-#include "app/numbered_pictures.h"
+#include "files/image_files.h"
+#include "files/ini_file.h"
+#include "files/numbered_pictures.h"
 #include "geometry/bilinear.h"
 
 namespace kavrin {

@@ -18,7 +18,7 @@
 // option bar's preview. PatternLabel(file): the first seven characters ("tex0012.jpg" -> "tex0012").
 //
 // TextureLoader::Load is the core of LoadTexture (effects/ui/load_texture.h): with the settings of
-// the caller it reads texture_dir/file by its lower-cased extension (app/numbered_pictures.h)
+// the caller it reads texture_dir/file by its lower-cased extension (files/numbered_pictures.h)
 // into a temporary picture and builds the pattern into `target` at W × H, reporting
 // ReportProgress(100, 20 / 40 / 60 / 80 / 99) and (0, 0) at the end. Outcomes:
 //   - the file reads: target := BuildPattern(read picture, ...); thumbnail and label describe it;
@@ -36,8 +36,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/bitmap.h"
-#include "app/progress.h"
+#include "base/bitmap.h"
+#include "base/progress.h"
 
 namespace kavrin {
 

@@ -1,7 +1,7 @@
 #include "effects/radial_blur.h"
 
-#include "app/numeric.h"
-#include "filters/parallel_rows.h"
+#include "base/numeric.h"
+#include "base/parallel_rows.h"
 
 namespace kavrin {
 

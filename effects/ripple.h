@@ -22,7 +22,7 @@
 
 #include <cstdint>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "effects/effect_frame.h"
 
 namespace kavrin {

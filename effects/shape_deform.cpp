@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 
 namespace kavrin {
 

@@ -36,8 +36,8 @@
 
 #include <cstdint>
 
-#include "app/bitmap.h"
-#include "app/progress.h"
+#include "base/bitmap.h"
+#include "base/progress.h"
 #include "effects/edge_create.h"
 
 namespace kavrin {

@@ -13,7 +13,7 @@
 #include <exception>
 
 #include "app/color_dialog.h"
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/dialog_show.h"
 #include "app/ui/owner_message.h"

@@ -26,7 +26,7 @@
 #include <memory>
 #include <string>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 
 class QCheckBox;
 class QComboBox;

@@ -11,8 +11,8 @@
 #include <array>
 #include <exception>
 
-#include "app/ini_file.h"
-#include "app/numbered_pictures.h"
+#include "files/ini_file.h"
+#include "files/numbered_pictures.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/list_box.h"
 #include "app/ui/name_bar.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "effects/painting.h"
 #include "effects/ui/effect_frame_dialog.h"
 

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

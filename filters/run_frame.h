@@ -12,17 +12,18 @@
 //
 // The copies and row tables are released when the frame goes out of scope, also when an
 // exception leaves the filter (EffectImage is then left as it was); while a dialog keeps work
-// memory (filters/work_memory.h) the copies' memory is kept for the next run instead.
-// Rows that do not depend on each other run in parallel bands through filters/parallel_rows.h.
+// memory (base/work_memory.h) the copies' memory is kept for the next run instead.
+// Rows that do not depend on each other run in parallel bands through base/parallel_rows.h.
 #pragma once
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
-#include "filters/work_memory.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
+#include "base/parallel_rows.h"
+#include "base/work_memory.h"
 
 namespace kavrin {
 
@@ -32,7 +33,7 @@ class RunFrame {
   RunFrame(EffectState& st, int copies = 1) : st_(st) {
     if (copies < 1) copies = 1;
     copies_.resize(static_cast<size_t>(copies));
-    // Kept work memory where a dialog keeps it (filters/work_memory.h); a copy assignment into it
+    // Kept work memory where a dialog keeps it (base/work_memory.h); a copy assignment into it
     // reuses its memory.
     for (Bitmap& c : copies_) {
       c = TakeWorkBuffer(st.EffectImage.ByteSize());
@@ -91,5 +92,16 @@ class RunFrame {
   int32_t width_ = 0;
   int32_t height_ = 0;
 };
+
+// The one-copy frame whose rows keep no state from one row to the next: fn(row, width, y) rewrites
+// row y of the work copy in place, the rows run in parallel bands, and the copy is written back.
+template <class RowFn>
+void RunRowsInParallel(EffectState& st, RowFn fn) {
+  RunFrame f(st, 1);
+  const int32_t w = f.Width(), h = f.Height();
+  ParallelRows(st, h, [&](int32_t y) { fn(f.Row(0, y), w, y); });
+  f.WriteBack(0);
+}
+
 
 }  // namespace kavrin

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 
 namespace kavrin::fuzz {
 

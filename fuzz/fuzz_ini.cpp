@@ -1,7 +1,7 @@
 // Fuzz target: the INI settings reader.
 #include <string>
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kavrin::IniFile ini;

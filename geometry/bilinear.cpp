@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "app/document.h"
-#include "app/numeric.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 

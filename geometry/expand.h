@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "app/main_state.h"
-#include "app/progress.h"
+#include "base/progress.h"
 #include "geometry/picture_pair.h"
 
 namespace kavrin {

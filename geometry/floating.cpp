@@ -5,8 +5,8 @@
 #include <cstring>
 #include <cstdlib>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 
 namespace kavrin {
 

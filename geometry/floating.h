@@ -37,9 +37,9 @@
 #include <array>
 #include <cstdint>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "app/main_state.h"
-#include "app/progress.h"
+#include "base/progress.h"
 #include "tools/tool_codes.h"
 
 namespace kavrin {

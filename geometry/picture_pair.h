@@ -7,7 +7,7 @@
 // new mask is then 255 everywhere. A mask whose size differs from the image's is treated the same.
 #pragma once
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 
 namespace kavrin {
 

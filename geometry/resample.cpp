@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "geometry/bilinear.h"
 
 namespace kavrin {

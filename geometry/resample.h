@@ -27,8 +27,8 @@
 #include <array>
 #include <cstdint>
 
-#include "app/bitmap.h"
-#include "app/progress.h"
+#include "base/bitmap.h"
+#include "base/progress.h"
 #include "geometry/picture_pair.h"
 
 namespace kavrin {

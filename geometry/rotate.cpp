@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/geometry_commands.h"
-#include "app/numeric.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 

@@ -1,7 +1,7 @@
 #include "geometry/scale_model.h"
 
 #include "app/color_dialog.h"
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "geometry/expand.h"
 
 namespace kavrin {

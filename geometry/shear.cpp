@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "catalogue/thumbnail.h"
 #include "geometry/bilinear.h"
 

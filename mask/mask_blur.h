@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/progress.h"
+#include "base/bitmap.h"
+#include "base/progress.h"
 
 namespace kavrin {
 

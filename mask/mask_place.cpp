@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "geometry/bilinear.h"
-#include "app/numeric.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 

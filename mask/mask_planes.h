@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 
 namespace kavrin {
 

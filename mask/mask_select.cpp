@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "mask/mask_trim.h"
 #include "tools/canvas_controller.h"
 #include "tools/canvas_coords.h"

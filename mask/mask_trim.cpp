@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/doc_size.h"
+#include "base/doc_size.h"
 #include "tools/canvas_coords.h"
 
 namespace kavrin {

@@ -9,7 +9,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "app/ui/dialog_controls.h"
 #include "app/unit_main.h"
 #include "mask/mask_place.h"

@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <array>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 
 class QCheckBox;
 class QLabel;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/files/image_files.h"
-#include "app/numeric.h"
+#include "files/image_files.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 namespace {

@@ -17,14 +17,14 @@
 //   bmp/model/modlNNNN.bmp    deformation shapes: black (0) on white (255), nothing else.
 // Numbers run from 0000 without a gap, so NumberedPictureList lists every picture.
 // A name ending in ".jpg" is written as a JPEG (quality 92), every other one as a 24-bit BMP, both
-// through the program's own writers (app/files/image_files.h).
+// through the program's own writers (files/image_files.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 
 namespace kavrin {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "app/main_state.h"
-#include "app/numeric.h"
-#include "app/progress.h"
+#include "base/numeric.h"
+#include "base/progress.h"
 #include "tools/stroke.h"
 #include "tools/tool_hooks.h"
 

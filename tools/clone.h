@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 
 namespace kavrin {
 

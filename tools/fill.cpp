@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "tools/canvas_controller.h"
 #include "tools/flood_fill.h"
 #include "tools/gradation.h"

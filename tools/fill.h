@@ -33,10 +33,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "app/main_state.h"
-#include "app/pixel.h"
-#include "app/progress.h"
+#include "base/pixel.h"
+#include "base/progress.h"
 
 namespace kavrin {
 

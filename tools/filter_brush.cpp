@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "app/main_state.h"
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 #include "tools/canvas_controller.h"
 #include "tools/committing_stroke.h"
 #include "tools/stroke.h"

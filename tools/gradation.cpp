@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 
 namespace kavrin {
 

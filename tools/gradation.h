@@ -23,7 +23,7 @@
 #include <cstdint>
 
 #include "app/main_state.h"
-#include "app/progress.h"
+#include "base/progress.h"
 #include "tools/fill.h"
 #include "tools/tool_codes.h"
 

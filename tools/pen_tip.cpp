@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/files/image_files.h"
-#include "app/numbered_pictures.h"
-#include "app/numeric.h"
-#include "app/progress.h"
+#include "files/image_files.h"
+#include "files/numbered_pictures.h"
+#include "base/numeric.h"
+#include "base/progress.h"
 #include "tools/tool_settings.h"
 
 namespace kavrin {

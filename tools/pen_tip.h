@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 
 namespace kavrin {
 

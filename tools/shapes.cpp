@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
-#include "app/random.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
+#include "base/random.h"
 #include "tools/stroke.h"
 #include "tools/tool_settings.h"
 

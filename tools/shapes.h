@@ -38,7 +38,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/progress.h"
+#include "base/progress.h"
 #include "app/main_state.h"
 #include "tools/canvas_coords.h"
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "app/main_state.h"
-#include "app/numeric.h"
-#include "app/pixel.h"
-#include "app/random.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
+#include "base/random.h"
 
 namespace kavrin {
 

@@ -49,7 +49,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "tools/tool_settings.h"
 
 namespace kavrin {

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "app/main_state.h"
-#include "app/numeric.h"
-#include "app/pixel.h"
-#include "app/random.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
+#include "base/random.h"
 #include "tools/stroke.h"
 
 namespace kavrin {

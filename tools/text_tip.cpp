@@ -5,7 +5,7 @@
 #include <cmath>
 #include <new>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "tools/tool_codes.h"
 #include "tools/tool_settings.h"
 

@@ -31,8 +31,8 @@
 #include <string>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/progress.h"
+#include "base/bitmap.h"
+#include "base/progress.h"
 
 namespace kavrin {
 

@@ -1,6 +1,6 @@
 #include "tools/tool_codes.h"
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 
 namespace kavrin {
 

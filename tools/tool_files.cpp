@@ -5,9 +5,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/files/image_files.h"
-#include "app/ini_file.h"
-#include "app/numeric.h"
+#include "files/image_files.h"
+#include "files/ini_file.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 

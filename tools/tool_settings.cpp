@@ -3,7 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 
 namespace kavrin {
 

@@ -13,7 +13,7 @@
 #include <exception>
 
 #include "app/color_dialog.h"
-#include "app/numbered_pictures.h"
+#include "files/numbered_pictures.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/main_commands.h"
 #include "app/unit_main.h"

@@ -13,8 +13,8 @@
 #include <filesystem>
 
 #include "app/color_dialog.h"
-#include "app/ini_file.h"
-#include "app/numbered_pictures.h"
+#include "files/ini_file.h"
+#include "files/numbered_pictures.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/main_commands.h"
 #include "app/unit_main.h"

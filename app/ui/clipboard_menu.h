@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 
 class QImage;
 class Tfrm_main;

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/color_dialog.h"
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "app/ui/dialog_controls.h"
 #include "app/unit_color.h"
 #include "app/unit_main.h"

@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 
 class QLineEdit;
 class QToolButton;

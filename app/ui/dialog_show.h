@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <string_view>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 
 namespace kavrin::ui {
 

@@ -10,9 +10,9 @@
 #include <exception>
 #include <filesystem>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "app/mask_commands.h"
-#include "app/plugin_host.h"
+#include "files/plugin_host.h"
 #include "app/ui/file_menu.h"
 #include "app/unit_main.h"
 #include "mask/unit_maskLoad.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "app/geometry_commands.h"
 
 class QPrinter;

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "app/file_commands.h"
-#include "app/plugin_host.h"
+#include "files/plugin_host.h"
 #include "app/ui/clipboard_menu.h"
 #include "app/ui/color_controls.h"
 #include "app/ui/doc_commands.h"

@@ -14,8 +14,8 @@
 #include <climits>
 #include <exception>
 
-#include "app/files/image_files.h"
-#include "app/files/save_options.h"
+#include "files/image_files.h"
+#include "files/save_options.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/file_menu.h"
 #include "app/unit_main.h"

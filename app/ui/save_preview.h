@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "app/file_commands.h"
 
 class QCheckBox;

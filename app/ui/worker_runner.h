@@ -26,7 +26,7 @@
 #include <functional>
 #include <mutex>
 
-#include "app/progress.h"
+#include "base/progress.h"
 
 
 namespace kavrin::ui {

@@ -36,13 +36,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/random.h"
+#include "base/bitmap.h"
+#include "base/random.h"
 #include "catalogue/catalogue_data.h"
 #include "catalogue/dispatcher.h"
-#include "filters/work_memory.h"
-#if __has_include("filters/parallel_rows.h")
-#include "filters/parallel_rows.h"
+#include "base/work_memory.h"
+#if __has_include("base/parallel_rows.h")
+#include "base/parallel_rows.h"
 #define KAVRIN_HAS_PARALLEL_ROWS 1
 #endif
 

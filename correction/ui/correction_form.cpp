@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <exception>
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/dialog_show.h"
 #include "app/ui/owner_message.h"

@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "correction/correction.h"
 
 class QCheckBox;

@@ -21,7 +21,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "app/ui/dialog_show.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"

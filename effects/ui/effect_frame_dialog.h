@@ -71,8 +71,8 @@
 #include <string>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
 #include "catalogue/slider_layout.h"
 #include "effects/effect_frame.h"
 

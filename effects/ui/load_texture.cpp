@@ -3,7 +3,7 @@
 #include <QString>
 #include <map>
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "app/ui/dialog_controls.h"
 #include "app/unit_main.h"
 #include "tools/tool_hooks.h"

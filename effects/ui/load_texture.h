@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "effects/pattern.h"
 
 namespace kavrin {

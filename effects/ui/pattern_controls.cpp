@@ -11,8 +11,8 @@
 #include <exception>
 
 #include "app/color_dialog.h"
-#include "app/ini_file.h"
-#include "app/numbered_pictures.h"
+#include "files/ini_file.h"
+#include "files/numbered_pictures.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/owner_message.h"
 #include "effects/ui/load_texture.h"

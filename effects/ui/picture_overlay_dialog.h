@@ -41,7 +41,7 @@
 #include <memory>
 #include <string>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "app/main_state.h"
 #include "effects/edge_create.h"
 #include "effects/ui/effect_frame_dialog.h"

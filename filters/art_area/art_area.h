@@ -2,7 +2,7 @@
 // oil painting 1 to 3. Each is a filter function of the shared run frame.
 #pragma once
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
-#include "app/random.h"
-#include "filters/parallel_rows.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
+#include "base/random.h"
+#include "base/parallel_rows.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

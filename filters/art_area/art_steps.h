@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

@@ -1,9 +1,9 @@
 // Gouache, sponge and cel painting.
-#include "app/pixel.h"
-#include "app/random.h"
+#include "base/pixel.h"
+#include "base/random.h"
 #include "filters/art_area/art_area.h"
 #include "filters/art_area/art_steps.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

@@ -1,11 +1,11 @@
 // Pastel, poster, lithograph and watercolour 1: the cross rank cycles with a level cut, a
 // selective average or a full saturation between them.
-#include "app/pixel.h"
-#include "app/random.h"
+#include "base/pixel.h"
+#include "base/random.h"
 #include "filters/art_area/art_area.h"
 #include "filters/art_area/art_steps.h"
 #include "filters/art_area/posterize.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

@@ -1,6 +1,6 @@
 #include "filters/art_area/posterize.h"
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 
 namespace kavrin {
 

@@ -3,7 +3,7 @@
 // shared run frame.
 #pragma once
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

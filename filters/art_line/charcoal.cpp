@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "filters/art_area/art_steps.h"
 #include "filters/art_line/art_line.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

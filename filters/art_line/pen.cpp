@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "filters/art_area/art_steps.h"
 #include "filters/art_line/art_line.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdlib>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 #include "filters/art_area/art_steps.h"
 #include "filters/art_line/art_line.h"
 #include "filters/art_line/line_steps.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

@@ -10,8 +10,8 @@
 #include <array>
 #include <cstdint>
 
-#include "app/effect_state.h"
-#include "app/random.h"
+#include "base/effect_state.h"
+#include "base/random.h"
 
 namespace kavrin {
 

@@ -7,9 +7,9 @@
 // fill where its squared distance to the centre is below T = h² × factor / 128. Integers only.
 #include <cstdint>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "filters/basic/basic_filters.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/numeric.h"
-#include "app/random.h"
+#include "base/numeric.h"
+#include "base/random.h"
 #include "filters/basic/basic_filters.h"
 #include "filters/basic/threshold_tables.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
-#include "app/random.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
+#include "base/random.h"
 #include "filters/basic/basic_filters.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

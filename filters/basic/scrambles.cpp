@@ -2,9 +2,9 @@
 // three band mirrorings and the negative. Most of them undo themselves when run again.
 #include <cstring>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "filters/basic/basic_filters.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

@@ -2,7 +2,7 @@
 // cube meshes, glass, offset, seamless, shifted, paper, button and cone tiles.
 #pragma once
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
-#include "app/random.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
+#include "base/random.h"
 #include "filters/run_frame.h"
 
 namespace kavrin::cell {

@@ -2,10 +2,10 @@
 // disc) with the mean colour of the previous pass's result under it, optionally treated.
 #include <vector>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "filters/cell/cell.h"
 #include "filters/cell/cell_common.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

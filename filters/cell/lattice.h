@@ -20,10 +20,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/effect_state.h"
-#include "app/random.h"
+#include "base/effect_state.h"
+#include "base/random.h"
 #include "filters/cell/cell_common.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 
 namespace kavrin::cell {
 

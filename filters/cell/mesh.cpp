@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "filters/cell/cell.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/cell/cell_common.h"
 #include "filters/run_frame.h"
 

@@ -1,10 +1,10 @@
 // Needlework: a grid of cells of their mean colour, each bevelled in proportion to how its
 // brightness changes from its first pixel to its last (one slope from a grey value, or one per
 // channel).
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "filters/cell/cell.h"
 #include "filters/cell/cell_common.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

@@ -6,7 +6,7 @@
 
 #include "filters/cell/cell.h"
 #include "filters/cell/cell_common.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

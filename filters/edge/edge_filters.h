@@ -4,7 +4,7 @@
 // table.cpp binds them to their catalogue names.
 #pragma once
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

@@ -23,9 +23,9 @@
 #include <cstdlib>
 #include <cstddef>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "filters/edge/cross_sums.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 
 namespace kavrin::edge {
 
@@ -156,7 +156,7 @@ struct EdgeEffectWindow::Impl {
   ScratchPerThread<std::unique_ptr<CrossSums>> crossSums;
 
   // Disc shapes.
-  // Planar channels, padded at the end, in picture memory (app/bitmap.h: few page faults),
+  // Planar channels, padded at the end, in picture memory (base/bitmap.h: few page faults),
   // filled in parallel bands and never cleared first.
   struct Plane {
     uint8_t* p = nullptr;

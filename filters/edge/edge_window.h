@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/photo/window_shape.h"
 #include "filters/run_frame.h"
 

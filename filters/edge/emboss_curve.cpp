@@ -1,6 +1,6 @@
 // Emboss and faint emboss (a signed directional difference plus a base colour, pulled toward
 // grey), and the curve relief (a smoothed picture's diagonal relief with its dark parts set off).
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "filters/edge/edge_filters.h"
 #include "filters/edge/neighbourhood.h"
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/pixel.h"
-#include "app/random.h"
+#include "base/pixel.h"
+#include "base/random.h"
 #include "filters/edge/cross_sums.h"
 #include "filters/edge/edge_filters.h"
 #include "filters/edge/neighbourhood.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 
 namespace kavrin {
 

@@ -3,8 +3,8 @@
 // the second coloured members raise the saturation to full.
 #include <vector>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 #include "filters/edge/edge_filters.h"
 #include "filters/edge/neighbourhood.h"
 

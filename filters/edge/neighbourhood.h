@@ -20,7 +20,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin::edge {

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 #include "filters/photo/photo_a_rank.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
-#include "filters/work_memory.h"
+#include "base/work_memory.h"
 
 namespace kavrin {
 
@@ -54,7 +54,7 @@ inline uint8_t QuotientBy(double sum, double wsum, double inverse) {
 }
 
 // The horizontal result: a picture-sized buffer that is written whole before it is read. A buffer
-// kept for the dialog's runs (filters/work_memory.h) when there is one, else fresh picture memory
+// kept for the dialog's runs (base/work_memory.h) when there is one, else fresh picture memory
 // that is left uninitialised (no clearing pass before the horizontal pass writes it).
 class GaussianTarget {
  public:

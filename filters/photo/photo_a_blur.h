@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

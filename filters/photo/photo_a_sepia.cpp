@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
-#include "filters/parallel_rows.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

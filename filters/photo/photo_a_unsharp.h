@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

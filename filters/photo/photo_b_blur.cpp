@@ -10,8 +10,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/pixel.h"
-#include "filters/parallel_rows.h"
+#include "base/pixel.h"
+#include "base/parallel_rows.h"
 #include "filters/photo/window_shape.h"
 #include "filters/run_frame.h"
 

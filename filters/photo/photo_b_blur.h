@@ -1,7 +1,7 @@
 // Blurs over the five neighbourhood windows, four-neighbour sharpening and the radial blur.
 #pragma once
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 #include "filters/art_area/posterize.h"
 #include "filters/photo/photo_b_common.h"
 

@@ -1,7 +1,7 @@
 // Colour and tone one-off filters: each pixel changed from its own three channels alone.
 #pragma once
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

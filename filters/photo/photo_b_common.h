@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/effect_state.h"
-#include "app/pixel.h"
-#include "filters/parallel_rows.h"
+#include "base/effect_state.h"
+#include "base/pixel.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin::photob {
@@ -38,7 +38,7 @@ void RunRowsInPlace(EffectState& st, RowFn fn) {
 }
 
 // The same frame for rows that keep no state from one row to the next: RunRowsInParallel
-// (filters/parallel_rows.h).
+// (base/parallel_rows.h).
 
 // The same frame with a per-pixel function fn(uint8_t* bgr) that keeps no state from one pixel to
 // the next: the rows run in parallel bands.

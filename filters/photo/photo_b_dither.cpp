@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
-#include "app/tone_range.h"
-#include "filters/parallel_rows.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
+#include "base/tone_range.h"
+#include "base/parallel_rows.h"
 #include "filters/photo/photo_b_common.h"
 #include "filters/run_frame.h"
 

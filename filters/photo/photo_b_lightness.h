@@ -1,7 +1,7 @@
 // Whiten, lightness changes and contour tracing.
 #pragma once
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

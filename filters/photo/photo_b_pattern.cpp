@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/pixel.h"
-#include "app/random.h"
+#include "base/pixel.h"
+#include "base/random.h"
 #include "filters/photo/photo_b_common.h"
 
 namespace kavrin {

@@ -1,7 +1,7 @@
 // Ordered patterns, pattern overpaint and the black-and-white conversions.
 #pragma once
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 #include "filters/basic/threshold_tables.h"
 
 namespace kavrin {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 #include "filters/photo/photo_b_common.h"
 
 namespace kavrin {

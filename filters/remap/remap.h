@@ -3,7 +3,7 @@
 // zoom motion blurs. Each reads EffectImage and its slots of EffectParams and replaces EffectImage.
 #pragma once
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

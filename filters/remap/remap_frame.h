@@ -1,6 +1,6 @@
 // The frame of the coordinate-remap filters: an input copy that is only read, an output copy that
 // starts as the input and takes the result, one pass over the output rows in parallel bands
-// (filters/parallel_rows.h: cancel test, progress in row order, pump), and the samplers that turn
+// (base/parallel_rows.h: cancel test, progress in row order, pump), and the samplers that turn
 // a source position into a colour.
 //
 //   Remap m(st);                                  // copies, row tables, W and H
@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/numeric.h"
-#include "filters/parallel_rows.h"
+#include "base/numeric.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin::remap {

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/streak/streak.h"
 #include "filters/streak/streak_common.h"
 

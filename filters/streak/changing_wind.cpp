@@ -2,8 +2,8 @@
 // distance P1 .. 2·P1-1; the end the move uncovers repeats the line's edge pixel, or, in the
 // top-to-bottom member, keeps the input. Seeds the shared generator from the clock; one draw per
 // line.
-#include "app/random.h"
-#include "filters/parallel_rows.h"
+#include "base/random.h"
+#include "base/parallel_rows.h"
 #include "filters/streak/streak.h"
 #include "filters/streak/streak_common.h"
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/random.h"
-#include "filters/parallel_rows.h"
+#include "base/random.h"
+#include "base/parallel_rows.h"
 #include "filters/streak/streak.h"
 #include "filters/streak/streak_common.h"
 

@@ -1,8 +1,8 @@
 // Diffusion (every pixel moved to a random place near its own) and edge diffusion (every pixel
 // averaged with a few random pixels near it). Neither seeds the shared generator: the draws go on
 // from wherever earlier calls left it.
-#include "app/random.h"
-#include "filters/parallel_rows.h"
+#include "base/random.h"
+#include "base/parallel_rows.h"
 #include "filters/streak/streak.h"
 #include "filters/streak/streak_common.h"
 

@@ -3,9 +3,9 @@
 // mist spray seed the shared generator from the clock; mist spray goes on from earlier draws.
 #include <vector>
 
-#include "app/pixel.h"
-#include "app/random.h"
-#include "filters/parallel_rows.h"
+#include "base/pixel.h"
+#include "base/random.h"
+#include "base/parallel_rows.h"
 #include "filters/streak/streak.h"
 #include "filters/streak/streak_common.h"
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/numeric.h"
-#include "app/random.h"
-#include "filters/parallel_rows.h"
+#include "base/numeric.h"
+#include "base/random.h"
+#include "base/parallel_rows.h"
 #include "filters/streak/streak.h"
 #include "filters/streak/streak_common.h"
 

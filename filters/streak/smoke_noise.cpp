@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/pixel.h"
-#include "app/random.h"
-#include "filters/parallel_rows.h"
+#include "base/pixel.h"
+#include "base/random.h"
+#include "base/parallel_rows.h"
 #include "filters/streak/streak.h"
 #include "filters/streak/streak_common.h"
 

@@ -3,7 +3,7 @@
 // noise, mist spray, changing wind, wind and gust.
 #pragma once
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/numeric.h"
-#include "filters/parallel_rows.h"
+#include "base/numeric.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin::streak {
@@ -36,7 +36,7 @@ std::unique_ptr<T[]> Scratch(size_t n) {
 }
 
 // Draws below a fixed n as RowRandom::Below does (n <= 0: 0 without a draw), the remainder taken
-// through FixedRemainder (app/numeric.h) instead of a division.
+// through FixedRemainder (base/numeric.h) instead of a division.
 struct DrawBelow {
   int32_t n;
   FixedRemainder mod;

@@ -5,8 +5,8 @@
 // written. Seeds the shared generator from the clock; one draw per streak.
 #include <vector>
 
-#include "app/numeric.h"
-#include "app/random.h"
+#include "base/numeric.h"
+#include "base/random.h"
 #include "filters/streak/streak.h"
 #include "filters/streak/streak_common.h"
 

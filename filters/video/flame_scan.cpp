@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/pixel.h"
-#include "filters/parallel_rows.h"
+#include "base/pixel.h"
+#include "base/parallel_rows.h"
 #include "filters/video/video.h"
 #include "filters/video/video_common.h"
 

@@ -1,8 +1,8 @@
 // Negative and halftone: per-pixel colour filters that rewrite one copy in place.
 #include <vector>
 
-#include "app/pixel.h"
-#include "filters/parallel_rows.h"
+#include "base/pixel.h"
+#include "base/parallel_rows.h"
 #include "filters/video/video.h"
 #include "filters/video/video_common.h"
 

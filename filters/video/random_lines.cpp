@@ -10,9 +10,9 @@
 
 #include <emmintrin.h>
 
-#include "app/numeric.h"
-#include "app/random.h"
-#include "filters/parallel_rows.h"
+#include "base/numeric.h"
+#include "base/random.h"
+#include "base/parallel_rows.h"
 #include "filters/video/video.h"
 #include "filters/video/video_common.h"
 

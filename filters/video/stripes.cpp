@@ -1,7 +1,7 @@
 // Video stripes: every pixel brings out one of R, G, B by a fixed pattern of its position.
 // "ビデオ 1" doubles that channel, "ビデオ 2" keeps it and clears the other two.
-#include "app/pixel.h"
-#include "filters/parallel_rows.h"
+#include "base/pixel.h"
+#include "base/parallel_rows.h"
 #include "filters/video/video.h"
 #include "filters/video/video_common.h"
 

@@ -1,7 +1,7 @@
 // The video, distortion and colour-effect filters.
 #pragma once
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "filters/displace.h"
 #include "filters/run_frame.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/wave/wave.h"
 #include "filters/wave/wave_common.h"
 

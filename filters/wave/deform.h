@@ -3,7 +3,7 @@
 // EffectImage (the circle filters with a picture of another size).
 #pragma once
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

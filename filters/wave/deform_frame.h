@@ -16,8 +16,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/numeric.h"
-#include "filters/parallel_rows.h"
+#include "base/numeric.h"
+#include "base/parallel_rows.h"
 #include "filters/remap/remap_frame.h"
 #include "filters/run_frame.h"
 
@@ -28,7 +28,7 @@ using remap::Copy3;
 inline constexpr long double kHundredth = 0.01L;
 inline constexpr long double kThousandth = 0.001L;
 
-// Output of every row white, rows in parallel bands (filters/parallel_rows.h).
+// Output of every row white, rows in parallel bands (base/parallel_rows.h).
 inline void WhitePass(RunFrame& f, int copy) {
   const size_t stride = f.Copy(copy).Stride();
   ParallelRows(f.State(), f.Height(), [&](int32_t y) {

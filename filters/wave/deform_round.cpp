@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "filters/wave/deform.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/wave/deform_frame.h"
 
 namespace kavrin {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/wave/wave.h"
 #include "filters/wave/wave_common.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/pixel.h"
-#include "filters/parallel_rows.h"
+#include "base/pixel.h"
+#include "base/parallel_rows.h"
 #include "filters/wave/wave.h"
 #include "filters/wave/wave_common.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/wave/wave_common.h"
 
 namespace kavrin {

@@ -1,7 +1,7 @@
 // The wave, tile, blind and fractal deformation filters.
 #pragma once
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "filters/displace.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/run_frame.h"
 
 namespace kavrin::wave {

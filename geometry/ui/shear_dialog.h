@@ -9,7 +9,7 @@
 // with the amount, colour and quality as they are when it starts, and commits one undo step.
 #pragma once
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "geometry/shear.h"
 #include "geometry/ui/geometry_run.h"
 

@@ -19,7 +19,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 
 class QCheckBox;
 class QDialog;

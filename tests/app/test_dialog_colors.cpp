@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/color_dialog.h"
-#include "app/pixel.h"
+#include "base/pixel.h"
 
 using namespace kavrin;
 

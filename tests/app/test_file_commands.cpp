@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "files/file_fixtures.h"
 
 using namespace kavrin;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/random.h"
+#include "base/random.h"
 #include "app/undo.h"
 
 using namespace kavrin;

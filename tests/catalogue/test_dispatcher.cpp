@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "app/numeric.h"
+#include "base/numeric.h"
 #include "catalogue/dispatcher.h"
 
 namespace kavrin {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "catalogue/effect_apply.h"
 
 namespace kavrin {

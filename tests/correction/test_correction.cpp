@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "correction/correction.h"
 
 namespace kavrin {

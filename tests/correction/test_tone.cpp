@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/tone_range.h"
+#include "base/tone_range.h"
 #include "correction/histogram.h"
 #include "correction/tone_curve.h"
 #include "correction/tone_levels.h"

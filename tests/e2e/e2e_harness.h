@@ -35,8 +35,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/files/image_files.h"
+#include "base/bitmap.h"
+#include "files/image_files.h"
 
 namespace kavrin::e2e {
 

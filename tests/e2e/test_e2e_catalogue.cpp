@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "app/bitmap.h"
-#include "app/files/image_files.h"
+#include "base/bitmap.h"
+#include "files/image_files.h"
 #include "e2e/e2e_harness.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "app/bitmap.h"
-#include "app/files/image_files.h"
+#include "base/bitmap.h"
+#include "files/image_files.h"
 #include "e2e/box180_steps.h"
 #include "e2e/e2e_harness.h"
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/bitmap.h"
-#include "app/files/image_files.h"
-#include "app/ini_file.h"
+#include "base/bitmap.h"
+#include "files/image_files.h"
+#include "files/ini_file.h"
 #include "e2e/e2e_harness.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/bitmap.h"
-#include "app/files/image_files.h"
-#include "app/progress.h"
+#include "base/bitmap.h"
+#include "files/image_files.h"
+#include "base/progress.h"
 #include "e2e/e2e_harness.h"
 #include "geometry/resample.h"
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/files/image_files.h"
+#include "base/bitmap.h"
+#include "files/image_files.h"
 #include "e2e/e2e_harness.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/bitmap.h"
-#include "app/files/image_files.h"
-#include "app/numbered_pictures.h"
-#include "app/progress.h"
+#include "base/bitmap.h"
+#include "files/image_files.h"
+#include "files/numbered_pictures.h"
+#include "base/progress.h"
 #include "e2e/e2e_harness.h"
 #include "effects/edge_create.h"
 

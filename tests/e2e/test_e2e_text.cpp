@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "e2e/e2e_harness.h"
 
 namespace {

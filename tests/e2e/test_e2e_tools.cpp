@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "e2e/e2e_harness.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The art and edge dialogs' core: lists, slider tables, the pre-processing chain and dispatch.
 #include <gtest/gtest.h>
 
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 
 #include <string>
 #include <vector>

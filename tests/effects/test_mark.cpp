@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "effects/mark.h"
 #include "geometry/bilinear.h"
 #include "support/filter_test.h"

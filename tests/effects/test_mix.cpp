@@ -1,7 +1,7 @@
 // The filter mix: percentage and texture proportions, the mask blend over the document.
 #include <gtest/gtest.h>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "effects/mix.h"
 #include "support/filter_test.h"
 

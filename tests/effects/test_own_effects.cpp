@@ -10,7 +10,7 @@
 #include "effects/motion_blur.h"
 #include "effects/radial_blur.h"
 #include "effects/ripple.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "support/filter_test.h"
 
 namespace kavrin {

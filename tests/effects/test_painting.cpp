@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "effects/art_edge.h"
 #include "effects/painting.h"
 #include "support/filter_test.h"

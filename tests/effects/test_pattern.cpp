@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "effects/pattern.h"
 #include "geometry/bilinear.h"
 #include "support/filter_test.h"

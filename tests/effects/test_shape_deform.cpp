@@ -6,8 +6,8 @@
 #include <cmath>
 #include <random>
 
-#include "app/numeric.h"
-#include "app/pixel.h"
+#include "base/numeric.h"
+#include "base/pixel.h"
 #include "effects/shape_deform.h"
 #include "support/filter_test.h"
 

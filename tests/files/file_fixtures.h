@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 
 namespace kavrin::testing {
 

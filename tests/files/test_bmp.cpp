@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "file_fixtures.h"
 
 using namespace kavrin;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "file_fixtures.h"
 
 using namespace kavrin;

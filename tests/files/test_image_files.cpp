@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <random>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "file_fixtures.h"
 
 using namespace kavrin;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "file_fixtures.h"
 
 using namespace kavrin;

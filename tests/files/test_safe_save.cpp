@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/files/image_files.h"
-#include "app/ini_file.h"
+#include "files/image_files.h"
+#include "files/ini_file.h"
 #include "file_fixtures.h"
 
 using namespace kavrin;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/files/save_options.h"
+#include "files/save_options.h"
 #include "file_fixtures.h"
 
 using namespace kavrin;

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 #include "support/filter_test.h"
 
 namespace kavrin::test {

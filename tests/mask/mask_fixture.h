@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/main_state.h"
-#include "app/progress.h"
+#include "base/progress.h"
 #include "mask/mask_select.h"
 #include "tools/canvas_controller.h"
 

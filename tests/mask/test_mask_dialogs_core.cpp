@@ -8,7 +8,7 @@
 #include <fstream>
 #include <random>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "app/mask_commands.h"
 #include "mask/mask_blur.h"
 #include "mask/mask_hole.h"

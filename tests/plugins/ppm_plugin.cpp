@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/plugin_abi.h"
+#include "files/plugin_abi.h"
 
 #if defined(PLUGIN_PADDED)
 #define PLUGIN_VERSION " 00IN\t"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/files/image_files.h"
-#include "app/ini_file.h"
-#include "app/numbered_pictures.h"
+#include "files/image_files.h"
+#include "files/ini_file.h"
+#include "files/numbered_pictures.h"
 #include "resources/generator.h"
 
 namespace kavrin {

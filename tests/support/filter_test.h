@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
-#include "app/progress.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
+#include "base/progress.h"
 
 namespace kavrin::test {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
-#include "app/random.h"
-#include "filters/parallel_rows.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
+#include "base/random.h"
+#include "base/parallel_rows.h"
 
 namespace kavrin::test {
 

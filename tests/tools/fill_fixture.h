@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/main_state.h"
-#include "app/progress.h"
+#include "base/progress.h"
 
 namespace kavrin::testing_fill {
 

@@ -9,8 +9,8 @@
 #include <initializer_list>
 
 #include "app/main_state.h"
-#include "app/pixel.h"
-#include "app/tone_range.h"
+#include "base/pixel.h"
+#include "base/tone_range.h"
 #include "tools/filter_brush.h"
 #include "tools/tool_settings.h"
 

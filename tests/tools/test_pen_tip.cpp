@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/files/image_files.h"
-#include "app/progress.h"
+#include "files/image_files.h"
+#include "base/progress.h"
 #include "tools/pen_tip.h"
 #include "tools/tool_settings.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/main_state.h"
-#include "app/random.h"
+#include "base/random.h"
 #include "tools/pen_tip.h"
 #include "tools/stroke.h"
 

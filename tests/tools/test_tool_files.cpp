@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "tools/tool_files.h"
 
 namespace kavrin {

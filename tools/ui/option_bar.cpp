@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "app/color_dialog.h"
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "app/unit_main.h"
 #include "tools/tool_files.h"
 #include "tools/tool_hooks.h"

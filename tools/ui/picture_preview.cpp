@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "app/ui/dialog_controls.h"
 
 namespace kavrin::ui {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
-#include "app/progress.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
+#include "base/progress.h"
 
 namespace arttest {
 
@@ -95,7 +95,7 @@ kavrin::Bitmap RunFilter(F func, const kavrin::Bitmap& pic, std::initializer_lis
 #include <string>
 #include <string_view>
 
-#include "app/random.h"
+#include "base/random.h"
 #include "filters/filter_table.h"
 
 namespace arttest {

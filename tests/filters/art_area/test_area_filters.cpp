@@ -1,8 +1,8 @@
 // The area-style art filters as whole runs: worked examples, seeding, progress and cancel.
 #include <gtest/gtest.h>
 
-#include "filters/parallel_rows.h"
-#include "app/random.h"
+#include "base/parallel_rows.h"
+#include "base/random.h"
 #include "art_test_util.h"
 #include "filters/art_area/art_area.h"
 #include "filters/art_area/art_steps.h"

@@ -7,10 +7,10 @@
 #include <tuple>
 #include <vector>
 
-#include "app/random.h"
+#include "base/random.h"
 #include "art_test_util.h"
 #include "filters/art_area/art_steps.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 
 using namespace kavrin;
 using namespace arttest;

@@ -1,7 +1,7 @@
 // Pen drawing 1 and 2, pop-up painting and watercolour 2.
 #include <gtest/gtest.h>
 
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/art_area/art_test_util.h"
 #include "filters/art_line/art_line.h"
 #include "filters/art_line/line_steps.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "support/filter_test.h"
-#include "app/effect_state.h"
-#include "app/random.h"
+#include "base/effect_state.h"
+#include "base/random.h"
 #include "filters/basic/basic_filters.h"
 #include "filters/filter_table.h"
 

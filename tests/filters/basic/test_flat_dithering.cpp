@@ -5,7 +5,7 @@
 
 #include "basic_test_support.h"
 #include "filters/basic/basic_filters.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 
 using namespace kavrin;
 using namespace kavrin::test;

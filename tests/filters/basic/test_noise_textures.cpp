@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "basic_test_support.h"
 #include "filters/basic/basic_filters.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 
 using namespace kavrin;
 using namespace kavrin::test;

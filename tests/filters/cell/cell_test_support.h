@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
-#include "app/random.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
+#include "base/random.h"
 #include "filters/cell/cell.h"
 #include "support/filter_test.h"
 

@@ -6,7 +6,7 @@
 #include "catalogue/slider_layout.h"
 #include "filters/cell/cell_common.h"
 #include "filters/filter_table.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "support/pinned_runs.h"
 
 using namespace kavrin;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "filters/cell/cell_common.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 
 using namespace kavrin;
 using namespace kavrin::celltest;

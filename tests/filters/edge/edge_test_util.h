@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/filter_test.h"
-#include "app/effect_state.h"
+#include "base/effect_state.h"
 #include "filters/edge/edge_filters.h"
 #include "filters/filter_table.h"
 

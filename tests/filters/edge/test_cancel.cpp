@@ -2,8 +2,8 @@
 // place, and the curve's three passes.
 #include <algorithm>
 
-#include "app/random.h"
-#include "filters/parallel_rows.h"
+#include "base/random.h"
+#include "base/parallel_rows.h"
 #include "edge_test_util.h"
 
 using namespace kavrin;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "edge_test_util.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/edge/edge_window.h"
 #include "filters/photo/window_shape.h"
 

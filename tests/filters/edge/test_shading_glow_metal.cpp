@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/pixel.h"
-#include "app/random.h"
+#include "base/pixel.h"
+#include "base/random.h"
 #include "edge_test_util.h"
 
 using namespace kavrin;

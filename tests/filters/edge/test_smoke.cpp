@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "app/random.h"
+#include "base/random.h"
 #include "edge_test_util.h"
 
 using namespace kavrin;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/bitmap.h"
+#include "base/bitmap.h"
 #include "filters/displace.h"
 
 using namespace kavrin;

@@ -6,7 +6,7 @@
 
 #include "filters/filter_table.h"
 #include "filters/run_frame.h"
-#include "filters/work_memory.h"
+#include "base/work_memory.h"
 #include "support/filter_test.h"
 
 using namespace kavrin;

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/random.h"
+#include "base/random.h"
 #include "catalogue/catalogue_data.h"
 #include "catalogue/dispatcher.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "support/pinned_runs.h"
 
 namespace kavrin {

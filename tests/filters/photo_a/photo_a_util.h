@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/bitmap.h"
-#include "app/effect_state.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
 #include "filters/filter_table.h"
 
 namespace kavrin::test {

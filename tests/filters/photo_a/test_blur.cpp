@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/photo/photo_a_blur.h"
-#include "filters/work_memory.h"
+#include "base/work_memory.h"
 #include "photo_a_util.h"
 
 using namespace kavrin;

@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/photo/photo_a_sepia.h"
 #include "photo_a_util.h"
 

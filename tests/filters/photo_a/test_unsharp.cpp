@@ -4,7 +4,7 @@
 #include <map>
 #include <tuple>
 
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/photo/photo_a_unsharp.h"
 #include "photo_a_util.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "support/filter_test.h"
-#include "app/bitmap.h"
-#include "app/effect_state.h"
-#include "app/progress.h"
+#include "base/bitmap.h"
+#include "base/effect_state.h"
+#include "base/progress.h"
 
 namespace kavrin::photob_test {
 

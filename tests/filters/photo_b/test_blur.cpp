@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/photo/photo_b_blur.h"
 #include "filters/photo/window_shape.h"
 #include "photo_b_test_util.h"

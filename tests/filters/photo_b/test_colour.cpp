@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "filters/photo/photo_b_colour.h"
 #include "photo_b_test_util.h"
 

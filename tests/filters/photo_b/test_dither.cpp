@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/photo/photo_b_dither.h"
 #include "photo_b_test_util.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "filters/parallel_rows.h"
-#include "app/tone_range.h"
+#include "base/parallel_rows.h"
+#include "base/tone_range.h"
 #include "filters/photo/photo_b_lightness.h"
 #include "photo_b_test_util.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/random.h"
-#include "filters/parallel_rows.h"
+#include "base/random.h"
+#include "base/parallel_rows.h"
 #include "filters/photo/photo_b_pattern.h"
 #include "photo_b_test_util.h"
 

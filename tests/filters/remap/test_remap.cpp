@@ -7,7 +7,7 @@
 #include "catalogue/catalogue_data.h"
 #include "catalogue/slider_layout.h"
 #include "filters/filter_table.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "support/filter_test.h"
 #include "filters/remap/remap.h"
 #include "filters/remap/remap_frame.h"

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/pixel.h"
-#include "app/random.h"
+#include "base/pixel.h"
+#include "base/random.h"
 #include "catalogue/slider_layout.h"
 #include "filters/filter_table.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/streak/streak.h"
 #include "filters/streak/streak_common.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/random.h"
+#include "base/random.h"
 #include "filters/filter_table.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/extreme_slots.h"
 #include "support/filter_test.h"
 #include "support/pinned_runs.h"

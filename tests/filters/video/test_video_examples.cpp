@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/random.h"
+#include "base/random.h"
 #include "filters/video/video.h"
 #include "support/filter_test.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "filters/filter_table.h"
-#include "filters/parallel_rows.h"
+#include "base/parallel_rows.h"
 #include "filters/extreme_slots.h"
 #include "support/filter_test.h"
 #include "filters/wave/wave.h"

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <filesystem>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/main_commands.h"
 #include "tools/ui/option_bar.h"

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/tone_range.h"
+#include "base/tone_range.h"
 #include "app/ui/dialog_controls.h"
 #include "app/unit_main.h"
 #include "correction/unit_revCurve.h"

@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <fstream>
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/paint_box.h"
 #include "app/unit_move.h"

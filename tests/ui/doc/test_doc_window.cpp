@@ -12,10 +12,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/doc_size.h"
+#include "base/doc_size.h"
 #include "app/document.h"
-#include "app/files/image_files.h"
-#include "app/plugin_host.h"
+#include "files/image_files.h"
+#include "files/plugin_host.h"
 #include "app/scanner.h"
 #include "app/ui/doc_commands.h"
 #include "app/ui/file_menu.h"

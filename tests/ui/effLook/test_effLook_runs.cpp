@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <new>
 
-#include "app/pixel.h"
+#include "base/pixel.h"
 #include "catalogue/dispatcher.h"
 #include "efflook_fixture.h"
 

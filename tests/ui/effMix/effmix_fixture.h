@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "app/unit_main.h"
 #include "catalogue/unit_effLook.h"
 #include "effects/unit_effMix.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <new>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "catalogue/dispatcher.h"
 #include "effects/ui/load_texture.h"
 #include "effects/ui/pattern_controls.h"

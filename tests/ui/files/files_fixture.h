@@ -20,9 +20,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/bitmap.h"
-#include "app/files/image_files.h"
-#include "app/ini_file.h"
+#include "base/bitmap.h"
+#include "files/image_files.h"
+#include "files/ini_file.h"
 #include "app/unit_main.h"
 #include "ui/support/ui_fixture.h"
 

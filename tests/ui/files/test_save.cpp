@@ -10,7 +10,7 @@
 #include <QSpinBox>
 
 #include "app/file_commands.h"
-#include "app/files/save_options.h"
+#include "files/save_options.h"
 #include "app/ui/file_menu.h"
 #include "app/unit_saveGif.h"
 #include "app/unit_saveJpg.h"

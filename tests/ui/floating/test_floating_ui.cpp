@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "app/ui/clipboard_menu.h"
 #include "app/ui/dialog_controls.h"
 #include "geometry/floating.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "app/unit_main.h"
 #include "ui/support/ui_fixture.h"
 

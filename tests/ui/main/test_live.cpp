@@ -17,7 +17,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "app/ui/application.h"
 #include "app/ui/file_menu.h"
 #include "app/ui/main_commands.h"

@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/main_commands.h"
 #include "mask/unit_maskBlur.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "app/ui/dialog_controls.h"
 #include "effects/unit_effEdgeCr.h"
 #include "effects/unit_effMark.h"

@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <filesystem>
 
-#include "app/files/image_files.h"
+#include "files/image_files.h"
 #include "app/ui/dialog_controls.h"
 #include "tools/tool_settings.h"
 #include "tools/unit_pattern.h"

@@ -1,0 +1,204 @@
+// The replacement of a file through a temporary file beside it, and the message of a failed save.
+// The steps and guarantees are stated at WriteFileAtomic in image_files.h.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <random>
+
+#include "files/image_files.h"
+
+namespace kavrin {
+namespace {
+
+// Folder part of a path with its closing '/', or "" for a bare name (the current folder).
+std::string FolderPart(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Follows a chain of symbolic links at the last part of path. Returns 0 and the path of the thing
+// at its end (which need not exist), or an errno value.
+int ResolveLinks(const std::string& path, std::string& real) {
+  std::string p = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) {
+      if (errno != ENOENT) return errno;
+      real = p;  // a new file (or a dangling link's target): created where the name points
+      return 0;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      real = p;
+      return 0;
+    }
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) >= link.size()) return ENAMETOOLONG;  // changed under us; give up
+    link.resize(static_cast<size_t>(n));
+    if (link.empty()) return ENOENT;
+    p = link[0] == '/' ? link : FolderPart(p) + link;
+  }
+  return ELOOP;
+}
+
+// Six characters of [0-9A-Za-z] that differ from call to call and from process to process.
+std::string RandomTag() {
+  static const uint64_t seed = [] {
+    std::random_device rd;
+    return (static_cast<uint64_t>(rd()) << 32) ^ rd() ^ static_cast<uint64_t>(::getpid());
+  }();
+  static std::atomic<uint64_t> counter{0};
+  uint64_t z = seed + 0x9E3779B97F4A7C15ULL * (counter.fetch_add(1) + 1);  // splitmix64
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  static const char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  std::string tag(6, '0');
+  for (char& c : tag) {
+    c = kChars[z % 62];
+    z /= 62;
+  }
+  return tag;
+}
+
+// An errno value that only says the storage cannot flush (some file systems): not a failure.
+bool SyncUnsupported(int err) { return err == EINVAL || err == ENOTSUP || err == EOPNOTSUPP; }
+
+bool WriteAll(int fd, const uint8_t* p, size_t left) {
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The temporary file's permissions and owner from the file it replaces. Returns 0 or an errno.
+int CopyAccess(int fd, const struct stat& old) {
+  if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+    // Owner and group where allowed (root, or a group the user belongs to); else what we are.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  const mode_t want = old.st_mode & 07777;
+  if (::fchmod(fd, want) == 0) return 0;
+  const int err = errno;
+  // A file system without permission bits gives every file the same ones; go on only when the new
+  // file is no more open than the old one was.
+  struct stat now {};
+  if (::fstat(fd, &now) == 0 && (now.st_mode & 0777 & ~want) == 0) return 0;
+  return err;
+}
+
+}  // namespace
+
+void WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size) {
+  auto fail = [&path](int err) {
+    throw ImageFileError(ImageFileErrorKind::Write, "cannot save " + path + ": " + std::strerror(err), path, err);
+  };
+  if (path.empty() || path.back() == '/') fail(EISDIR);
+  std::string real;
+  if (const int err = ResolveLinks(path, real)) fail(err);
+  struct stat old {};
+  const bool exists = ::stat(real.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) fail(EISDIR);
+  if (exists && !S_ISREG(old.st_mode)) fail(EINVAL);
+  // A file the user may not write stays as it is, although its folder would let us replace it.
+  if (exists && ::faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) != 0) fail(errno);
+
+  const std::string folder = FolderPart(real);
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmp = folder + ".kv" + RandomTag();
+    // An existing file's bits are set below, before any byte is written; until then only we may read.
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, exists ? 0600 : 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) fail(errno);
+
+  int err = exists ? CopyAccess(fd, old) : 0;
+  if (err == 0 && !WriteAll(fd, data, size)) err = errno;
+  if (err == 0 && ::fsync(fd) != 0 && !SyncUnsupported(errno)) err = errno;
+  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+  if (err == 0 && ::rename(tmp.c_str(), real.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(tmp.c_str());
+    fail(err);
+  }
+  // The rename is on disk only once the folder is: flush it too.
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    (void)::fsync(dir);
+    ::close(dir);
+  }
+}
+
+// ---- The message of a failed save ------------------------------------------------------------
+
+namespace {
+
+struct ErrnoText {
+  int err;
+  const char* text;
+};
+
+constexpr ErrnoText kErrnoTexts[] = {
+    {EACCES, "アクセスが拒否されました。"},
+    {EPERM, "この操作は許可されていません。"},
+    {EROFS, "読み込み専用の場所です。"},
+    {ENOSPC, "ディスクの空き容量が足りません。"},
+    {EDQUOT, "ディスクの使用量の上限を超えました。"},
+    {ENOENT, "保存先のフォルダがありません。"},
+    {ENOTDIR, "保存先のフォルダ名が正しくありません。"},
+    {EISDIR, "同じ名前のフォルダがあります。"},
+    {EINVAL, "通常のファイルではありません。"},
+    {ENAMETOOLONG, "ファイル名が長すぎます。"},
+    {ELOOP, "シンボリックリンクをたどれません。"},
+    {EIO, "入出力エラーが発生しました。"},
+    {EFBIG, "ファイルが大きすぎます。"},
+    {EMFILE, "開いているファイルが多すぎます。"},
+    {ENFILE, "開いているファイルが多すぎます。"},
+    {EBUSY, "ファイルが使用中です。"},
+    {ETXTBSY, "ファイルが使用中です。"},
+    {ENOMEM, "メモリが足りません。"},
+};
+
+}  // namespace
+
+std::string SystemErrorText(int err) {
+  for (const ErrnoText& t : kErrnoTexts)
+    if (t.err == err) return t.text;
+  return std::strerror(err);
+}
+
+std::string SaveFailureMessage(const std::string& chosen_path, const std::exception& e) {
+  std::string reason;
+  if (const auto* f = dynamic_cast<const ImageFileError*>(&e)) {
+    if (f->SystemError() != 0) {
+      reason = SystemErrorText(f->SystemError());
+    } else {
+      switch (f->Kind()) {
+        case ImageFileErrorKind::TooLarge: reason = "画像が大きすぎて、この形式では保存できません。"; break;
+        case ImageFileErrorKind::Invalid: reason = "保存できる画像がありません。"; break;
+        default: reason = "画像を書き出せませんでした。"; break;
+      }
+    }
+  } else if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e)) {
+    reason = SystemErrorText(ENOMEM);
+  } else {
+    reason = "画像を書き出せませんでした。";
+  }
+  return "「" + chosen_path + "」を保存できませんでした。\n" + reason;
+}
+
+}  // namespace kavrin

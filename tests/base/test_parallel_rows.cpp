@@ -1,0 +1,124 @@
+// Parallel row bands: every row once, progress from the calling thread in row-count order, cancel.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "base/random.h"
+#include "base/parallel_rows.h"
+#include "support/filter_test.h"
+
+namespace kavrin {
+namespace {
+
+using test::RecordingSink;
+
+// Records the reports and the threads they came from.
+class ThreadSink : public RecordingSink {
+ public:
+  using RecordingSink::RecordingSink;
+  void ReportProgress(int32_t total, int32_t current) override {
+    RecordingSink::ReportProgress(total, current);
+    threads.push_back(std::this_thread::get_id());
+  }
+  std::vector<std::thread::id> threads;
+};
+
+TEST(ParallelRows, OneThreadIsThePlainLoop) {
+  ParallelRowsThreads one(1);
+  EffectState st;
+  RecordingSink sink(&st, 3);  // cancel while row 2 is reported
+  st.Progress = &sink;
+  std::vector<int32_t> order;
+  EXPECT_FALSE(ParallelRows(st, 6, [&](int32_t y) { order.push_back(y); }));
+  // Row 3 still runs (the cancel is seen behind it), later rows never do.
+  EXPECT_EQ(order, (std::vector<int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(sink.reports, (std::vector<std::pair<int32_t, int32_t>>{{6, 0}, {6, 1}, {6, 2}, {6, 6}}));
+  EXPECT_EQ(sink.pumps, 4);
+
+  EffectState whole;
+  RecordingSink all(&whole);
+  whole.Progress = &all;
+  EXPECT_TRUE(ParallelRows(whole, 3, [](int32_t) {}));
+  EXPECT_EQ(all.reports, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {3, 1}, {3, 2}}));
+  EXPECT_TRUE(ParallelRows(whole, 0, [](int32_t) { ADD_FAILURE(); }));
+}
+
+TEST(ParallelRows, ManyThreadsRunEveryRowOnceAndReportInOrderFromTheCaller) {
+  ParallelRowsThreads four(4);
+  EffectState st;
+  ThreadSink sink(&st);
+  st.Progress = &sink;
+  constexpr int32_t kRows = 5000;
+  std::vector<std::atomic<int>> runs(kRows);
+  std::atomic<int> spin{0};
+  EXPECT_TRUE(ParallelRows(st, kRows, [&](int32_t y) {
+    for (int i = 0; i < 200; ++i) spin.fetch_add(1, std::memory_order_relaxed);
+    runs[static_cast<size_t>(y)].fetch_add(1);
+  }));
+  for (int32_t y = 0; y < kRows; ++y) ASSERT_EQ(runs[static_cast<size_t>(y)].load(), 1) << y;
+  ASSERT_FALSE(sink.reports.empty());
+  for (size_t i = 0; i < sink.reports.size(); ++i) {
+    EXPECT_EQ(sink.reports[i].first, kRows);
+    if (i > 0) {
+      EXPECT_GT(sink.reports[i].second, sink.reports[i - 1].second);
+    }
+    EXPECT_EQ(sink.threads[i], std::this_thread::get_id());
+  }
+  EXPECT_EQ(sink.reports.back().second, kRows - 1);
+  EXPECT_EQ(sink.pumps, sink.Count());
+}
+
+TEST(ParallelRows, CancelStopsEveryBand) {
+  ParallelRowsThreads four(4);
+  EffectState st;
+  RecordingSink sink(&st, 1);  // cancel at the first report
+  st.Progress = &sink;
+  constexpr int32_t kRows = 20000;
+  std::atomic<int32_t> done{0};
+  std::atomic<int> spin{0};
+  EXPECT_FALSE(ParallelRows(st, kRows, [&](int32_t) {
+    for (int i = 0; i < 2000; ++i) spin.fetch_add(1, std::memory_order_relaxed);
+    done.fetch_add(1);
+  }));
+  EXPECT_LT(done.load(), kRows);
+  EXPECT_EQ(sink.reports.back(), (std::pair<int32_t, int32_t>{kRows, kRows}));
+}
+
+TEST(ParallelRows, StepsReportTheirPositions) {
+  // Rows of cells 8 high in a picture 20 high: the positions 0, 8, 16 out of 20.
+  ParallelRowsThreads one(1);
+  EffectState st;
+  RecordingSink sink(&st);
+  st.Progress = &sink;
+  std::vector<int32_t> tops;
+  EXPECT_TRUE(ParallelSteps(st, 3, 20, [](int32_t i) { return 8 * i; }, [&](int32_t i) { tops.push_back(8 * i); }));
+  EXPECT_EQ(tops, (std::vector<int32_t>{0, 8, 16}));
+  EXPECT_EQ(sink.reports, (std::vector<std::pair<int32_t, int32_t>>{{20, 0}, {20, 8}, {20, 16}}));
+  // Report-only never reads the flag; pump-only reports nothing.
+  st.EffectCancel = 1;
+  RecordingSink quiet(&st);
+  st.Progress = &quiet;
+  int runs = 0;
+  EXPECT_TRUE(ParallelRows(st, 4, [&](int32_t) { ++runs; }, RowProgress::ReportOnly));
+  EXPECT_TRUE(ParallelRows(st, 4, [&](int32_t) { ++runs; }, RowProgress::PumpOnly));
+  EXPECT_EQ(runs, 8);
+  EXPECT_EQ(quiet.Count(), 4);
+  EXPECT_EQ(quiet.pumps, 8);
+}
+
+TEST(ParallelRows, RandomStateAfterJumpsTheRecurrence) {
+  for (uint64_t n : {0u, 1u, 2u, 3u, 64u, 1000u}) {
+    RandomSeed(77);
+    const uint64_t start = RandomGetState();
+    for (uint64_t i = 0; i < n; ++i) RandomNext();
+    EXPECT_EQ(RandomStateAfter(start, n), RandomGetState()) << n;
+  }
+  // Jumps compose: 2^40 draws as two halves.
+  const uint64_t half = RandomStateAfter(12345, uint64_t{1} << 39);
+  EXPECT_EQ(RandomStateAfter(half, uint64_t{1} << 39), RandomStateAfter(12345, uint64_t{1} << 40));
+}
+
+}  // namespace
+}  // namespace kavrin
