@@ -107,6 +107,8 @@ void UpDown::SetPosition(int v) {
   if (buddy_) buddy_->setText(QString::number(position_));
 }
 
+void UpDown::FollowBuddy(int v) { position_ = v < min_ ? min_ : (v > max_ ? max_ : v); }
+
 void UpDown::SetRange(int min, int max) {
   min_ = min;
   max_ = max < min ? min : max;

@@ -73,6 +73,9 @@ class UpDown : public QWidget {
 
   // Keeps the position within min..max and writes it into the buddy edit.
   void SetPosition(int v);
+  // The same from the buddy's own change handler: the position only, the text stays as typed
+  // (so that a number being typed, such as a lone "-", is not replaced under the cursor).
+  void FollowBuddy(int v);
   // The position; a number typed into the buddy since counts (kept within the range), as the
   // control reads its buddy.
   int Position() const;
