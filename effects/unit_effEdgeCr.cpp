@@ -25,7 +25,8 @@ const OverlayLayout kEdgeCrLayout{
         291, 338,               // updw_patternRate
         364, 336,               // cmb_patternSpin
         494, 212, 494, 232,     // chk_patternFlipH, chk_patternFlipP
-        1, 999, 100, 100, 0, "水平にフリップ", "垂直にフリップ"},
+        1, 999, 100, 100, 0, "水平にフリップ", "垂直にフリップ",
+        0},                            // the rate edit takes any length
     QPoint(494, 252),           // chk_patternTurn
     QRect(212, 388, 400, 88),   // bvl_set
     QPoint(303, 402)};          // updw_setTrans

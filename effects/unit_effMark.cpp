@@ -36,7 +36,8 @@ const OverlayLayout kMarkLayout{
         291, 314,                      // updw_patternRate
         364, 312,                      // cmb_patternSpin
         494, 178, 494, 198,            // chk_patternFlipH, chk_patternFlipP
-        1, 999, 100, 100, 0, "水平にフリップ", "垂直にフリップ"},
+        1, 999, 100, 100, 0, "水平にフリップ", "垂直にフリップ",
+        0},                            // the rate edit takes any length
     QPoint(494, 218),                  // chk_patternTurn
     QRect(212, 356, 400, 120),         // bvl_set
     QPoint(303, 402)};                 // updw_setTrans

@@ -213,7 +213,7 @@ void TEffectFrameDialog::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  if (result() == 0 && frm_main) frm_main->EffectCancel = 1;
+  if (result() == 0 && frm_main && CancelStopsRun()) frm_main->EffectCancel = 1;
   QDialog::closeEvent(e);
 }
 
@@ -526,9 +526,10 @@ void TEffectFrameDialog::btn_ok_Click() {
 }
 
 void TEffectFrameDialog::btn_cancel_Click() {
-  if (frm_main) frm_main->EffectCancel = 1;
+  const bool stop = CancelStopsRun();
+  if (frm_main && stop) frm_main->EffectCancel = 1;
   if (running_) {
-    running_->EffectCancel = 1;
+    if (stop) running_->EffectCancel = 1;
     pendingResult_ = 2;  // the running handler closes once the job has stopped
     return;
   }

@@ -16,8 +16,10 @@
 //            in every case UpdateImageSize(1, 0, 0), RefreshMaskState, RedrawKind 0,
 //            UndoRequest 2, CommitAndRedraw (one undo step, also after a cancel),
 //            ReportProgress(0, 0); the dialog closes with result 1.
-//   cancel   EffectCancel := 1 (also in the running job's state); idle: close with result 2 and
-//            commit nothing; during a run: close once the job has stopped.
+//   cancel   EffectCancel := 1 (also in the running job's state; not in the dialogs whose runs
+//            cannot be stopped, CancelStopsRun); idle: close with result 2 and commit nothing;
+//            during a run: close once the job has stopped. A close request from the window
+//            system (the title bar, Alt+F4) is a Cancel, also during a run.
 //   error    an exception from Prepare or the job: buttons enabled again, the document kept,
 //            "エラーが発生しました !" shown; the dialog stays open.
 // Whether a run was cancelled is the job state's EffectCancel after the job: a job may clear it
@@ -172,6 +174,9 @@ class TEffectFrameDialog : public QDialog {
   // After every preview or apply run, on the ui thread (the art and edge dialogs re-read P1..P7
   // from their sliders here).
   virtual void AfterRun() {}
+  // Whether キャンセル (and Esc, and a close request) sets EffectCancel and so stops a run. The
+  // picture-overlay dialogs' runs cannot be stopped: their Cancel only closes, after the run.
+  virtual bool CancelStopsRun() const { return true; }
 
   // Slider rows: row k's caption, range, position and top (labels at top, bar at top + 16). The
   // change handler runs when the position changes (as a scroll bar does); the value label keeps

@@ -32,6 +32,7 @@
 //
 // Runs: the engines neither stop on the cancel flag nor test it, so a job clears the flag at its
 // end and every run is shown or committed (キャンセル during a run closes the dialog after it).
+// キャンセル leaves EffectCancel as it is.
 // Closing by 実行 or キャンセル sets EffectCallerKey to "".
 #pragma once
 
@@ -121,6 +122,7 @@ class TPictureOverlayDialog : public TEffectFrameDialog {
   virtual void ShowPicturePreview();
   virtual kavrin::TColorSlot& ColorSlot() = 0;
   void AfterRun() override;
+  bool CancelStopsRun() const override { return false; }
   void done(int r) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
