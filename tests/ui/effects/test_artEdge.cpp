@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWindow>
 #include <stdexcept>
 
 #include "catalogue/dispatcher.h"
@@ -191,6 +192,18 @@ TEST_F(EffectDialogTest, CancelDuringTheFilterKeepsTheDocumentButStoresAStep) {
   d.btn_ok_Click();
   EXPECT_EQ(m.DocImage, original);
   EXPECT_EQ(m.UndoCount, steps + 1);
+  EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(EffectDialogTest, CloseRequestDuringTheFilterIsACancel) {
+  Tfrm_main& m = Main(64, 48);
+  const kavrin::Bitmap original = m.DocImage;
+  ScopedFilterOverride slow("ガッシュ", SlowStep::Run);
+  Tfrm_effArt& d = Dialog<Tfrm_effArt>();
+  DuringSlowStep([&] { d.windowHandle()->close(); });  // as the window manager asks
+  d.btn_ok_Click();
+  EXPECT_LT(SlowStep::steps.load(), 4000) << "the run stopped early";
+  EXPECT_EQ(m.DocImage, original);
   EXPECT_FALSE(d.isVisible());
 }
 
