@@ -127,7 +127,7 @@ void Tfrm_version::frm_Create() {
 }
 
 void Tfrm_version::ShowLinks() {
-  memo_text->setPlainText(WebAddress.isEmpty() ? U("最新版を公開するホームページは、まだありません。")
+  memo_text->setPlainText(WebAddress.isEmpty() ? U("最新版の公開先は、まだありません。")
                                                : U("最新版は、下記のホームページで公開しています。"));
   lbl_http->setText(U("> ") + (WebAddress.isEmpty() ? U("ホームページはありません") : WebAddress));
   lbl_mail->setText(U("> ") + (MailAddress.isEmpty() ? U("メールアドレスはありません") : MailAddress));

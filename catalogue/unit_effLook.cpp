@@ -22,6 +22,7 @@
 #include <limits>
 
 #include "base/pixel.h"
+#include "app/ui/dialog_controls.h"
 #include "app/ui/dialog_show.h"
 #include "app/ui/list_box.h"
 #include "app/ui/name_bar.h"
@@ -153,8 +154,9 @@ void Tfrm_effLook::BuildControls() {
   btn_view->setObjectName(QStringLiteral("btn_view"));
   btn_view->setGeometry(8, 440, 80, 24);
   btn_view->setAutoDefault(false);
-  lbl_viewGet1 = MakeLabel(this, "lbl_viewGet1", QString(), 92, 438, 110);
-  lbl_viewGet2 = MakeLabel(this, "lbl_viewGet2", QString(), 92, 454, 110);
+  // The timing labels reach the rule right of the previews; a long number takes a smaller size.
+  lbl_viewGet1 = MakeLabel(this, "lbl_viewGet1", QString(), 92, 438, 112);
+  lbl_viewGet2 = MakeLabel(this, "lbl_viewGet2", QString(), 92, 454, 112);
   bvl_line1 = MakeBevel(this, "bvl_line1", 8, 480, 198, 2, QFrame::HLine);
   bvl_line2 = MakeBevel(this, "bvl_line2", 204, 8, 2, 472, QFrame::VLine);
   chk_mask = new QCheckBox(U("マスクを考慮する"), this);
@@ -597,13 +599,13 @@ void Tfrm_effLook::btn_view_Click() {
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
               .count();
       ElapsedMs = static_cast<int32_t>(std::min<int64_t>(ms, std::numeric_limits<int32_t>::max()));
-      lbl_viewGet1->setText(U("処理時間 ") + QString::number(ElapsedMs) + U("m/s"));
+      kavrin::ui::SetFittedText(lbl_viewGet1, U("処理時間 ") + QString::number(ElapsedMs) + U("m/s"));
       const int aw = img_viewAfter->width(), ah = img_viewAfter->height();
       // After a cancelled first preview there is no picture to scale from: no estimate.
       if (aw > 0 && ah > 0 && !img_viewAfter->pixmap().isNull()) {
         const int64_t est = kavrin::WholeImageEstimateMs(ElapsedMs, m.ImageWidth, m.ImageHeight, aw, ah);
         ElapsedMs = static_cast<int32_t>(std::clamp<int64_t>(est, 0, std::numeric_limits<int32_t>::max()));
-        lbl_viewGet2->setText(U("全体で約 ") + QString::number(ElapsedMs) + U("m/s"));
+        kavrin::ui::SetFittedText(lbl_viewGet2, U("全体で約 ") + QString::number(ElapsedMs) + U("m/s"));
       } else {
         lbl_viewGet2->setText(QString());
       }

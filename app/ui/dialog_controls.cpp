@@ -1,5 +1,6 @@
 #include "app/ui/dialog_controls.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -84,6 +85,16 @@ void ClickImage::leaveEvent(QEvent* e) {
 }
 
 // ---------------------------------------------------------------------------------------------
+
+void SetFittedText(QLabel* label, const QString& text) {
+  constexpr int kSmallest = 9;
+  QFont f = label->parentWidget() ? label->parentWidget()->font() : label->font();
+  const int room = label->contentsRect().width() - 2 * label->margin();
+  if (f.pixelSize() > 0)
+    while (f.pixelSize() > kSmallest && QFontMetrics(f).horizontalAdvance(text) > room) f.setPixelSize(f.pixelSize() - 1);
+  label->setFont(f);
+  label->setText(text);
+}
 
 UpDown::UpDown(QLineEdit* buddy, int min, int max, QWidget* parent)
     : QWidget(parent), buddy_(buddy), min_(min), max_(max), position_(min) {

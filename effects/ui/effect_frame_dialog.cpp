@@ -22,6 +22,7 @@
 #include <stdexcept>
 
 #include "base/pixel.h"
+#include "app/ui/dialog_controls.h"
 #include "app/ui/dialog_show.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
@@ -105,8 +106,9 @@ void TEffectFrameDialog::BuildControls() {
   btn_view->setObjectName(QStringLiteral("btn_view"));
   btn_view->setGeometry(8, 440, 80, 24);
   btn_view->setAutoDefault(false);
-  lbl_viewGet1 = MakeLabel(this, "lbl_viewGet1", QString(), 92, 438, 110);
-  lbl_viewGet2 = MakeLabel(this, "lbl_viewGet2", QString(), 92, 454, 110);
+  // The timing labels reach the rule right of the previews; a long number takes a smaller size.
+  lbl_viewGet1 = MakeLabel(this, "lbl_viewGet1", QString(), 92, 438, 112);
+  lbl_viewGet2 = MakeLabel(this, "lbl_viewGet2", QString(), 92, 454, 112);
   bvl_line1 = MakeBevel(this, "bvl_line1", 8, 480, 604, 2, QFrame::HLine);
   bvl_line2 = MakeBevel(this, "bvl_line2", 204, 8, 2, 472, QFrame::VLine);
   chk_mask = new QCheckBox(U("マスクを考慮する"), this);
@@ -422,8 +424,8 @@ void TEffectFrameDialog::ShowTiming(int64_t elapsed_ms) {
     est = kavrin::EffectEstimateMs(ElapsedMs, m.ImageWidth, m.ImageHeight, img_viewAfter->width(),
                                    img_viewAfter->height());
   const auto texts = kavrin::TimingTexts(ElapsedMs, est);
-  lbl_viewGet1->setText(U(texts.first));
-  lbl_viewGet2->setText(U(texts.second));
+  kavrin::ui::SetFittedText(lbl_viewGet1, U(texts.first));
+  kavrin::ui::SetFittedText(lbl_viewGet2, U(texts.second));
   if (est) ElapsedMs = static_cast<int32_t>(std::clamp<int64_t>(*est, 0, std::numeric_limits<int32_t>::max()));
 }
 

@@ -176,7 +176,7 @@ void TPictureOverlayDialog::BuildOverlayControls() {
   btn_color->setToolTip(U("色設定"));
   pattern = std::make_unique<kavrin::ui::PatternControls>(this, l.pattern);
   chk_patternTurn = Named(new QCheckBox(U("反転"), this), "chk_patternTurn", l.turn.x(), l.turn.y(), 80, 16);
-  for (QCheckBox* c : {pattern->chk_patternFlipH, pattern->chk_patternFlipP}) c->resize(112, 16);
+  for (QCheckBox* c : {pattern->chk_patternFlipH, pattern->chk_patternFlipP}) c->resize(104, 16);
 
   const SpinRow trans = MakeSpinRow(this, "setTrans", "透明度", "%", l.trans, 0, 100, 0);
   lbl_setTrans1 = trans.caption;
@@ -217,8 +217,9 @@ void TPictureOverlayDialog::OnShow() {
   {
     const QSignalBlocker block(list_frame);
     list_frame->clear();
+    // Lines 12 pixels high, as in the filter lists: the marks dialog's short list holds eight names.
     for (const std::string& name : kavrin::NumberedPictureList(FolderOf(overlay_.folder), overlay_.prefix))
-      list_frame->addItem(QString::fromStdString(name));
+      (new QListWidgetItem(QString::fromStdString(name), list_frame))->setSizeHint(QSize(0, 12));
   }
   Picture.Clear();
   loadedRow_ = -1;
@@ -298,8 +299,8 @@ void TPictureOverlayDialog::AfterRun() {
   ElapsedMs = static_cast<int32_t>(ms);
   const int64_t estimate = ms * frm_main->ImageWidth / aw * frm_main->ImageHeight / ah * 108 / 100 + PatternMs;
   const auto texts = kavrin::TimingTexts(ms + PatternMs, estimate);
-  lbl_viewGet1->setText(QString::fromStdString(texts.first));
-  lbl_viewGet2->setText(QString::fromStdString(texts.second));
+  kavrin::ui::SetFittedText(lbl_viewGet1, QString::fromStdString(texts.first));
+  kavrin::ui::SetFittedText(lbl_viewGet2, QString::fromStdString(texts.second));
 }
 
 EffectJob TPictureOverlayDialog::TimedPreview(EffectJob job) {

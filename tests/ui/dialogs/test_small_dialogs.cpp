@@ -173,7 +173,7 @@ TEST_F(DialogTest, VersionShowsNoAddressThatDoesNotExist) {
   // The program has no web page and no mail address: the labels say so and are no links.
   EXPECT_EQ(d.lbl_http->text(), U("> ホームページはありません"));
   EXPECT_EQ(d.lbl_mail->text(), U("> メールアドレスはありません"));
-  EXPECT_EQ(d.memo_text->toPlainText(), U("最新版を公開するホームページは、まだありません。"));
+  EXPECT_EQ(d.memo_text->toPlainText(), U("最新版の公開先は、まだありません。"));
   EXPECT_EQ(d.lbl_http->cursor().shape(), Qt::ArrowCursor);
   const QColor plain = d.lbl_http->palette().color(QPalette::WindowText);
   d.lbl_http_MouseEnter();
