@@ -241,7 +241,7 @@ class TextFitTest : public KavrinUiTest {
       return;
     }
     if (auto* fd = qobject_cast<QFileDialog*>(w)) {
-      ChooseFile(fd);
+      WithModals([&] { ChooseFile(fd); });  // a file the dialog refuses brings a message of its own
       return;
     }
     auto* d = qobject_cast<QDialog*>(w);
@@ -278,6 +278,7 @@ class TextFitTest : public KavrinUiTest {
         if (filters.contains(QStringLiteral("*.") + QString::fromLatin1(file).section(QLatin1Char('.'), 1))) {
           fd->selectFile(QString::fromStdString(Home(file)));
           static_cast<QDialog*>(fd)->accept();  // as the dialog's own button does
+          if (fd->isVisible()) fd->reject();     // refused: closed
           return;
         }
     fd->reject();
