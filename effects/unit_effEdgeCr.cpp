@@ -84,7 +84,7 @@ EffectJob Tfrm_effEdgeCr::PreparePreview(kavrin::EffectState&) {
     g.ox = kavrin::PreviewLength(tw, setOffsetX.updw->Position(), m.ImageWidth);
     g.oy = kavrin::PreviewLength(th, setOffsetY.updw->Position(), m.ImageHeight);
   }
-  return TimedPreview(Job(&ThumbImage, &ThumbMask, std::move(pat), g));
+  return Job(&ThumbImage, &ThumbMask, std::move(pat), g);
 }
 
 EffectJob Tfrm_effEdgeCr::PrepareApply(kavrin::EffectState&) {

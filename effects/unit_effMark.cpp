@@ -204,7 +204,7 @@ EffectJob Tfrm_effMark::PreparePreview(kavrin::EffectState&) {
     ox = kavrin::PreviewLength(tw, setOffsetX.updw->Position(), m.ImageWidth);
     oy = kavrin::PreviewLength(th, setOffsetY.updw->Position(), m.ImageHeight);
   }
-  return TimedPreview(Job(&ThumbImage, &ThumbMask, std::move(pat), w, h, ox, oy));
+  return Job(&ThumbImage, &ThumbMask, std::move(pat), w, h, ox, oy);
 }
 
 EffectJob Tfrm_effMark::PrepareApply(kavrin::EffectState&) {

@@ -86,7 +86,7 @@ EffectJob Tfrm_effModel::Job(const kavrin::Bitmap* image, const kavrin::Bitmap* 
 
 EffectJob Tfrm_effModel::PreparePreview(kavrin::EffectState&) {
   RequirePicture();
-  return TimedPreview(Job(&ThumbImage, &ThumbMask, PreviewPattern()));
+  return Job(&ThumbImage, &ThumbMask, PreviewPattern());
 }
 
 EffectJob Tfrm_effModel::PrepareApply(kavrin::EffectState&) {

@@ -414,14 +414,15 @@ void TEffectFrameDialog::ShowAfterPicture(const kavrin::Bitmap& picture) {
     img_viewAfter->setPixmap(QPixmap::fromImage(ToQImage(picture)));
 }
 
-void TEffectFrameDialog::ShowTiming(int64_t elapsed_ms) {
+void TEffectFrameDialog::ShowTiming(std::chrono::microseconds engine) {
   const Tfrm_main& m = *frm_main;
-  ElapsedMs = static_cast<int32_t>(std::clamp<int64_t>(elapsed_ms, 0, std::numeric_limits<int32_t>::max()));
+  const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(engine).count();
+  ElapsedMs = static_cast<int32_t>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int32_t>::max()));
   // The estimate scales from the after view; a dialog whose first preview was cancelled has
   // none, and then shows no estimate.
   std::optional<int64_t> est;
   if (!img_viewAfter->pixmap().isNull())
-    est = kavrin::EffectEstimateMs(ElapsedMs, m.ImageWidth, m.ImageHeight, img_viewAfter->width(),
+    est = kavrin::EffectEstimateMs(engine, m.ImageWidth, m.ImageHeight, img_viewAfter->width(),
                                    img_viewAfter->height());
   const auto texts = kavrin::TimingTexts(ElapsedMs, est);
   kavrin::ui::SetFittedText(lbl_viewGet1, U(texts.first));
@@ -440,7 +441,7 @@ void TEffectFrameDialog::FinishPending() {
   done(r);
 }
 
-void TEffectFrameDialog::RunJob(kavrin::EffectState& work, const EffectJob& job) {
+void TEffectFrameDialog::RunJob(kavrin::EffectState& work, const EffectJob& job, bool preview) {
   Tfrm_main& m = *frm_main;
   struct Clear {
     TEffectFrameDialog& d;
@@ -449,8 +450,19 @@ void TEffectFrameDialog::RunJob(kavrin::EffectState& work, const EffectJob& job)
   running_ = &work;
   // A Cancel that came before the job started counts.
   if (m.EffectCancel.load() == 1) work.EffectCancel = 1;
-  if (!m.RunLongOperation([&work, &job] { job(work); }, this))
+  // A preview is timed as the apply will run it: its row bands' work shared by the apply's threads
+  // (catalogue/thumbnail.h, TimePreview).
+  std::chrono::microseconds took{0};
+  if (!m.RunLongOperation(
+          [&work, &job, &took, preview] {
+            if (preview)
+              took = kavrin::TimePreview([&] { job(work); });
+            else
+              job(work);
+          },
+          this))
     throw std::runtime_error("another operation is under way");
+  if (preview) EngineTime = took;
   m.EffectCancel = work.EffectCancel.load();
 }
 
@@ -472,16 +484,13 @@ void TEffectFrameDialog::btn_view_Click() {
   btn_view->setEnabled(false);
   btn_ok->setEnabled(false);
   m.EffectCancel = 0;
-  const auto start = std::chrono::steady_clock::now();
   try {
     kavrin::EffectState work;
     StartWork(m, work);
     const EffectJob job = PreparePreview(work);
-    RunJob(work, job);
+    RunJob(work, job, true);
     if (m.EffectCancel == 0) ShowAfterPicture(work.EffectImage);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    ShowTiming(ms);
+    ShowTiming(EngineTime);
   } catch (const std::exception&) {
     WarnError();
   }
@@ -503,7 +512,7 @@ void TEffectFrameDialog::btn_ok_Click() {
     kavrin::EffectState work;
     StartWork(m, work);
     const EffectJob job = PrepareApply(work);
-    RunJob(work, job);
+    RunJob(work, job, false);
     // CommitDialogResult: the document only when not cancelled, the undo step in every case.
     if (m.EffectCancel == 0) m.DocImage = std::move(work.EffectImage);
   } catch (const std::exception&) {

@@ -289,28 +289,18 @@ void TPictureOverlayDialog::SetRunButtons() {
   }
 }
 
-void TPictureOverlayDialog::AfterRun() {
-  SetRunButtons();
-  if (!previewMs_) return;
-  const int64_t ms = previewMs_->load();
-  previewMs_.reset();
+void TPictureOverlayDialog::AfterRun() { SetRunButtons(); }
+
+void TPictureOverlayDialog::ShowTiming(std::chrono::microseconds engine) {
   const int aw = img_viewAfter->width(), ah = img_viewAfter->height();
-  if (ms < 0 || frm_main->EffectCancel != 0 || img_viewAfter->pixmap().isNull() || aw < 1 || ah < 1) return;
+  if (frm_main->EffectCancel != 0 || img_viewAfter->pixmap().isNull() || aw < 1 || ah < 1) return;
+  const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(engine).count();
   ElapsedMs = static_cast<int32_t>(ms);
-  const int64_t estimate = ms * frm_main->ImageWidth / aw * frm_main->ImageHeight / ah * 108 / 100 + PatternMs;
+  const int64_t estimate =
+      kavrin::WholeImageEstimateMs(engine, frm_main->ImageWidth, frm_main->ImageHeight, aw, ah, PatternMs);
   const auto texts = kavrin::TimingTexts(ms + PatternMs, estimate);
   kavrin::ui::SetFittedText(lbl_viewGet1, QString::fromStdString(texts.first));
   kavrin::ui::SetFittedText(lbl_viewGet2, QString::fromStdString(texts.second));
-}
-
-EffectJob TPictureOverlayDialog::TimedPreview(EffectJob job) {
-  auto ms = std::make_shared<std::atomic<int64_t>>(-1);
-  previewMs_ = ms;
-  return [job = std::move(job), ms](kavrin::EffectState& st) {
-    const auto start = std::chrono::steady_clock::now();
-    job(st);
-    ms->store(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-  };
 }
 
 void TPictureOverlayDialog::RequirePicture() const {

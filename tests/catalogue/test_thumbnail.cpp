@@ -180,11 +180,18 @@ TEST(PreviewGeometry, FrameKeepsItsWidthInsideTheThumbnail) {
 }
 
 TEST(PreviewGeometry, WholeImageEstimate) {
-  EXPECT_EQ(WholeImageEstimateMs(250, 1000, 800, 180, 180), 6761);
-  EXPECT_EQ(WholeImageEstimateMs(0, 1000, 800, 180, 180), 100);
-  // 32 bits would overflow here: 5000 ms × 20000 × 15000.
-  EXPECT_EQ(WholeImageEstimateMs(5000, 20000, 15000, 180, 135), 66666699);
-  EXPECT_EQ(WholeImageEstimateMs(10, 100, 100, 0, 0), 108100);  // an empty result counts as 1 × 1
+  using std::chrono::microseconds;
+  using std::chrono::milliseconds;
+  // Counted in microseconds: 250000 × 1000 / 180 × 800 / 180 × 108 / 100 / 1000 + 100.
+  EXPECT_EQ(WholeImageEstimateMs(milliseconds(250), 1000, 800, 180, 180), 6766);
+  EXPECT_EQ(WholeImageEstimateMs(milliseconds(0), 1000, 800, 180, 180), 100);
+  // A preview shorter than a millisecond still counts: 400 µs on a 180 × 135 thumbnail of 4000 × 3000.
+  EXPECT_EQ(WholeImageEstimateMs(microseconds(400), 4000, 3000, 180, 135), 313);
+  // 64 bits: 5000 ms × 20000 × 15000 would overflow 32.
+  EXPECT_EQ(WholeImageEstimateMs(milliseconds(5000), 20000, 15000, 180, 135), 66666766);
+  // An empty result counts as 1 × 1; the constant can be another (the picture dialogs' pattern time).
+  EXPECT_EQ(WholeImageEstimateMs(milliseconds(10), 100, 100, 0, 0), 108100);
+  EXPECT_EQ(WholeImageEstimateMs(milliseconds(10), 100, 100, 0, 0, 7), 108007);
 }
 
 }  // namespace
