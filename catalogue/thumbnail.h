@@ -29,16 +29,21 @@
 //                              microseconds and the product is brought to milliseconds before
 //                              `add`: on a large document one millisecond of a small preview stands
 //                              for a second, so whole milliseconds would be too coarse.
-//   TimePreview(run)           runs a preview's work and returns its time as an apply would take
-//                              it: its row bands' work shared evenly by the threads the apply
-//                              will have (base/parallel_rows.h, TimeSharingBands).
+//   TimePreview(state, run)    runs a preview's work, run(state), and returns its time as an apply
+//                              would take it: its row bands' work shared evenly by the threads the
+//                              apply will have (base/parallel_rows.h, TimeSharingBands). A preview
+//                              shorter than 100 ms runs once more, on a copy of the state as it was
+//                              prepared (no progress; the generator left where the first run left
+//                              it), and the shorter time counts: a dialog's first run pays for cold
+//                              caches and first allocations, which an apply pays once.
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <cstdint>
+#include <functional>
 
 #include "base/bitmap.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 
@@ -83,7 +88,7 @@ Span PreviewWindowSpan(int32_t point, int32_t image_size, int32_t thumb_size);
 // {first, last} in thumbnail pixels.
 Span PreviewFrameSpan(int32_t point, int32_t image_size, int32_t thumb_size);
 
-std::chrono::microseconds TimePreview(const std::function<void()>& run);
+std::chrono::microseconds TimePreview(EffectState& state, const std::function<void(EffectState&)>& run);
 
 int64_t WholeImageEstimateMs(std::chrono::microseconds elapsed, int32_t image_width, int32_t image_height,
                              int32_t after_width, int32_t after_height, int64_t add_ms = 100);

@@ -541,23 +541,21 @@ kavrin::FilterRunStatus Tfrm_effLook::RunFilter(const WholeDocumentRun* whole_do
   std::chrono::microseconds took{0};
   const bool started = m.RunLongOperation(
       [&work, &ctx, &status, &m, whole_document, &took] {
-        const auto run = [&] {
+        if (whole_document) {
           // The document does not change while the run holds the runner: the worker may read it.
-          if (whole_document) {
-            work.EffectImage = m.DocImage;
-            work.EffectSource = m.DocImage;
-            work.EffectMask = m.DocMask;
-          }
+          work.EffectImage = m.DocImage;
+          work.EffectSource = m.DocImage;
+          work.EffectMask = m.DocMask;
           status = kavrin::RunFilter(work, ctx);
           // The result over the unprocessed document, also after a cancel.
-          if (whole_document)
-            kavrin::BlendResult(work.EffectImage, m.DocImage, m.DocMask, whole_document->mode,
-                                whole_document->use_mask);
-        };
-        if (whole_document)
-          run();
-        else
-          took = kavrin::TimePreview(run);
+          kavrin::BlendResult(work.EffectImage, m.DocImage, m.DocMask, whole_document->mode,
+                              whole_document->use_mask);
+        } else {
+          took = kavrin::TimePreview(work, [&](kavrin::EffectState& st) {
+            const kavrin::FilterRunStatus s = kavrin::RunFilter(st, ctx);
+            if (&st == &work) status = s;
+          });
+        }
         // A Cancel that came before the dispatcher cleared the flag still counts.
         if (m.EffectCancel.load() == 1) work.EffectCancel = 1;
       },

@@ -456,7 +456,7 @@ void TEffectFrameDialog::RunJob(kavrin::EffectState& work, const EffectJob& job,
   if (!m.RunLongOperation(
           [&work, &job, &took, preview] {
             if (preview)
-              took = kavrin::TimePreview([&] { job(work); });
+              took = kavrin::TimePreview(work, job);
             else
               job(work);
           },

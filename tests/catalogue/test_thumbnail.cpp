@@ -1,6 +1,10 @@
 // Fitting into the preview box, the preview window and frame, and the whole-image estimate.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
+#include "base/random.h"
 #include "catalogue/thumbnail.h"
 
 namespace kavrin {
@@ -192,6 +196,40 @@ TEST(PreviewGeometry, WholeImageEstimate) {
   // An empty result counts as 1 × 1; the constant can be another (the picture dialogs' pattern time).
   EXPECT_EQ(WholeImageEstimateMs(milliseconds(10), 100, 100, 0, 0), 108100);
   EXPECT_EQ(WholeImageEstimateMs(milliseconds(10), 100, 100, 0, 0, 7), 108007);
+}
+
+// A short preview runs once more on a copy of its prepared input (the first run's result stays,
+// the generator stays where the first run left it); a long one runs once.
+TEST(PreviewGeometry, TimePreviewTimesAShortPreviewAgainOnItsInput) {
+  EffectState st;
+  st.EffectImage.SetSize(4, 4, 10, 10, 10);
+  st.EffectParams[0] = 7;
+  std::vector<int> seen;
+  TimePreview(st, [&](EffectState& s) {
+    seen.push_back(s.EffectImage.Pixel(0, 0)[0] * 100 + s.P(1));
+    s.EffectImage.Fill(99, 99, 99);
+  });
+  EXPECT_EQ(seen, (std::vector<int>{1007, 1007}));
+  EXPECT_EQ(st.EffectImage.Pixel(0, 0)[0], 99);
+
+  RandomSeed(5);
+  RandomNext();
+  const uint64_t afterOneDraw = RandomGetState();
+  RandomSeed(5);
+  int runs = 0;
+  TimePreview(st, [&](EffectState&) {
+    ++runs;
+    RandomNext();
+  });
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(RandomGetState(), afterOneDraw);
+
+  runs = 0;
+  TimePreview(st, [&](EffectState&) {
+    ++runs;
+    std::this_thread::sleep_for(std::chrono::milliseconds(110));
+  });
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace
