@@ -176,6 +176,11 @@ inline int32_t Alias2(int32_t o) {
 
 void BlendPixel(int32_t mode, int32_t T, int32_t nr, int32_t ng, int32_t nb, int32_t& orr, int32_t& og,
                 int32_t& ob) {
+  BlendPixelWithDraw(mode, T, BlendModeDraws(mode) ? RandomNext() : 0, nr, ng, nb, orr, og, ob);
+}
+
+void BlendPixelWithDraw(int32_t mode, int32_t T, int32_t draw, int32_t nr, int32_t ng, int32_t nb, int32_t& orr,
+                        int32_t& og, int32_t& ob) {
   if (mode < 0 || mode >= BlendModeCount) return;
   const int32_t U = 100 - T;
   auto K = [U](int32_t x) { return (x * U) / 100; };
@@ -411,7 +416,7 @@ void BlendPixel(int32_t mode, int32_t T, int32_t nr, int32_t ng, int32_t nb, int
       break;
     }
     case bmDotNoise: {
-      const int32_t rnd = RandomNext() % 100;
+      const int32_t rnd = draw % 100;
       if (!(T > rnd)) {
         r = nr;
         g = ng;

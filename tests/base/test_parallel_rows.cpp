@@ -58,16 +58,33 @@ TEST(ParallelRows, ManyThreadsRunEveryRowOnceAndReportInOrderFromTheCaller) {
     runs[static_cast<size_t>(y)].fetch_add(1);
   }));
   for (int32_t y = 0; y < kRows; ++y) ASSERT_EQ(runs[static_cast<size_t>(y)].load(), 1) << y;
-  ASSERT_FALSE(sink.reports.empty());
+  // Every position once, in order, as the plain loop reports them; the caller pumps after each
+  // row it finishes itself, once for all the positions that row brings.
+  ASSERT_EQ(sink.Count(), kRows);
   for (size_t i = 0; i < sink.reports.size(); ++i) {
-    EXPECT_EQ(sink.reports[i].first, kRows);
-    if (i > 0) {
-      EXPECT_GT(sink.reports[i].second, sink.reports[i - 1].second);
-    }
-    EXPECT_EQ(sink.threads[i], std::this_thread::get_id());
+    ASSERT_EQ(sink.reports[i], (std::pair<int32_t, int32_t>{kRows, static_cast<int32_t>(i)}));
+    ASSERT_EQ(sink.threads[i], std::this_thread::get_id());
   }
-  EXPECT_EQ(sink.reports.back().second, kRows - 1);
-  EXPECT_EQ(sink.pumps, sink.Count());
+  EXPECT_GE(sink.pumps, 1);
+  EXPECT_LE(sink.pumps, kRows);
+}
+
+TEST(ParallelRows, StepsReportEveryPositionAtAnyThreadCount) {
+  // Bands of 4 rows in 19 rows (the flat dithering's progress): 0, 4, 8, 12, 16, whichever
+  // thread finishes which band first.
+  for (int threads : {1, 2, 3, 4, 8})
+    for (int run = 0; run < 20; ++run) {
+      ParallelRowsThreads limit(threads);
+      EffectState st;
+      RecordingSink sink(&st);
+      st.Progress = &sink;
+      std::atomic<int> spin{0};
+      EXPECT_TRUE(ParallelSteps(st, 5, 19, [](int32_t i) { return 4 * i; }, [&](int32_t i) {
+        for (int k = 0; k < 1000 * (5 - i); ++k) spin.fetch_add(1, std::memory_order_relaxed);
+      }));
+      ASSERT_EQ(sink.reports, (std::vector<std::pair<int32_t, int32_t>>{{19, 0}, {19, 4}, {19, 8}, {19, 12}, {19, 16}}))
+          << threads << " threads, run " << run;
+    }
 }
 
 TEST(ParallelRows, CancelStopsEveryBand) {
