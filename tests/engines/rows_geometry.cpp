@@ -1,4 +1,5 @@
 // The engine table's rows of the geometry engines, the floating selection and colour correction.
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -74,7 +75,11 @@ std::vector<EngineRow> GeometryRows() {
   const int32_t angles[][2] = {{30, 0}, {60, 0}, {150, 0}, {240, 0}, {330, 0}, {347, 25}};
   for (bool quality : {true, false}) {
     std::vector<std::string> moves;
-    for (const auto& a : angles) moves.push_back(RotateLabel(a[0], a[1]));
+    for (const auto& a : angles) {
+      char label[16];
+      std::snprintf(label, sizeof label, "%d.%02d°", a[0], a[1]);
+      moves.push_back(label);
+    }
     rows.push_back(GeometryRow(quality ? "geometry/rotate/quality" : "geometry/rotate/plain", moves,
                                [quality, angles, &sink](const Bitmap& pic, const Bitmap* mask, int k) {
                                  RotateOptions o;
