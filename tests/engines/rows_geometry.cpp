@@ -198,6 +198,15 @@ CorrectionValues MovedValues(TCorrectionDialog id) {
   return v;
 }
 
+// The table run of the tone curve and levels dialogs, over the mask128 disc with s.mask.
+Outcome TablesRun(const ChannelTables& tables, const Bitmap& pic, const Setting& s) {
+  const CorrectionRun run{trAll, true, s.mask, nullptr};
+  const Bitmap mask = s.mask ? Mask128(pic.Width(), pic.Height()) : Bitmap();
+  Bitmap out;
+  RunChannelTables(tables, run, pic, mask, out, nullptr);
+  return Outcome{out, {}};
+}
+
 }  // namespace
 
 std::vector<EngineRow> CorrectionRows() {
@@ -234,11 +243,7 @@ std::vector<EngineRow> CorrectionRows() {
         for (int32_t i = 3; i < CurveSlots; ++i) c.CurvePoints[ccRed][static_cast<size_t>(i)] = CurvePointXY{};
       }
       for (int32_t ch = 0; ch < 4; ++ch) c.Rebuild(ch, kind);
-      const CorrectionRun run{trAll, true, s.mask, nullptr};
-      const Bitmap mask = s.mask ? Mask128(pic.Width(), pic.Height()) : Bitmap();
-      Bitmap out;
-      RunChannelTables(CurveTables(c), run, pic, mask, out, nullptr);
-      return Outcome{out, {}};
+      return TablesRun(CurveTables(c), pic, s);
     };
     rows.push_back(r);
   }
@@ -257,11 +262,7 @@ std::vector<EngineRow> CorrectionRows() {
       l.InMin = {200, 255, 0, 0};
       l.InMax = {100, 254, 255, 255};
     }
-    const CorrectionRun run{trAll, true, s.mask, nullptr};
-    const Bitmap mask = s.mask ? Mask128(pic.Width(), pic.Height()) : Bitmap();
-    Bitmap out;
-    RunChannelTables(LevelTables(l), run, pic, mask, out, nullptr);
-    return Outcome{out, {}};
+    return TablesRun(LevelTables(l), pic, s);
   };
   rows.push_back(levels);
   return rows;

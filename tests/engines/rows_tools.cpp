@@ -11,6 +11,7 @@
 #include "effects/pattern.h"
 #include "engines/engine_rows.h"
 #include "mask/mask_blur.h"
+#include "mask/mask_fixture.h"
 #include "mask/mask_hole.h"
 #include "mask/mask_place.h"
 #include "mask/mask_select.h"
@@ -32,31 +33,12 @@ namespace {
 
 // ---- Painting and mask tools through the canvas gestures ----------------------------------------------
 
-// A host that draws nothing and keeps nothing: the engines' pixels are the result.
-class QuietHost : public CanvasHost {
- public:
-  bool ProgressBusy() const override { return false; }
-  void CommitAndRedraw() override {}
-  void RefreshMaskState() override {}
-  void XorQuad(TPoint, TPoint, TPoint, TPoint) override {}
-  void XorLine(TPoint, TPoint) override {}
-  void XorEllipse(TPoint, TPoint) override {}
-  void ShowSideInfo(uint8_t, const std::array<std::string, 8>&) override {}
-  void PopupImageMenu() override {}
-  void MoveRulerChips(int32_t, int32_t) override {}
-  void HideRulerChips() override {}
-  TPoint PaintSize() const override { return {400, 300}; }
-  void ShowError(const std::string& text) override { error = text; }
-  void StartRepeat() override {}
-  void StopRepeat() override {}
-  std::string error;
-};
-
-// The canvas engine table of core: the product's installers where core has them, the shape and
-// trim entries as the window wires them (without its redraw).
+// The canvas engine table of core: the product's installers (the mask and trim entries in the
+// process-wide table), and the shape entries as the window wires them (without its redraw).
 const ToolEngines& Engines() {
   static const ToolEngines table = [] {
-    ToolEngines e;
+    InstallMaskEngines();
+    ToolEngines e = CanvasEngines();
     InstallStrokeEngines(e, {});
     InstallFillEngines(e, {}, {});
     InstallFilterBrushes(e, {});
@@ -70,15 +52,6 @@ const ToolEngines& Engines() {
     e.DrawStraightLine = [](MainState& m) { DrawStraightLine(m); };
     e.DrawFreehand = [&sink](MainState& m) { DrawFreehand(m, sink); };
     e.StampText = StampText;
-    e.MaskSquare = MaskSquare;
-    e.MaskCircle = MaskCircle;
-    e.ClearLassoMask = ClearLassoMask;
-    e.LassoSegment = LassoSegment;
-    e.LassoFill = LassoFill;
-    e.MaskSameColor = MaskSameColor;
-    e.MaskNearColor = MaskNearColor;
-    e.TrimToRectangle = [](MainState& m) { TrimToRectangle(m); };
-    e.TrimFixedSize = [](MainState& m) { TrimFixedSize(m); };
     return e;
   }();
   return table;
@@ -147,7 +120,7 @@ Outcome RunTool(const Bitmap& pic, const Setting& s, int16_t code, const Gesture
     TestRasterizer raster;
     BuildFontTip(code, m->ToolFontBrush, {"TestFace"}, raster, NullProgressSink::Instance());
   }
-  QuietHost host;
+  CountingHost host(*m);  // draws nothing; keeps the engines' errors
   CanvasController c(*m, host, Engines());
   uint32_t now = 0;
   c.Press(1, g.press.x, g.press.y);
@@ -157,7 +130,7 @@ Outcome RunTool(const Bitmap& pic, const Setting& s, int16_t code, const Gesture
     c.RepeatTick(now += 500);
   }
   c.Release(1, g.release.x, g.release.y);
-  if (!host.error.empty()) throw std::runtime_error(host.error);
+  if (!host.errors.empty()) throw std::runtime_error(host.errors.front());
   return {std::move(m->DocImage), std::move(m->DocMask)};
 }
 
