@@ -125,6 +125,27 @@ TEST(ParallelRows, StepsReportTheirPositions) {
   EXPECT_EQ(quiet.pumps, 8);
 }
 
+// Rows that draw from the shared generator get the draws the plain loop would give them, and the
+// generator ends where the plain loop leaves it, at any thread count.
+TEST(ParallelRows, DrawingRowsTakeTheDrawsOfThePlainLoop) {
+  constexpr int32_t kRows = 300, kPerRow = 7;
+  RandomSeed(99);
+  std::vector<int32_t> want;
+  for (int32_t i = 0; i < kRows * kPerRow; ++i) want.push_back(RandomNext());
+  const uint64_t end = RandomGetState();
+  for (int threads : {1, 4}) {
+    ParallelRowsThreads limit(threads);
+    EffectState st;
+    std::vector<int32_t> got(static_cast<size_t>(kRows * kPerRow));
+    RandomSeed(99);
+    EXPECT_TRUE(ParallelRowsDrawing(st, kRows, kPerRow, [&](int32_t y, RowRandom& rnd) {
+      for (int32_t k = 0; k < kPerRow; ++k) got[static_cast<size_t>(y * kPerRow + k)] = rnd.Next();
+    }));
+    EXPECT_EQ(got, want) << threads << " threads";
+    EXPECT_EQ(RandomGetState(), end) << threads << " threads";
+  }
+}
+
 TEST(ParallelRows, RandomStateAfterJumpsTheRecurrence) {
   for (uint64_t n : {0u, 1u, 2u, 3u, 64u, 1000u}) {
     RandomSeed(77);
