@@ -135,7 +135,10 @@ Outcome RunFloating(const Bitmap& pic, const Setting& s, int16_t state, const st
     m->ToolVarietyAll.Trans = 35;
     m->ToolVarietyAll.Mixup = bmScreen;
   }
-  if (s.dot) m->ToolVarietyAll.Mixup = bmDotNoise;
+  if (s.dot) {
+    m->ToolVarietyAll.Mixup = bmDotNoise;
+    m->ToolVarietyAll.Trans = 50;
+  }
   ProgressSink& sink = NullProgressSink::Instance();
   if (!LiftSelection(*m, sink)) throw std::runtime_error("nothing lifted");
   if (transform) {

@@ -112,7 +112,10 @@ Outcome RunTool(const Bitmap& pic, const Setting& s, int16_t code, const Gesture
   m->ToolCode = code;
   const uint8_t prep = ResetToolSettings(*m, code);
   if (configure) configure(*m, s.moved);
-  if (s.dot) SetFieldValue(*m, *CodeField(code, "Mixup"), bmDotNoise);
+  if (s.dot) {  // the tool's own transparency is the share "点ノイズ" keeps
+    SetFieldValue(*m, *CodeField(code, "Mixup"), bmDotNoise);
+    SetFieldValue(*m, *CodeField(code, "Trans"), 50);
+  }
   if (prep & prepPenTip) BuildPenTip(*m, code, "/nonexistent");
   if (prep & prepCloneSource) BuildCloneSource(*m);
   if (prep & prepTexture) m->PatternImage = BuildPattern(Texture(), 100, 0, false, false, w, h);
@@ -245,10 +248,18 @@ std::vector<EngineRow> ToolRows() {
       m.ToolCrushIdentical.Fade = 50;
     }
   }));
-  rows.push_back(Tool("tools/near-colour", 1705, kClick, {"range-fade"}, [](MainState& m, int k) {
-    if (k == 1) {
+  // The near-colour fill paints its region in the order of its search: with "点ノイズ" over a wide
+  // region the draws follow that order.
+  rows.push_back(Tool("tools/near-colour", 1705, kClick, {"range-fade", "range60-dot31"}, [](MainState& m, int k) {
+    if (k >= 1) {
       m.ToolCrushNear.Range = 60;
-      m.ToolCrushNear.Fade = 50;
+      m.ToolCrushNear.Fade = k == 1 ? 50 : 0;
+    }
+    if (k == 2) {
+      m.ToolCrushNear.Mixup = bmDotNoise;
+      m.ToolCrushNear.Trans = 50;
+      m.DocMask = Mask128(m.DocImage.Width(), m.DocImage.Height());
+      m.MaskState = mdImageOnly;
     }
   }));
   rows.push_back(Tool("tools/text", 1801, kDrag, {"smooth-turn"}, [](MainState& m, int k) {

@@ -5,7 +5,8 @@
 // engines. Each runs on the two generated pictures of the golden table with its defaults, with
 // one or more moved settings, with a mask of level 128 ("mask128": a disc selected at level 128,
 // the rest not selected) and, where it blends, with blend mode 31 "点ノイズ" over that mask
-// ("dot31"). An entry holds the result's size, the pixel hash of the image and of the mask ("-"
+// ("dot31"; tools and the floating selection also set their own transparency to 50, the share
+// the mode keeps). An entry holds the result's size, the pixel hash of the image and of the mask ("-"
 // where the engine makes no mask) and the generator state after the run; engine_table.txt must
 // hold exactly these entries. The table changes only when an output is meant to change:
 //   tests/engines/regenerate      rewrites the table from the current build.
