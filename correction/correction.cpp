@@ -12,24 +12,24 @@
 namespace kavrin {
 namespace {
 
-// ClampChannels, ApplyToneRange against (r0, g0, b0), ClampChannels: the end of every step
-// that weights against the unprocessed channels.
+// ApplyToneRange on the three channels against (r0, g0, b0); the dialogs with HLS steps form the
+// weighted sums in extended precision (ApplyToneRangeExt), the others in double.
+template <bool Extended>
+inline void Weigh(const ToneRangeWeights& w, int32_t k, int32_t r0, int32_t g0, int32_t b0, int32_t& r, int32_t& g,
+                  int32_t& b) {
+  constexpr auto apply = Extended ? ApplyToneRangeExt : ApplyToneRange;
+  r = apply(w, k, r0, r);
+  g = apply(w, k, g0, g);
+  b = apply(w, k, b0, b);
+}
+
+// ClampChannels, the weighting against (r0, g0, b0), ClampChannels: the end of every step that
+// weights against the unprocessed channels.
+template <bool Extended = false>
 inline void EndStep(const ToneRangeWeights& w, int32_t k, int32_t r0, int32_t g0, int32_t b0, int32_t& r,
                     int32_t& g, int32_t& b) {
   ClampChannels(r, g, b);
-  r = ApplyToneRange(w, k, r0, r);
-  g = ApplyToneRange(w, k, g0, g);
-  b = ApplyToneRange(w, k, b0, b);
-  ClampChannels(r, g, b);
-}
-
-// The same with the weighted sums in extended precision (the dialogs with HLS steps).
-inline void EndStepExt(const ToneRangeWeights& w, int32_t k, int32_t r0, int32_t g0, int32_t b0, int32_t& r,
-                       int32_t& g, int32_t& b) {
-  ClampChannels(r, g, b);
-  r = ApplyToneRangeExt(w, k, r0, r);
-  g = ApplyToneRangeExt(w, k, g0, g);
-  b = ApplyToneRangeExt(w, k, b0, b);
+  Weigh<Extended>(w, k, r0, g0, b0, r, g, b);
   ClampChannels(r, g, b);
 }
 
@@ -47,9 +47,7 @@ void HlsStep(const ToneRangeWeights& w, int32_t k, int32_t& r, int32_t& g, int32
   change(h, l, s);
   HlsToRgb(static_cast<double>(h), static_cast<double>(l), static_cast<double>(s), r, g, b);
   ClampChannels(r, g, b);
-  r = ApplyToneRangeExt(w, k, r1, r);
-  g = ApplyToneRangeExt(w, k, g1, g);
-  b = ApplyToneRangeExt(w, k, b1, b);
+  Weigh<true>(w, k, r1, g1, b1, r, g, b);
 }
 
 inline long double RaiseOrLower(long double x, int32_t p) {
@@ -240,7 +238,7 @@ void HueSteps(const HueMapTable& map, const CorrectionValues& v, const ToneRange
   r /= 256;
   g /= 256;
   b /= 256;
-  EndStepExt(w, v.tone_range, r0, g0, b0, r, g, b);
+  EndStep<true>(w, v.tone_range, r0, g0, b0, r, g, b);
 }
 
 void PosterizeSteps(const CorrectionValues& v, const ToneRangeWeights& w, int32_t& r, int32_t& g, int32_t& b) {
