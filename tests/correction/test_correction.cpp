@@ -143,10 +143,10 @@ TEST(CorrectionSteps, NeutralValuesKeepThePicture) {
 
 // The colour balance's stated outcomes for every colour: lightness 100 white, −100 black,
 // saturation −100 grey, and a hue shift of ±360 the colour the HLS round trip gives with the hue
-// unchanged. All 2^24 colours, on several threads; the sanitizer build checks every 97th.
+// unchanged. All 2^24 colours, on several threads; the sanitizer build checks every 7th.
 TEST(CorrectionSteps, ColourBalanceOutcomesHoldForEveryColour) {
 #if defined(__SANITIZE_ADDRESS__)
-  constexpr int32_t kStride = 97;
+  constexpr int32_t kStride = 7;
 #else
   constexpr int32_t kStride = 1;
 #endif
