@@ -18,7 +18,8 @@
 //   as in the one-thread loop: after each row it finishes itself it reports the positions not yet
 //   reported up to (rows finished by all threads − 1) and pumps once; before returning it reports
 //   those still missing, so a run that ends normally has reported (total, 0), (total, 1), ...,
-//   (total, total − 1). Other threads never touch the sink.
+//   (total, total − 1). A cancel seen after a report ends the positions there (then (total,
+//   total), as below). Other threads never touch the sink.
 // - Cancel: every thread tests EffectCancel before each row; the first to see it stops all bands
 //   (through the task-group context), so no thread runs on for more than one row. The call then
 //   reports (total, total), pumps and returns false. Which rows were done by then depends on the
@@ -81,11 +82,13 @@ bool ParallelSteps(State& st, int32_t count, int32_t total, Pos&& pos, Body&& bo
     if (mode != RowProgress::PumpOnly) st.Sink().ReportProgress(t, c);
     st.Sink().Pump();
   };
-  // The positions after `reported` up to step `last`, in order, then one pump.
-  auto reportUpTo = [&st, mode, total, &pos](int32_t& reported, int32_t last) {
+  // The positions after `reported` up to step `last`, in order, then one pump. A cancel seen
+  // after a report ends them there: the run then reports only its end, as the loop does.
+  auto reportUpTo = [&st, mode, total, cancellable, &pos](int32_t& reported, int32_t last) {
     if (mode != RowProgress::PumpOnly)
-      while (reported < last) st.Sink().ReportProgress(total, pos(++reported));
-    reported = last;
+      while (reported < last && !(cancellable && st.Cancelled())) st.Sink().ReportProgress(total, pos(++reported));
+    else
+      reported = last;
     st.Sink().Pump();
   };
   if (count <= 0) return !(cancellable && st.Cancelled());
@@ -125,6 +128,10 @@ bool ParallelSteps(State& st, int32_t count, int32_t total, Pos&& pos, Body&& bo
     return false;
   }
   if (reported != count - 1) reportUpTo(reported, count - 1);
+  if (reported != count - 1) {  // a cancel seen after one of the last reports
+    report(total, total);
+    return false;
+  }
   return true;
 }
 

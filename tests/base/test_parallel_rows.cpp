@@ -88,19 +88,26 @@ TEST(ParallelRows, StepsReportEveryPositionAtAnyThreadCount) {
 }
 
 TEST(ParallelRows, CancelStopsEveryBand) {
-  ParallelRowsThreads four(4);
-  EffectState st;
-  RecordingSink sink(&st, 1);  // cancel at the first report
-  st.Progress = &sink;
-  constexpr int32_t kRows = 20000;
-  std::atomic<int32_t> done{0};
-  std::atomic<int> spin{0};
-  EXPECT_FALSE(ParallelRows(st, kRows, [&](int32_t) {
-    for (int i = 0; i < 2000; ++i) spin.fetch_add(1, std::memory_order_relaxed);
-    done.fetch_add(1);
-  }));
-  EXPECT_LT(done.load(), kRows);
-  EXPECT_EQ(sink.reports.back(), (std::pair<int32_t, int32_t>{kRows, kRows}));
+  // The cancel comes during report 1 or 3: the positions end there and the end follows, as in
+  // the plain loop, however many rows the other threads have finished by then.
+  for (int cancelAt : {1, 3}) {
+    ParallelRowsThreads four(4);
+    EffectState st;
+    RecordingSink sink(&st, cancelAt);
+    st.Progress = &sink;
+    constexpr int32_t kRows = 20000;
+    std::atomic<int32_t> done{0};
+    std::atomic<int> spin{0};
+    EXPECT_FALSE(ParallelRows(st, kRows, [&](int32_t) {
+      for (int i = 0; i < 2000; ++i) spin.fetch_add(1, std::memory_order_relaxed);
+      done.fetch_add(1);
+    }));
+    EXPECT_LT(done.load(), kRows);
+    std::vector<std::pair<int32_t, int32_t>> want;
+    for (int32_t i = 0; i < cancelAt; ++i) want.emplace_back(kRows, i);
+    want.emplace_back(kRows, kRows);
+    EXPECT_EQ(sink.reports, want) << "cancel at report " << cancelAt;
+  }
 }
 
 TEST(ParallelRows, StepsReportTheirPositions) {
