@@ -151,7 +151,7 @@ bool DecodeInto(ReadSource& src, Message& m, LoadedImage& out, PngLayout& L, std
   png_uint_32 w = 0, h = 0;
   int depth = 0, ct = 0, interlace = 0;
   png_get_IHDR(p, info, &w, &h, &depth, &ct, &interlace, nullptr, nullptr);
-  if (w > 0x7fffffff || h > 0x7fffffff || !PlausiblePixels(static_cast<int64_t>(w) * h, src.size, kPngPixelsPerByte))
+  if (w > 0x7fffffff || h > 0x7fffffff || !PlausiblePngRows(w, h, depth * png_get_channels(p, info), src.size))
     throw ImageFileError(ImageFileErrorKind::TooLarge, "PNG: picture too large");
   L.width = static_cast<int32_t>(w);
   L.height = static_cast<int32_t>(h);
