@@ -357,11 +357,13 @@ void FadedClouds(EffectState& st) {
     Walk g4(RandomStateAfter(g3.r.s, colSweep));
     const uint64_t after = RandomStateAfter(g4.r.s, colSweep);
     tbb::task_group others;
-    others.run([&] { sweep(2, g2, false); });
-    others.run([&] { sweep(3, g3, false); });
-    others.run([&] { sweep(4, g4, false); });
+    ForkJoinMarks marks;
+    others.run([&] { const ForkJoinMarks::Task task(marks); sweep(2, g2, false); });
+    others.run([&] { const ForkJoinMarks::Task task(marks); sweep(3, g3, false); });
+    others.run([&] { const ForkJoinMarks::Task task(marks); sweep(4, g4, false); });
     sweep(1, g, true);
     others.wait();
+    marks.Joined();
     g.r.s = after;
   }
   // Pass 5: the average of the four sweeps, one more step, into the first copy.
