@@ -72,7 +72,7 @@ class LiveWindow : public kavrin::e2e::ProgramHarness {
     ASSERT_FALSE(box.empty()) << "no save question";
     Keys(box, {"Return"});
     ASSERT_TRUE(Until([&] { return fs::last_write_time(path) != before; }, 30s)) << "the file was not saved";
-    std::this_thread::sleep_for(500ms);  // the rename has happened; let the program settle
+    ASSERT_TRUE(WindowGone("^警告$"));
   }
 };
 
