@@ -1,6 +1,9 @@
 #include "app/undo.h"
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -280,6 +283,17 @@ void UndoStore::FitBudget(const Plan& image, const Plan& mask) {
   }
 }
 
+// The tiles of dropped steps go back to the system at once. They were made on whichever thread
+// stored their step, in that thread's heap, where the next steps (made on other threads) would not
+// find them: without this the program would hold their memory long after the store let it go.
+void UndoStore::ReturnFreedMemory(bool freed) {
+#ifdef __GLIBC__
+  if (freed) ::malloc_trim(0);
+#else
+  (void)freed;
+#endif
+}
+
 bool UndoStore::PushUndo(const Bitmap& image, const Bitmap& mask, int32_t editCountMax, ProgressSink& sink) {
   const int32_t e = Limit(editCountMax);
   if (RedoCount > 0 || RedoOccupied() > 0) {
@@ -297,14 +311,18 @@ bool UndoStore::PushUndo(const Bitmap& image, const Bitmap& mask, int32_t editCo
   try {
     Plan imagePlan = PlanSnapshot(image, lastMade_.image);
     Plan maskPlan = PlanSnapshot(mask, lastMade_.mask);
+    const int32_t held = UndoOccupied();
     FitBudget(imagePlan, maskPlan);
+    ReturnFreedMemory(UndoOccupied() < held);  // before the new tiles are made
     Slot s{BuildSnapshot(image, imagePlan), BuildSnapshot(mask, maskPlan), DocTag};
     lastMade_ = s;
+    const int32_t kept = UndoOccupied();
     const int32_t slot = MakeRoom(undo_, UndoAges, e);
     sink.ReportProgress(100, 25);
     Place(undo_, UndoAges, slot, std::move(s));
     UndoCount = CountOf(UndoAges, e);
     LastHistoryAction = haPush;
+    ReturnFreedMemory(UndoOccupied() <= kept);  // the step limit dropped the oldest
     return true;
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {

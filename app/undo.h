@@ -159,6 +159,7 @@ class UndoStore {
   SnapshotPtr BuildSnapshot(const Bitmap& bmp, Plan& plan);
   // Drops the oldest undo steps until the rings and the planned snapshots fit MemoryBudget.
   void FitBudget(const Plan& image, const Plan& mask);
+  static void ReturnFreedMemory(bool freed);
   std::shared_ptr<const Snapshot::TileData> FlatTile(int32_t w, int32_t h, const uint8_t* bgr);
   static std::tuple<int32_t, int32_t, uint32_t> FlatKey(int32_t w, int32_t h, const uint8_t* bgr);
   class Census;

@@ -456,8 +456,11 @@ class ProgramHarness : public ::testing::Test {
   // taken the item (its command ran, or its dialog is on the way) before the next input. An input
   // that provably did not arrive (no menu within the deadline; a menu still open long after its
   // key) is sent again; nothing else is repeated. False when a step never happened.
-  bool ChooseFromMenu(const std::function<void()>& open, std::initializer_list<const char*> keys) {
-    std::vector<std::string> menus{NewWindowAfter(open)};
+  // `retry`: how long the opening input may go without a menu before it is sent again (shorter
+  // where the program drops input while it works).
+  bool ChooseFromMenu(const std::function<void()>& open, std::initializer_list<const char*> keys,
+                      std::chrono::milliseconds retry = 15s) {
+    std::vector<std::string> menus{NewWindowAfter(open, retry, retry == 15s ? 3 : 60)};
     if (menus.back().empty()) return false;
     size_t k = 0;
     for (const char* key : keys) {
@@ -479,13 +482,15 @@ class ProgramHarness : public ::testing::Test {
     return true;
   }
   // Sends `input` and waits for a window it opens (a menu, a dialog): one that was not on the
-  // screen before. An input after which no window came within 15 s is sent again, twice at most.
-  std::string NewWindowAfter(const std::function<void()>& input) {
+  // screen before. An input after which no window came within `retry` is sent again, up to
+  // `attempts` times in all.
+  std::string NewWindowAfter(const std::function<void()>& input, std::chrono::milliseconds retry = 15s,
+                             int attempts = 3) {
     const std::vector<std::string> before = VisibleWindows();
     std::string id;
-    for (int attempt = 0; attempt < 3 && id.empty(); ++attempt) {
+    for (int attempt = 0; attempt < attempts && id.empty(); ++attempt) {
       input();
-      id = NewWindow(before, 15s);
+      id = NewWindow(before, retry);
     }
     return id;
   }
