@@ -185,6 +185,7 @@ TEST(PngReader, BrokenFilesAreErrors) {
       {"signature", bad_sig, ImageFileErrorKind::Broken},
       {"header CRC", bad_crc, ImageFileErrorKind::Broken},
       {"too little image data", short_idat, ImageFileErrorKind::Broken},
+      {"rows the file cannot hold", MakePng(2000, 2000, 8, 2, {0}), ImageFileErrorKind::Broken},
       {"cut before IEND", std::vector<uint8_t>(good.begin(), good.end() - 6), ImageFileErrorKind::Broken},
       {"huge", huge, ImageFileErrorKind::TooLarge},
       {"width 0", zero, ImageFileErrorKind::Broken},
