@@ -2,11 +2,15 @@
 #include <QFontDatabase>
 
 #include "app/ui/application.h"
+#include "app/ui/icons.h"
 #include "app/unit_main.h"
 
 int main(int argc, char** argv) {
   KavrinApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kavrin 3"));
+  // The task bar finds the installed desktop entry and its icon through this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("kavrin"));
+  QApplication::setWindowIcon(kavrin::ui::ProgramIcon());
   kavrin::ui::InstallQtJapanese();  // Qt's own dialogs in Japanese, whatever the locale
   // A Japanese Gothic face when the system has one (fontconfig picks a fallback otherwise).
   for (const char* family : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP"}) {

@@ -34,7 +34,6 @@
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
-#include <map>
 
 #include "app/color_dialog.h"
 #include "base/doc_size.h"
@@ -44,6 +43,7 @@
 #include "app/ui/color_controls.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/file_menu.h"
+#include "app/ui/icons.h"
 #include "app/ui/main_commands.h"
 #include "app/ui/owner_message.h"
 #include "app/ui/paint_box.h"
@@ -92,24 +92,6 @@ const char* const kMaskCommands[] = {
     "menu_maskTrim", "btn_maskDelete", "btn_maskSave", "btn_maskTurn", "btn_maskBlur", "btn_maskSize",
     "btn_maskHole", "btn_maskTrim", "pop_imageDelete", "pop_imageSave"};
 
-// A tool-bar glyph: a short text on a tinted tile.
-QIcon GlyphIcon(const QString& text, const QColor& tint) {
-  QPixmap pm(22, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(tint.darker(160));
-  p.setBrush(tint);
-  p.drawRoundedRect(QRectF(0.5, 0.5, 21, 15), 3, 3);
-  QFont f = QApplication::font();
-  f.setPixelSize(text.size() > 2 ? 8 : 12);
-  f.setBold(true);
-  p.setFont(f);
-  p.setPen(QColor(20, 20, 20));
-  p.drawText(QRect(0, 0, 22, 16), Qt::AlignCenter, text);
-  return QIcon(pm);
-}
-
 QPixmap ChipPixmap(bool on) {
   QPixmap pm(40, 40);
   pm.fill(QColor(212, 208, 200));
@@ -152,7 +134,7 @@ struct Tfrm_main::Command {
   const char* caption = nullptr;
   const char* button = nullptr;   // tool-bar button (nullptr: menu only)
   const char* hint = nullptr;
-  const char* glyph = nullptr;
+  const char* icon = nullptr;     // its picture, on the menu item and the button (app/ui/icons.h)
   const char* handler = nullptr;  // handler name; also the hook key
   void (Tfrm_main::*own)() = nullptr;  // the main window's own handler, else the hook runs
   const char* key = nullptr;      // EffectCallerKey set before the hook
@@ -446,15 +428,8 @@ QAction* Tfrm_main::AddItem(QMenu* menu, const char* name, const char* caption) 
   return a;
 }
 
-QAction* Tfrm_main::AddButton(QToolBar* bar, const char* name, const char* hint, const char* glyph) {
-  static const std::map<std::string, QColor> tints = {
-      {"bar_file", QColor(214, 226, 246)},   {"bar_edit", QColor(222, 238, 214)},
-      {"bar_select", QColor(246, 232, 206)}, {"bar_view", QColor(230, 230, 230)},
-      {"bar_mask", QColor(246, 214, 214)},   {"bar_revise", QColor(238, 222, 246)},
-      {"bar_image", QColor(214, 240, 240)},  {"bar_effect", QColor(250, 240, 200)},
-      {"bar_help", QColor(230, 230, 230)}};
-  const auto it = tints.find(bar->objectName().toStdString());
-  auto* a = bar->addAction(GlyphIcon(U(glyph), it != tints.end() ? it->second : QColor(230, 230, 230)), U(hint));
+QAction* Tfrm_main::AddButton(QToolBar* bar, const char* name, const char* hint, const char* icon) {
+  auto* a = bar->addAction(kavrin::ui::NamedIcon(icon), U(hint));
   a->setObjectName(QString::fromLatin1(name));
   a->setToolTip(U(hint));
   controls_.insert(QString::fromLatin1(name), a);
@@ -463,11 +438,13 @@ QAction* Tfrm_main::AddButton(QToolBar* bar, const char* name, const char* hint,
 
 void Tfrm_main::AddCommand(QMenu* menu, QToolBar* bar, const Command& c) {
   if (menu && c.menu) {
-    connect(AddItem(menu, c.menu, c.caption), &QAction::triggered, this, [this, c] { Dispatch(c); });
+    QAction* item = AddItem(menu, c.menu, c.caption);
+    item->setIcon(kavrin::ui::NamedIcon(c.icon));
+    connect(item, &QAction::triggered, this, [this, c] { Dispatch(c); });
     if (!c.own) hookOf_.insert(QString::fromLatin1(c.menu), QString::fromLatin1(c.handler));
   }
   if (bar && c.button) {
-    connect(AddButton(bar, c.button, c.hint, c.glyph), &QAction::triggered, this, [this, c] { Dispatch(c); });
+    connect(AddButton(bar, c.button, c.hint, c.icon), &QAction::triggered, this, [this, c] { Dispatch(c); });
     if (!c.own) hookOf_.insert(QString::fromLatin1(c.button), QString::fromLatin1(c.handler));
   }
 }
@@ -502,7 +479,7 @@ void Tfrm_main::BuildCommands() {
   auto makeBar = [this](QToolBar*& bar, const char* name) {
     bar = new QToolBar(this);
     bar->setObjectName(QString::fromLatin1(name));
-    bar->setIconSize(QSize(22, 16));
+    bar->setIconSize(QSize(16, 16));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->setMovable(true);
     bar->setFloatable(false);
@@ -537,17 +514,17 @@ void Tfrm_main::BuildCommands() {
 
   // ---- File
   QMenu* file = topMenu("menu_file", "ファイル(&F)");
-  AddCommand(file, bar_file, {"menu_fileNew", "新規作成(&N)", "btn_fileNew", "新規作成", "新", "menu_fileNew_Click", &Tfrm_main::menu_fileNew_Click});
-  AddCommand(file, bar_file, {"menu_fileOpen", "開く(&O)", "btn_fileOpen", "開く", "開", "menu_fileOpen_Click"});
-  AddCommand(file, bar_file, {"menu_fileClose", "閉じる(&C)", "btn_fileClose", "閉じる", "閉", "menu_fileClose_Click", &Tfrm_main::menu_fileClose_Click});
+  AddCommand(file, bar_file, {"menu_fileNew", "新規作成(&N)", "btn_fileNew", "新規作成", "document-new", "menu_fileNew_Click", &Tfrm_main::menu_fileNew_Click});
+  AddCommand(file, bar_file, {"menu_fileOpen", "開く(&O)", "btn_fileOpen", "開く", "document-open", "menu_fileOpen_Click"});
+  AddCommand(file, bar_file, {"menu_fileClose", "閉じる(&C)", "btn_fileClose", "閉じる", "document-close", "menu_fileClose_Click", &Tfrm_main::menu_fileClose_Click});
   sep(file);
   bar_file->addSeparator();
-  AddCommand(file, bar_file, {"menu_fileSave", "保存(&S)", "btn_fileSave", "保存", "保", "menu_fileSave_Click"});
-  AddCommand(file, bar_file, {"menu_fileSaveAs", "名前を付けて保存(&A)", "btn_fileSaveAs", "名前を付けて保存", "名", "menu_fileSaveAs_Click"});
+  AddCommand(file, bar_file, {"menu_fileSave", "保存(&S)", "btn_fileSave", "保存", "document-save", "menu_fileSave_Click"});
+  AddCommand(file, bar_file, {"menu_fileSaveAs", "名前を付けて保存(&A)", "btn_fileSaveAs", "名前を付けて保存", "document-save-as", "menu_fileSaveAs_Click"});
   sep(file);
   bar_file->addSeparator();
-  AddCommand(file, bar_file, {"menu_filePrint", "印刷(&P)", "btn_filePrint", "印刷", "印", "menu_filePrint_Click"});
-  AddCommand(file, bar_file, {"menu_fileScan", "TWAIN機器からの入力(&T)", "btn_fileScan", "TWAIN機器からの入力", "入", "menu_fileScan_Click"});
+  AddCommand(file, bar_file, {"menu_filePrint", "印刷(&P)", "btn_filePrint", "印刷", "document-print", "menu_filePrint_Click"});
+  AddCommand(file, bar_file, {"menu_fileScan", "TWAIN機器からの入力(&T)", "btn_fileScan", "TWAIN機器からの入力", "document-scan", "menu_fileScan_Click"});
   sep(file, "menu_file3");
   for (int k = 0; k < kavrin::RecentFileCount; ++k) {
     const std::string name = "menu_fileLog" + std::to_string(k);
@@ -556,20 +533,20 @@ void Tfrm_main::BuildCommands() {
     connect(a, &QAction::triggered, this, [this, k] { menu_fileLog_Click(k + 1); });
   }
   sep(file, "menu_file4");
-  AddCommand(file, nullptr, {"menu_fileOption", "オプション(&Z)", nullptr, nullptr, nullptr, "menu_fileOption_Click"});
+  AddCommand(file, nullptr, {"menu_fileOption", "オプション(&Z)", nullptr, nullptr, "configure", "menu_fileOption_Click"});
   sep(file);
-  AddCommand(file, nullptr, {"menu_fileExit", "終了(&X)", nullptr, nullptr, nullptr, "menu_fileExit_Click", &Tfrm_main::menu_fileExit_Click});
+  AddCommand(file, nullptr, {"menu_fileExit", "終了(&X)", nullptr, nullptr, "application-exit", "menu_fileExit_Click", &Tfrm_main::menu_fileExit_Click});
 
   // ---- Edit and the canvas pop-up
   QMenu* edit = topMenu("menu_edit", "編集(&E)");
   pop_image = new QMenu(this);
   pop_image->setObjectName(QStringLiteral("pop_image"));
-  const Command undo{"menu_editUndo", "元に戻す(&U)", "btn_editUndo", "元に戻す", "戻", "menu_editUndo_Click", &Tfrm_main::menu_editUndo_Click};
-  const Command redo{"menu_editReturn", "やり直し(&R)", "btn_editReturn", "やり直し", "直", "menu_editReturn_Click", &Tfrm_main::menu_editReturn_Click};
-  const Command cut{"menu_editCut", "切り取り(&C)", "btn_editCut", "切り取り", "切", "menu_editCut_Click"};
-  const Command copy{"menu_editCopy", "コピー(&C)", "btn_editCopy", "コピー", "写", "menu_editCopy_Click"};
-  const Command paste{"menu_editPaste", "貼り付け(&P)", "btn_editPaste", "貼り付け", "貼", "menu_editPaste_Click"};
-  const Command picture{"menu_editFile", "画像の読み込み(&I)", "btn_editFile", "画像の読み込み", "読", "menu_editFile_Click"};
+  const Command undo{"menu_editUndo", "元に戻す(&U)", "btn_editUndo", "元に戻す", "edit-undo", "menu_editUndo_Click", &Tfrm_main::menu_editUndo_Click};
+  const Command redo{"menu_editReturn", "やり直し(&R)", "btn_editReturn", "やり直し", "edit-redo", "menu_editReturn_Click", &Tfrm_main::menu_editReturn_Click};
+  const Command cut{"menu_editCut", "切り取り(&C)", "btn_editCut", "切り取り", "edit-cut", "menu_editCut_Click"};
+  const Command copy{"menu_editCopy", "コピー(&C)", "btn_editCopy", "コピー", "edit-copy", "menu_editCopy_Click"};
+  const Command paste{"menu_editPaste", "貼り付け(&P)", "btn_editPaste", "貼り付け", "edit-paste", "menu_editPaste_Click"};
+  const Command picture{"menu_editFile", "画像の読み込み(&I)", "btn_editFile", "画像の読み込み", "insert-image", "menu_editFile_Click"};
   AddCommand(edit, bar_edit, undo);
   AddCommand(edit, bar_edit, redo);
   sep(edit, "menu_edit1");
@@ -577,7 +554,9 @@ void Tfrm_main::BuildCommands() {
   for (const Command* c : {&cut, &copy, &paste, &picture}) AddCommand(edit, bar_edit, *c);
   auto popItem = [this](const char* name, const char* caption, Command c) {
     if (!c.caption) c.caption = caption;
-    connect(AddItem(pop_image, name, caption), &QAction::triggered, this, [this, c] { Dispatch(c); });
+    QAction* item = AddItem(pop_image, name, caption);
+    item->setIcon(kavrin::ui::NamedIcon(c.icon));
+    connect(item, &QAction::triggered, this, [this, c] { Dispatch(c); });
     if (!c.own) hookOf_.insert(QString::fromLatin1(name), QString::fromLatin1(c.handler));
   };
   popItem("pop_imageUndo", "元に戻す(&U)", undo);
@@ -587,9 +566,9 @@ void Tfrm_main::BuildCommands() {
   popItem("pop_imagePaste", "貼り付け(&P)", paste);
   popItem("pop_imagePicture", "画像の読み込み(&I)", picture);
   pop_image->addSeparator();
-  popItem("pop_imageDelete", "マスクの削除(&D)", Command{nullptr, nullptr, nullptr, nullptr, nullptr, "menu_maskDelete_Click"});
-  popItem("pop_imageLoad", "マスクの読み込み(&L)", Command{nullptr, nullptr, nullptr, nullptr, nullptr, "menu_maskLoad_Click"});
-  popItem("pop_imageSave", "マスクの保存(&S)", Command{nullptr, nullptr, nullptr, nullptr, nullptr, "menu_maskSave_Click"});
+  popItem("pop_imageDelete", "マスクの削除(&D)", Command{nullptr, nullptr, nullptr, nullptr, "edit-select-none", "menu_maskDelete_Click"});
+  popItem("pop_imageLoad", "マスクの読み込み(&L)", Command{nullptr, nullptr, nullptr, nullptr, "kavrin-mask-load", "menu_maskLoad_Click"});
+  popItem("pop_imageSave", "マスクの保存(&S)", Command{nullptr, nullptr, nullptr, nullptr, "kavrin-mask-save", "menu_maskSave_Click"});
 
   // ---- Select: two radio groups
   QMenu* select = topMenu("menu_select", "選択(&S)");
@@ -607,14 +586,14 @@ void Tfrm_main::BuildCommands() {
       group->addAction(a);
     }
   };
-  radio(target, targetItems, targetButtons, {"menu_selectPio", "イメージだけを処理(&I)", "btn_selectPio", "イメージだけを処理", "画", "menu_selectPio_Click", &Tfrm_main::menu_selectPio_Click});
-  radio(target, targetItems, targetButtons, {"menu_selectPim", "イメージとマスクの両方を処理(&A)", "btn_selectPim", "イメージとマスクの両方を処理", "両", "menu_selectPim_Click", &Tfrm_main::menu_selectPim_Click});
-  radio(target, targetItems, targetButtons, {"menu_selectPmo", "マスクだけを処理(&M)", "btn_selectPmo", "マスクだけを処理", "マ", "menu_selectPmo_Click", &Tfrm_main::menu_selectPmo_Click});
+  radio(target, targetItems, targetButtons, {"menu_selectPio", "イメージだけを処理(&I)", "btn_selectPio", "イメージだけを処理", "kavrin-target-image", "menu_selectPio_Click", &Tfrm_main::menu_selectPio_Click});
+  radio(target, targetItems, targetButtons, {"menu_selectPim", "イメージとマスクの両方を処理(&A)", "btn_selectPim", "イメージとマスクの両方を処理", "kavrin-target-image-mask", "menu_selectPim_Click", &Tfrm_main::menu_selectPim_Click});
+  radio(target, targetItems, targetButtons, {"menu_selectPmo", "マスクだけを処理(&M)", "btn_selectPmo", "マスクだけを処理", "kavrin-target-mask", "menu_selectPmo_Click", &Tfrm_main::menu_selectPmo_Click});
   bar_select->addSeparator();
-  radio(display, displayItems, displayButtons, {"menu_selectImage", "イメージだけを表示(&I)", "btn_selectImage", "イメージだけを表示", "像", "menu_selectImage_Click", &Tfrm_main::menu_selectImage_Click});
-  radio(display, displayItems, displayButtons, {"menu_selectLine", "イメージと、ライン状のマスクを表示(&L)", "btn_selectLine", "イメージと、ライン状のマスクを表示", "線", "menu_selectLine_Click", &Tfrm_main::menu_selectLine_Click});
-  radio(display, displayItems, displayButtons, {"menu_selectOver", "イメージと、オーバーレイのマスクを表示(&O)", "btn_selectOver", "イメージと、オーバーレイのマスクを表示", "被", "menu_selectOver_Click", &Tfrm_main::menu_selectOver_Click});
-  radio(display, displayItems, displayButtons, {"menu_selectMask", "マスクだけを表示(&M)", "btn_selectMask", "マスクだけを表示", "M", "menu_selectMask_Click", &Tfrm_main::menu_selectMask_Click});
+  radio(display, displayItems, displayButtons, {"menu_selectImage", "イメージだけを表示(&I)", "btn_selectImage", "イメージだけを表示", "kavrin-view-image", "menu_selectImage_Click", &Tfrm_main::menu_selectImage_Click});
+  radio(display, displayItems, displayButtons, {"menu_selectLine", "イメージと、ライン状のマスクを表示(&L)", "btn_selectLine", "イメージと、ライン状のマスクを表示", "kavrin-view-outline", "menu_selectLine_Click", &Tfrm_main::menu_selectLine_Click});
+  radio(display, displayItems, displayButtons, {"menu_selectOver", "イメージと、オーバーレイのマスクを表示(&O)", "btn_selectOver", "イメージと、オーバーレイのマスクを表示", "kavrin-view-overlay", "menu_selectOver_Click", &Tfrm_main::menu_selectOver_Click});
+  radio(display, displayItems, displayButtons, {"menu_selectMask", "マスクだけを表示(&M)", "btn_selectMask", "マスクだけを表示", "kavrin-view-mask", "menu_selectMask_Click", &Tfrm_main::menu_selectMask_Click});
   SetChecked(QStringLiteral("menu_selectPio"), true);
   SetChecked(QStringLiteral("btn_selectPio"), true);
   SetChecked(QStringLiteral("menu_selectLine"), true);
@@ -622,10 +601,10 @@ void Tfrm_main::BuildCommands() {
 
   // ---- View
   QMenu* view = topMenu("menu_view", "表示(&V)");
-  AddCommand(view, bar_view, {"menu_viewZoomPlus", "表示を拡大(&P)", "btn_viewZoomPlus", "表示を拡大", "+", "menu_viewZoomPlus_Click", &Tfrm_main::menu_viewZoomPlus_Click});
-  AddCommand(view, bar_view, {"menu_viewZoomMinus", "表示を縮小(&M)", "btn_viewZoomMinus", "表示を縮小", "-", "menu_viewZoomMinus_Click", &Tfrm_main::menu_viewZoomMinus_Click});
-  AddCommand(view, bar_view, {"menu_viewZoomWin", "ウインドウに合わせる(&W)", "btn_viewZoomWin", "ウインドウに合わせる", "全", "menu_viewZoomWin_Click", &Tfrm_main::menu_viewZoomWin_Click});
-  AddCommand(view, bar_view, {"menu_viewZoom100", "100% 表示(&Z)", "btn_viewZoom100", "100% 表示", "1:1", "menu_viewZoom100_Click", &Tfrm_main::menu_viewZoom100_Click});
+  AddCommand(view, bar_view, {"menu_viewZoomPlus", "表示を拡大(&P)", "btn_viewZoomPlus", "表示を拡大", "zoom-in", "menu_viewZoomPlus_Click", &Tfrm_main::menu_viewZoomPlus_Click});
+  AddCommand(view, bar_view, {"menu_viewZoomMinus", "表示を縮小(&M)", "btn_viewZoomMinus", "表示を縮小", "zoom-out", "menu_viewZoomMinus_Click", &Tfrm_main::menu_viewZoomMinus_Click});
+  AddCommand(view, bar_view, {"menu_viewZoomWin", "ウインドウに合わせる(&W)", "btn_viewZoomWin", "ウインドウに合わせる", "zoom-fit-best", "menu_viewZoomWin_Click", &Tfrm_main::menu_viewZoomWin_Click});
+  AddCommand(view, bar_view, {"menu_viewZoom100", "100% 表示(&Z)", "btn_viewZoom100", "100% 表示", "zoom-original", "menu_viewZoom100_Click", &Tfrm_main::menu_viewZoom100_Click});
   sep(view);
   cmb_viewZoom = new QComboBox(bar_view);
   cmb_viewZoom->setObjectName(QStringLiteral("cmb_viewZoom"));
@@ -639,85 +618,85 @@ void Tfrm_main::BuildCommands() {
   bar_view->addWidget(new QLabel(QStringLiteral("%"), bar_view));
   connect(cmb_viewZoom, &QComboBox::activated, this, [this] { RunHook("cmb_viewZoom_Click"); });
   bar_view->addSeparator();
-  AddCommand(view, bar_view, {"menu_viewRuler", "ルーラー(&R)", "btn_viewRuler", "ルーラー", "尺", "menu_viewRuler_Click", &Tfrm_main::menu_viewRuler_Click});
-  AddCommand(view, bar_view, {"menu_viewSide", "サイドバー(&S)", "btn_viewSide", "サイドバー", "側", "menu_viewSide_Click", &Tfrm_main::menu_viewSide_Click});
-  AddCommand(view, bar_view, {"menu_viewHisto", "ヒストグラム(&H)", "btn_viewHisto", "ヒストグラム", "ヒ", "menu_viewHisto_Click"});
+  AddCommand(view, bar_view, {"menu_viewRuler", "ルーラー(&R)", "btn_viewRuler", "ルーラー", "kavrin-ruler", "menu_viewRuler_Click", &Tfrm_main::menu_viewRuler_Click});
+  AddCommand(view, bar_view, {"menu_viewSide", "サイドバー(&S)", "btn_viewSide", "サイドバー", "kavrin-side-bar", "menu_viewSide_Click", &Tfrm_main::menu_viewSide_Click});
+  AddCommand(view, bar_view, {"menu_viewHisto", "ヒストグラム(&H)", "btn_viewHisto", "ヒストグラム", "kavrin-histogram", "menu_viewHisto_Click"});
   for (const char* n : {"menu_viewRuler", "btn_viewRuler", "menu_viewSide", "btn_viewSide"})
     Action(QString::fromLatin1(n))->setCheckable(true);
 
   // ---- Mask
   QMenu* mask = topMenu("menu_mask", "マスク(&M)");
-  AddCommand(mask, bar_mask, {"menu_maskDelete", "マスクの削除(&D)", "btn_maskDelete", "マスクの削除", "消", "menu_maskDelete_Click"});
-  AddCommand(mask, bar_mask, {"menu_maskLoad", "マスクの読み込み(&L)", "btn_maskLoad", "マスクの読み込み", "読", "menu_maskLoad_Click"});
-  AddCommand(mask, bar_mask, {"menu_maskSave", "マスクの保存(&S)", "btn_maskSave", "マスクの保存", "保", "menu_maskSave_Click"});
+  AddCommand(mask, bar_mask, {"menu_maskDelete", "マスクの削除(&D)", "btn_maskDelete", "マスクの削除", "edit-select-none", "menu_maskDelete_Click"});
+  AddCommand(mask, bar_mask, {"menu_maskLoad", "マスクの読み込み(&L)", "btn_maskLoad", "マスクの読み込み", "kavrin-mask-load", "menu_maskLoad_Click"});
+  AddCommand(mask, bar_mask, {"menu_maskSave", "マスクの保存(&S)", "btn_maskSave", "マスクの保存", "kavrin-mask-save", "menu_maskSave_Click"});
   sep(mask);
   bar_mask->addSeparator();
-  AddCommand(mask, bar_mask, {"menu_maskImage", "イメージ全体をマスク(&I)", "btn_maskImage", "イメージ全体をマスク", "全", "menu_maskImage_Click"});
-  AddCommand(mask, bar_mask, {"menu_maskTurn", "マスクを反転(&T)", "btn_maskTurn", "マスクを反転", "反", "menu_maskTurn_Click"});
-  AddCommand(mask, bar_mask, {"menu_maskBlur", "マスクをぼかす(&B)", "btn_maskBlur", "マスクをぼかす", "ぼ", "menu_maskBlur_Click"});
-  AddCommand(mask, bar_mask, {"menu_maskSize", "マスクのサイズを変更(&Z)", "btn_maskSize", "マスクのサイズを変更", "寸", "menu_maskSize_Click"});
-  AddCommand(mask, bar_mask, {"menu_maskHole", "マスク内にある穴の削除(&H)", "btn_maskHole", "マスク内にある穴の削除", "穴", "menu_maskHole_Click"});
+  AddCommand(mask, bar_mask, {"menu_maskImage", "イメージ全体をマスク(&I)", "btn_maskImage", "イメージ全体をマスク", "edit-select-all", "menu_maskImage_Click"});
+  AddCommand(mask, bar_mask, {"menu_maskTurn", "マスクを反転(&T)", "btn_maskTurn", "マスクを反転", "edit-select-invert", "menu_maskTurn_Click"});
+  AddCommand(mask, bar_mask, {"menu_maskBlur", "マスクをぼかす(&B)", "btn_maskBlur", "マスクをぼかす", "kavrin-mask-blur", "menu_maskBlur_Click"});
+  AddCommand(mask, bar_mask, {"menu_maskSize", "マスクのサイズを変更(&Z)", "btn_maskSize", "マスクのサイズを変更", "kavrin-mask-size", "menu_maskSize_Click"});
+  AddCommand(mask, bar_mask, {"menu_maskHole", "マスク内にある穴の削除(&H)", "btn_maskHole", "マスク内にある穴の削除", "kavrin-mask-hole", "menu_maskHole_Click"});
   sep(mask);
   bar_mask->addSeparator();
-  AddCommand(mask, bar_mask, {"menu_maskTrim", "マスクの形にトリミング(&R)", "btn_maskTrim", "マスクの形にトリミング", "切", "menu_maskTrim_Click"});
-  AddCommand(mask, bar_mask, {"menu_maskSwitch", "マスクとイメージを交換(&S)", "btn_maskSwitch", "マスクとイメージを交換", "換", "menu_maskSwitch_Click"});
+  AddCommand(mask, bar_mask, {"menu_maskTrim", "マスクの形にトリミング(&R)", "btn_maskTrim", "マスクの形にトリミング", "transform-crop", "menu_maskTrim_Click"});
+  AddCommand(mask, bar_mask, {"menu_maskSwitch", "マスクとイメージを交換(&S)", "btn_maskSwitch", "マスクとイメージを交換", "kavrin-mask-swap", "menu_maskSwitch_Click"});
 
   // ---- Correction
   QMenu* revise = topMenu("menu_revise", "補正(&R)");
-  AddCommand(revise, bar_revise, {"menu_reviseCurve", "トーンカーブ(&T)", "btn_reviseCurve", "トーンカーブ", "曲", "menu_reviseCurve_Click"});
-  AddCommand(revise, bar_revise, {"menu_reviseImage", "イメージバランス(&I)", "btn_reviseImage", "イメージバランス", "像", "menu_reviseImage_Click"});
-  AddCommand(revise, bar_revise, {"menu_reviseColor", "カラーバランス(&C)", "btn_reviseColor", "カラーバランス", "色", "menu_reviseColor_Click"});
-  AddCommand(revise, bar_revise, {"menu_reviseTone", "トーンバランス(&B)", "btn_reviseTone", "トーンバランス", "調", "menu_reviseTone_Click"});
-  AddCommand(revise, bar_revise, {"menu_reviseMix", "チャンネルミックス(&M)", "btn_reviseMix", "チャンネルミックス", "混", "menu_reviseMix_Click"});
+  AddCommand(revise, bar_revise, {"menu_reviseCurve", "トーンカーブ(&T)", "btn_reviseCurve", "トーンカーブ", "kavrin-curve", "menu_reviseCurve_Click"});
+  AddCommand(revise, bar_revise, {"menu_reviseImage", "イメージバランス(&I)", "btn_reviseImage", "イメージバランス", "kavrin-image-balance", "menu_reviseImage_Click"});
+  AddCommand(revise, bar_revise, {"menu_reviseColor", "カラーバランス(&C)", "btn_reviseColor", "カラーバランス", "kavrin-colour-balance", "menu_reviseColor_Click"});
+  AddCommand(revise, bar_revise, {"menu_reviseTone", "トーンバランス(&B)", "btn_reviseTone", "トーンバランス", "kavrin-tone-balance", "menu_reviseTone_Click"});
+  AddCommand(revise, bar_revise, {"menu_reviseMix", "チャンネルミックス(&M)", "btn_reviseMix", "チャンネルミックス", "kavrin-channel-mix", "menu_reviseMix_Click"});
   sep(revise);
   bar_revise->addSeparator();
-  AddCommand(revise, bar_revise, {"menu_revisePost", "ポスタリゼーション(&P)", "btn_revisePost", "ポスタリゼーション", "階", "menu_revisePost_Click"});
-  AddCommand(revise, bar_revise, {"menu_reviseThresh", "しきい値(&S)", "btn_reviseThresh", "しきい値", "閾", "menu_reviseThresh_Click"});
-  AddCommand(revise, bar_revise, {"menu_reviseHue", "色相調整(&H)", "btn_reviseHue", "色相調整", "相", "menu_reviseHue_Click"});
+  AddCommand(revise, bar_revise, {"menu_revisePost", "ポスタリゼーション(&P)", "btn_revisePost", "ポスタリゼーション", "kavrin-posterize", "menu_revisePost_Click"});
+  AddCommand(revise, bar_revise, {"menu_reviseThresh", "しきい値(&S)", "btn_reviseThresh", "しきい値", "kavrin-threshold", "menu_reviseThresh_Click"});
+  AddCommand(revise, bar_revise, {"menu_reviseHue", "色相調整(&H)", "btn_reviseHue", "色相調整", "kavrin-hue", "menu_reviseHue_Click"});
 
   // ---- Image
   QMenu* image = topMenu("menu_image", "イメージ(&I)");
-  AddCommand(image, bar_image, {"menu_imageScale", "サイズ変更(&S)", "btn_imageScale", "サイズ変更", "縮", "menu_imageScale_Click"});
-  AddCommand(image, bar_image, {"menu_imageExpand", "サイズ拡張(&X)", "btn_imageExpand", "サイズ拡張", "拡", "menu_imageExpand_Click"});
+  AddCommand(image, bar_image, {"menu_imageScale", "サイズ変更(&S)", "btn_imageScale", "サイズ変更", "transform-scale", "menu_imageScale_Click"});
+  AddCommand(image, bar_image, {"menu_imageExpand", "サイズ拡張(&X)", "btn_imageExpand", "サイズ拡張", "kavrin-canvas-expand", "menu_imageExpand_Click"});
   QMenu* roll = image->addMenu(U("回転(&R)"));
-  AddCommand(roll, bar_image, {"menu_imageRoll1", "90度 時計回り(&C)", "btn_imageRoll1", "回転 - 90度 時計回り", "右", "menu_imageRoll1_Click"});
-  AddCommand(roll, bar_image, {"menu_imageRoll2", "90度 反時計回り(&O)", "btn_imageRoll2", "回転 - 90度 反時計回り", "左", "menu_imageRoll2_Click"});
-  AddCommand(roll, bar_image, {"menu_imageRoll3", "180度(&D)", "btn_imageRoll3", "回転 - 180度", "180", "menu_imageRoll3_Click"});
-  AddCommand(roll, bar_image, {"menu_imageRoll4", "0度 ～ 360度 指定角度(&A)", "btn_imageRoll4", "回転 - 0度 ～ 360度 指定角度", "角", "menu_imageRoll4_Click"});
+  AddCommand(roll, bar_image, {"menu_imageRoll1", "90度 時計回り(&C)", "btn_imageRoll1", "回転 - 90度 時計回り", "object-rotate-right", "menu_imageRoll1_Click"});
+  AddCommand(roll, bar_image, {"menu_imageRoll2", "90度 反時計回り(&O)", "btn_imageRoll2", "回転 - 90度 反時計回り", "object-rotate-left", "menu_imageRoll2_Click"});
+  AddCommand(roll, bar_image, {"menu_imageRoll3", "180度(&D)", "btn_imageRoll3", "回転 - 180度", "kavrin-rotate-180", "menu_imageRoll3_Click"});
+  AddCommand(roll, bar_image, {"menu_imageRoll4", "0度 ～ 360度 指定角度(&A)", "btn_imageRoll4", "回転 - 0度 ～ 360度 指定角度", "transform-rotate", "menu_imageRoll4_Click"});
   QMenu* flip = image->addMenu(U("フリップ(&F)"));
-  AddCommand(flip, bar_image, {"menu_imageFrip1", "水平(&H)", "btn_imageFrip1", "フリップ - 水平", "水", "menu_imageFrip1_Click"});
-  AddCommand(flip, bar_image, {"menu_imageFrip2", "垂直(&P)", "btn_imageFrip2", "フリップ - 垂直", "垂", "menu_imageFrip2_Click"});
-  AddCommand(flip, bar_image, {"menu_imageFrip3", "対角線(&P)", "btn_imageFrip3", "フリップ - 対角線", "対", "menu_imageFrip3_Click"});
+  AddCommand(flip, bar_image, {"menu_imageFrip1", "水平(&H)", "btn_imageFrip1", "フリップ - 水平", "object-flip-horizontal", "menu_imageFrip1_Click"});
+  AddCommand(flip, bar_image, {"menu_imageFrip2", "垂直(&P)", "btn_imageFrip2", "フリップ - 垂直", "object-flip-vertical", "menu_imageFrip2_Click"});
+  AddCommand(flip, bar_image, {"menu_imageFrip3", "対角線(&P)", "btn_imageFrip3", "フリップ - 対角線", "kavrin-flip-diagonal", "menu_imageFrip3_Click"});
   QMenu* shear = image->addMenu(U("せん断的変形(&V)"));
-  AddCommand(shear, bar_image, {"menu_imageVariety1", "横方向(&W)", "btn_imageVariety1", "せん断的変形 - 横方向", "横", "menu_imageVariety1_Click"});
-  AddCommand(shear, bar_image, {"menu_imageVariety2", "縦方向(&H)", "btn_imageVariety2", "せん断的変形 - 縦方向", "縦", "menu_imageVariety2_Click"});
+  AddCommand(shear, bar_image, {"menu_imageVariety1", "横方向(&W)", "btn_imageVariety1", "せん断的変形 - 横方向", "transform-shear-right", "menu_imageVariety1_Click"});
+  AddCommand(shear, bar_image, {"menu_imageVariety2", "縦方向(&H)", "btn_imageVariety2", "せん断的変形 - 縦方向", "transform-shear-up", "menu_imageVariety2_Click"});
 
   // ---- Effect
   QMenu* effect = topMenu("menu_effect", "エフェクト(&C)");
-  AddCommand(effect, bar_effect, {"menu_effectLook", "フィルタ - 一覧(&L)", "btn_effectLook", "フィルタ - 一覧", "F", "menu_effectLook_Click", nullptr, "effLook"});
-  AddCommand(effect, bar_effect, {"menu_effectMix", "フィルタ - ミックス(&M)", "btn_effectMix", "フィルタ - ミックス", "FM", "menu_effectMix_Click", nullptr, "effMix0"});
+  AddCommand(effect, bar_effect, {"menu_effectLook", "フィルタ - 一覧(&L)", "btn_effectLook", "フィルタ - 一覧", "kavrin-filter-list", "menu_effectLook_Click", nullptr, "effLook"});
+  AddCommand(effect, bar_effect, {"menu_effectMix", "フィルタ - ミックス(&M)", "btn_effectMix", "フィルタ - ミックス", "kavrin-filter-mix", "menu_effectMix_Click", nullptr, "effMix0"});
   sep(effect);
   bar_effect->addSeparator();
-  AddCommand(effect, bar_effect, {"menu_effectEdgePr", "エッジ効果(&E)", "btn_effectEdgePr", "エッジ効果", "エ", "menu_effectEdgePr_Click"});
-  AddCommand(effect, bar_effect, {"menu_effectArt", "芸術効果(&A)", "btn_effectArt", "芸術効果", "芸", "menu_effectArt_Click"});
-  AddCommand(effect, bar_effect, {"menu_effectPic", "絵画効果(&P)", "btn_effectPic", "絵画効果", "絵", "menu_effectPic_Click", nullptr, "effPic"});
+  AddCommand(effect, bar_effect, {"menu_effectEdgePr", "エッジ効果(&E)", "btn_effectEdgePr", "エッジ効果", "kavrin-effect-edge", "menu_effectEdgePr_Click"});
+  AddCommand(effect, bar_effect, {"menu_effectArt", "芸術効果(&A)", "btn_effectArt", "芸術効果", "kavrin-effect-art", "menu_effectArt_Click"});
+  AddCommand(effect, bar_effect, {"menu_effectPic", "絵画効果(&P)", "btn_effectPic", "絵画効果", "kavrin-effect-painting", "menu_effectPic_Click", nullptr, "effPic"});
   sep(effect);
   bar_effect->addSeparator();
-  AddCommand(effect, bar_effect, {"menu_effectRadial", "放射ぼかし(&R)", "btn_effectRadial", "放射ぼかし", "放", "menu_effectRadial_Click"});
-  AddCommand(effect, bar_effect, {"menu_effectMotion", "モーションブラー(&M)", "btn_effectMotion", "モーションブラー", "動", "menu_effectMotion_Click"});
-  AddCommand(effect, bar_effect, {"menu_effectCircle", "円形波紋(&C)", "btn_effectCircle", "円形波紋", "波", "menu_effectCircle_Click"});
-  AddCommand(effect, bar_effect, {"menu_effectNoise", "JPEG用ノイズ除去(&N)", "btn_effectNoise", "JPEG用ノイズ除去", "ノ", "menu_effectNoise_Click"});
+  AddCommand(effect, bar_effect, {"menu_effectRadial", "放射ぼかし(&R)", "btn_effectRadial", "放射ぼかし", "kavrin-effect-radial", "menu_effectRadial_Click"});
+  AddCommand(effect, bar_effect, {"menu_effectMotion", "モーションブラー(&M)", "btn_effectMotion", "モーションブラー", "kavrin-effect-motion", "menu_effectMotion_Click"});
+  AddCommand(effect, bar_effect, {"menu_effectCircle", "円形波紋(&C)", "btn_effectCircle", "円形波紋", "kavrin-effect-ripple", "menu_effectCircle_Click"});
+  AddCommand(effect, bar_effect, {"menu_effectNoise", "JPEG用ノイズ除去(&N)", "btn_effectNoise", "JPEG用ノイズ除去", "kavrin-effect-jpeg-noise", "menu_effectNoise_Click"});
   sep(effect);
   bar_effect->addSeparator();
-  AddCommand(effect, bar_effect, {"menu_effectEdgeCr", "縁取り作成(&G)", "btn_effectEdgeCr", "縁取り作成", "縁", "menu_effectEdgeCr_Click", nullptr, "effEdgeCr"});
-  AddCommand(effect, bar_effect, {"menu_effectMark", "マーク・スタンプ(&S)", "btn_effectMark", "マーク・スタンプ", "印", "menu_effectMark_Click", nullptr, "effMark"});
-  AddCommand(effect, bar_effect, {"menu_effectModel", "型変形(&D)", "btn_effectModel", "型変形", "型", "menu_effectModel_Click", nullptr, "effModel"});
+  AddCommand(effect, bar_effect, {"menu_effectEdgeCr", "縁取り作成(&G)", "btn_effectEdgeCr", "縁取り作成", "kavrin-effect-border", "menu_effectEdgeCr_Click", nullptr, "effEdgeCr"});
+  AddCommand(effect, bar_effect, {"menu_effectMark", "マーク・スタンプ(&S)", "btn_effectMark", "マーク・スタンプ", "kavrin-effect-stamp", "menu_effectMark_Click", nullptr, "effMark"});
+  AddCommand(effect, bar_effect, {"menu_effectModel", "型変形(&D)", "btn_effectModel", "型変形", "kavrin-effect-shape", "menu_effectModel_Click", nullptr, "effModel"});
 
   // ---- Help
   QMenu* help = topMenu("menu_help", "ヘルプ(&H)");
-  AddCommand(help, bar_help, {"menu_helpKavrin", "Kavrin ヘルプ(&O)", "btn_helpKavrin", "Kavrin ヘルプ", "?", "menu_helpKavrin_Click", &Tfrm_main::menu_helpKavrin_Click});
+  AddCommand(help, bar_help, {"menu_helpKavrin", "Kavrin ヘルプ(&O)", "btn_helpKavrin", "Kavrin ヘルプ", "help-contents", "menu_helpKavrin_Click", &Tfrm_main::menu_helpKavrin_Click});
   sep(help);
-  AddCommand(help, bar_help, {"menu_helpVersion", "バージョン情報(&V)", "btn_helpVersion", "バージョン情報", "i", "menu_helpVersion_Click"});
+  AddCommand(help, bar_help, {"menu_helpVersion", "バージョン情報(&V)", "btn_helpVersion", "バージョン情報", "help-about", "menu_helpVersion_Click"});
 
   addToolBar(Qt::TopToolBarArea, bar_file);
   addToolBar(Qt::TopToolBarArea, bar_edit);

@@ -209,7 +209,7 @@ class Tfrm_main : public QMainWindow, public kavrin::MainState {
   void BuildStatusBar();
   void BuildCommands();
   QAction* AddItem(QMenu* menu, const char* name, const char* caption);
-  QAction* AddButton(QToolBar* bar, const char* name, const char* hint, const char* glyph);
+  QAction* AddButton(QToolBar* bar, const char* name, const char* hint, const char* icon);
   void AddCommand(QMenu* menu, QToolBar* bar, const Command& c);
   void Dispatch(const Command& c);
   void SetChecked(const QString& name, bool on);

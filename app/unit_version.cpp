@@ -1,14 +1,16 @@
 #include "app/unit_version.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrl>
+
+#include "app/ui/icons.h"
 
 Tfrm_version* frm_version = nullptr;
 
@@ -54,23 +56,7 @@ QFrame* Bevel(QWidget* parent, int y) {
 
 }  // namespace
 
-QPixmap KavrinIcon() {
-  QPixmap pm(32, 32);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(60, 60, 90), 1));
-  p.setBrush(QColor(250, 246, 236));
-  p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
-  const QColor dabs[4] = {QColor(220, 40, 40), QColor(40, 160, 60), QColor(40, 80, 220), QColor(240, 190, 30)};
-  const QPointF at[4] = {QPointF(10, 10), QPointF(21, 10), QPointF(10, 21), QPointF(21, 21)};
-  p.setPen(Qt::NoPen);
-  for (int i = 0; i < 4; ++i) {
-    p.setBrush(dabs[i]);
-    p.drawEllipse(at[i], 5, 5);
-  }
-  return pm;
-}
+QPixmap KavrinIcon() { return kavrin::ui::ProgramIcon().pixmap(QSize(32, 32), qApp->devicePixelRatio()); }
 
 Tfrm_version::Tfrm_version(QWidget* owner) : QDialog(owner) {
   frm_version = this;

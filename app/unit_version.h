@@ -45,5 +45,5 @@ class Tfrm_version : public QDialog {
 
 extern Tfrm_version* frm_version;
 
-// The program's 32 × 32 icon.
+// The program's 32 × 32 icon, drawn for the application's scale.
 QPixmap KavrinIcon();

@@ -304,6 +304,13 @@ std::string DataDir() {
     const std::string d = JoinPath(h, "resources");
     if (fs::is_directory(d, ec)) return d;
   }
+#ifdef KAVRIN_DATA_FROM_BIN
+  // An installed program: the data folder at its place relative to the program's own folder.
+  if (const fs::path exe = fs::read_symlink("/proc/self/exe", ec); !ec && !exe.empty()) {
+    const fs::path d = (exe.parent_path() / KAVRIN_DATA_FROM_BIN).lexically_normal();
+    if (fs::is_directory(d, ec)) return d.string();
+  }
+#endif
 #ifdef KAVRIN_BUILD_DATA_DIR
   {
     const std::string d = KAVRIN_BUILD_DATA_DIR;

@@ -67,8 +67,9 @@ std::string SettingsTextToUtf8(const std::string& bytes);
 // else ~/.config/kavrin. Not created here (IniFile::Save creates it on the first write).
 std::string ConfigDir();
 // DataDir: where the pictures the program ships are read from: $KAVRIN_HOME/resources when
-// KAVRIN_HOME is set and holds one, else the build tree's resources/ folder (the generator's
-// output), else the installed <datadir>/kavrin/resources.
+// KAVRIN_HOME is set and holds one, else the installed <datadir>/kavrin/resources found from the
+// running program's own folder (any install prefix), else the build tree's resources/ folder (the
+// generator's output), else the <datadir>/kavrin/resources of the configured prefix.
 std::string DataDir();
 // Joins two path parts with one '/'.
 std::string JoinPath(const std::string& a, const std::string& b);

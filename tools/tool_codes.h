@@ -8,7 +8,7 @@
 // title the option bar shows, the preparations choosing the tool runs (in this order: pen tip,
 // clone source, texture, text tip; the move and transform tools check the mask and lift the
 // selection instead) and the settings record's key stem (empty: no settings). The settings-file
-// extension and the filter's group word belong to the row too.
+// extension, the filter's group word and the item's picture belong to the row too.
 #pragma once
 
 #include <array>
@@ -84,7 +84,7 @@ struct ToolButtonInfo {
   const char* button;  // "btn_mainChoice"
   const char* menu;    // "pop_mainChoice"
   const char* hint;    // "標準、移動"
-  const char* glyph;   // a short text drawn on the button
+  const char* icon;    // its picture: a freedesktop icon name or one of ours (app/ui/icons.h)
 };
 extern const std::array<ToolButtonInfo, ToolButtonCount> ToolButtons;
 
@@ -99,6 +99,7 @@ struct ToolCodeInfo {
   const char* stem;       // settings record's key stem, "" without settings
   const char* extension;  // settings-file extension, "" without settings
   const char* group;      // the filter's group word
+  const char* icon;       // the item's 16 × 16 picture, named as ToolButtonInfo::icon
 };
 
 // The 43 rows in menu order.

@@ -1,16 +1,15 @@
 #include "tools/ui/tool_buttons.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <map>
 
+#include "app/ui/icons.h"
 #include "app/ui/main_commands.h"
 #include "app/unit_main.h"
 #include "app/view.h"
@@ -27,28 +26,6 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-// A glyph tile: a character on a tinted square, the tint by tool family.
-QPixmap Glyph(const QString& text, int family, int size) {
-  static const QColor tints[] = {QColor(220, 220, 220), QColor(200, 220, 255), QColor(255, 210, 210),
-                                 QColor(230, 210, 255), QColor(255, 235, 190), QColor(210, 245, 210),
-                                 QColor(200, 240, 240), QColor(255, 220, 240), QColor(240, 240, 200),
-                                 QColor(225, 225, 240)};
-  QPixmap pm(size, size);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QColor tint = tints[family % 10];
-  p.setPen(tint.darker(170));
-  p.setBrush(tint);
-  p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), 3, 3);
-  QFont f = QApplication::font();
-  f.setPixelSize(size * 3 / 4);
-  p.setFont(f);
-  p.setPen(QColor(20, 20, 20));
-  p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text);
-  return pm;
-}
-
 void Warn(Tfrm_main& m, const char* text) {
   m.ShowOwnerMessage(U(text), U("メッセージ"), QStringLiteral("mtWarning"));
 }
@@ -58,7 +35,7 @@ void Warn(Tfrm_main& m, const char* text) {
 QPixmap ToolItemPicture(int16_t code) {
   const ToolCodeInfo* row = FindToolCode(code);
   if (!row) return {};
-  return Glyph(U(row->title).left(1), row->button, 16);
+  return NamedPixmap(row->icon, 16);
 }
 
 void BuildToolControls(Tfrm_main& m) {
@@ -87,7 +64,8 @@ void BuildToolControls(Tfrm_main& m) {
     auto* button = new QToolButton(m.main_barLeft);
     button->setObjectName(QString::fromLatin1(info.button));
     button->setToolTip(U(info.hint));
-    button->setIcon(QIcon(Glyph(U(info.glyph), b, 16)));
+    button->setIcon(NamedIcon(info.icon));
+    button->setIconSize(QSize(16, 16));
     // 28 × 24, squeezed rather than holding the window's height up.
     button->setFixedWidth(28);
     button->setMinimumHeight(1);
@@ -104,7 +82,7 @@ void BuildToolControls(Tfrm_main& m) {
         if (!sub) sub = menu->addMenu(U(row.submenu));
         into = sub;
       }
-      QAction* a = into->addAction(QIcon(ToolItemPicture(row.code)), U(row.item));
+      QAction* a = into->addAction(NamedIcon(row.icon), U(row.item));
       a->setObjectName(QString::fromStdString(ToolItemName(row)));
       const int16_t code = row.code;
       QObject::connect(a, &QAction::triggered, &m, [&m, code] { ChooseTool(m, code); });

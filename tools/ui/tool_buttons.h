@@ -28,7 +28,7 @@ void ChooseTool(Tfrm_main& m, int16_t code);
 // Sets ToolCode with the item's picture and title and rebuilds the option bar, without
 // preparations or the mask check (opening, scanning, pasting and loading a floating piece).
 void SetToolWithTitle(Tfrm_main& m, int16_t code);
-// The 16 × 16 picture of a tool item.
+// The 16 × 16 picture of a tool item (its row's icon), drawn for the application's scale.
 QPixmap ToolItemPicture(int16_t code);
 // The zoom box's text applied to Zoom: a whole number clamped to 1..9999, else 100.
 void cmb_viewZoom_Click(Tfrm_main& m);
