@@ -508,6 +508,13 @@ class ProgramHarness : public ::testing::Test {
     EXPECT_TRUE(ChooseFromMenu([&] { Xdo(open); }, {item})) << "menu " << menu << ", item " << item;
   }
   void FileMenu(const char* item) { Menu("f", item); }
+  // Waits until the program takes input again. While it works (a long operation on its worker
+  // thread: lifting a selection, turning a large picture) it drops the input it gets; the Edit
+  // menu opens once it is done (its key is sent again every 2 s until then) and is closed again.
+  bool WaitIdle() {
+    const std::string open = "windowfocus --sync " + WaitWindow("^Kavrin 3") + " key alt+e";
+    return ChooseFromMenu([&] { Xdo(open); }, {"Escape"}, 2s);
+  }
   // Chooses a menu item that opens a window and returns the window (empty if it never came).
   std::string MenuWindow(const char* menu, const char* item, const std::string& title) {
     Menu(menu, item);

@@ -36,6 +36,7 @@ TEST_F(BrushEndToEnd, DraggedLineSavedThenUndone) {
   if (HasFatalFailure()) return;
   // The paint button's menu; b picks ブラシ.
   ASSERT_TRUE(PickFromButton(main, kToolColumnX, kPaintButtonY, {"b"})) << "the brush was not chosen";
+  ASSERT_TRUE(WaitIdle()) << "the program did not take input again";  // the option bar laid out anew
 
   Xdo(At(main, 20, 50) + " mousedown 1 sleep 0.1 " + At(main, 35, 50) + " sleep 0.05 " + At(main, 50, 50) +
       " sleep 0.05 " + At(main, 65, 50) + " sleep 0.05 " + At(main, 80, 50) + " sleep 0.1 mouseup 1");

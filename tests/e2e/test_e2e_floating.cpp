@@ -45,11 +45,12 @@ class FloatingEndToEnd : public kavrin::e2e::ProgramHarness {
     return main;
   }
 
-  // The choice button's menu, m (移動: the move tool is chosen once the menu has closed), then a
-  // drag from (30, 30) to (70, 30) on the picture: what is selected moves 40 px to the right.
-  // The program takes the pointer's events in order after the menu's.
+  // The choice button's menu, m (移動), then a drag from (30, 30) to (70, 30) on the picture: what
+  // is selected moves 40 px to the right. The drag waits until the program has done all that the
+  // choice brings (the selection lifted, the option bar laid out anew for the tool).
   void MoveRight40(const std::string& main) {
     ASSERT_TRUE(PickFromButton(main, kToolColumnX, kChoiceButtonY, {"m"})) << "the move tool was not chosen";
+    ASSERT_TRUE(WaitIdle()) << "the program did not take input again";
     Xdo(At(main, 30, 30) + " mousedown 1 sleep 0.1 " + At(main, 50, 30) + " sleep 0.1 " + At(main, 70, 30) +
         " sleep 0.1 mouseup 1");
   }
@@ -103,6 +104,7 @@ TEST_F(FloatingEndToEnd, RectangleSelectedWithTheMaskToolMovesByADrag) {
 
   // マスク › 四角形 › フリーハンド, and a rectangle dragged from (20, 20) to (60, 50).
   ASSERT_TRUE(PickFromButton(main, kToolColumnX, kMaskButtonY, {"s", "f"})) << "the mask tool was not chosen";
+  ASSERT_TRUE(WaitIdle()) << "the program did not take input again";  // the option bar laid out anew
   Xdo(At(main, 20, 20) + " mousedown 1 sleep 0.1 " + At(main, 40, 35) + " sleep 0.1 " + At(main, 60, 50) +
       " sleep 0.1 mouseup 1");
 

@@ -38,6 +38,7 @@ TEST_F(GradationEndToEnd, DragAcrossThePictureSavedAsPng) {
   ASSERT_TRUE(WindowGone("新規作成"));
   // The fill button's menu; g picks グラデーション.
   ASSERT_TRUE(PickFromButton(main, kToolColumnX, kFillButtonY, {"g"})) << "the gradation was not chosen";
+  ASSERT_TRUE(WaitIdle()) << "the program did not take input again";  // the option bar laid out anew
 
   Xdo(At(main, 0, 100) + " mousedown 1 sleep 0.1 " + At(main, 100, 100) + " sleep 0.05 " + At(main, 200, 100) +
       " sleep 0.05 " + At(main, 299, 100) + " sleep 0.1 mouseup 1");

@@ -72,6 +72,7 @@ TEST_F(MaskEndToEnd, DraggedRectangleSavedThenBlurred) {
 
   // The mask button's menu: 四角形(&S) › フリーハンド(&F).
   ASSERT_TRUE(PickFromButton(main, kToolColumnX, kMaskButtonY, {"s", "f"})) << "the mask tool was not chosen";
+  ASSERT_TRUE(WaitIdle()) << "the program did not take input again";  // the option bar laid out anew
 
   // Drag from (50, 40) to (150, 120): both corners belong to the selection.
   Xdo(At(main, 50, 40) + " mousedown 1 sleep 0.1 " + At(main, 100, 80) + " sleep 0.1 " + At(main, 150, 120) +

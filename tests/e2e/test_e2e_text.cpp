@@ -33,6 +33,7 @@ TEST_F(TextEndToEnd, ClickStampsTheTextCentredOnThePoint) {
   if (HasFatalFailure()) return;
   // The font button's menu; f picks フォント. The canvas click comes after it in the program's queue.
   ASSERT_TRUE(PickFromButton(main, kToolColumnX, kFontButtonY, {"f"})) << "the text tool was not chosen";
+  ASSERT_TRUE(WaitIdle()) << "the program did not take input again";  // the option bar laid out anew
   Click(main, kCanvasX + 50, kCanvasY + 50);
 
   const kavrin::Bitmap b = SaveAsPngRead("text.png");

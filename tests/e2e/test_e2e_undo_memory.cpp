@@ -39,11 +39,8 @@ int64_t StatusBytes(pid_t pid, const std::string& key) {
 
 class UndoMemoryEndToEnd : public kavrin::e2e::ProgramHarness {
  protected:
-  // While the program works it drops input: a menu opens once it has finished. The opening key
-  // is sent again every 2 s until then (a dropped key did not arrive).
-  bool Idle(const std::string& main) {
-    return ChooseFromMenu([&] { Xdo("windowfocus --sync " + main + " key alt+e"); }, {"Escape"}, 2s);
-  }
+  // While the program turns the picture it drops input: the menu opens once it has finished. The
+  // opening key is sent again every 2 s until then (a dropped key did not arrive).
   bool RotateClockwise(const std::string& main) {
     return ChooseFromMenu([&] { Xdo("windowfocus --sync " + main + " key alt+i"); }, {"r", "c"}, 2s);
   }
@@ -70,12 +67,12 @@ TEST_F(UndoMemoryEndToEnd, FourteenRotationsOfABigPictureStayWithinTheBudget) {
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
   OpenByMenu(main, Pic("big.bmp"));
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(Idle(main));
+  ASSERT_TRUE(WaitIdle());
   const int64_t opened = StatusBytes(program_pid_, "VmRSS");
   ASSERT_GT(opened, kPicture) << "the picture is not in memory";
 
   for (int k = 0; k < 14; ++k) ASSERT_TRUE(RotateClockwise(main)) << "rotation " << k + 1;
-  ASSERT_TRUE(Idle(main));
+  ASSERT_TRUE(WaitIdle());
   const int64_t now = StatusBytes(program_pid_, "VmRSS"), peak = StatusBytes(program_pid_, "VmHWM");
   // The rings hold at most the budget; a rotation needs a turned picture and mask besides.
   EXPECT_LT(now - opened, kBudget + kPicture) << "now " << (now >> 20) << " MiB, opened " << (opened >> 20) << " MiB";
@@ -84,7 +81,7 @@ TEST_F(UndoMemoryEndToEnd, FourteenRotationsOfABigPictureStayWithinTheBudget) {
 
   // The newest steps are there: Undo goes back to the picture before the last rotation.
   Menu("e", "u");
-  ASSERT_TRUE(Idle(main));
+  ASSERT_TRUE(WaitIdle());
   SaveAsPng(Pic("undone.png"));
   if (HasFatalFailure()) return;
   const kavrin::Bitmap undone = kavrin::ReadImageFile(Pic("undone.png")).image;
