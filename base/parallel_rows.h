@@ -14,10 +14,12 @@
 //   threads: a body writes only what belongs to its own y and reads nothing another y writes.
 //   Loops that depend on the previous row stay plain loops; so do loops that draw random numbers.
 //   Per-thread scratch memory comes from ScratchPerThread below.
-// - Progress comes from the calling thread only, in row-count order: after each row it finishes
-//   itself it reports (total, rows finished by all threads − 1) and pumps; the counts never go
-//   down, and a run that ends normally ends with (total, total − 1). Other threads never touch
-//   the sink.
+// - Progress comes from the calling thread only, and every position is reported once, in order,
+//   as in the one-thread loop: after each row it finishes itself it reports the positions not yet
+//   reported up to (rows finished by all threads − 1) and pumps once; before returning it reports
+//   those still missing, so a run that ends normally has reported (total, 0), (total, 1), ...,
+//   (total, total − 1). A cancel seen after a report ends the positions there (then (total,
+//   total), as below). Other threads never touch the sink.
 // - Cancel: every thread tests EffectCancel before each row; the first to see it stops all bands
 //   (through the task-group context), so no thread runs on for more than one row. The call then
 //   reports (total, total), pumps and returns false. Which rows were done by then depends on the
@@ -28,6 +30,9 @@
 //   reports of the run frame's row step, (total, 0), (total, 1), ...; after a cancel seen behind
 //   row k no later row is touched. The cancel tests run that way.
 // - The result never depends on the thread count (the golden table runs at 1 and at 4 threads).
+// - Rows that draw from the shared generator (base/random.h) never call RandomNext() inside a
+//   band: each row draws from its own RowRandom, started where the rows above it leave the
+//   sequence (ParallelRowsDrawing below, or RandomStateAfter by hand).
 //
 // Band timing (the effect previews' whole-picture estimate). The bands of a 180-row preview gain
 // little from more threads (waking them costs as much as the rows), those of a whole photograph
@@ -51,6 +56,8 @@
 #include <cstdint>
 #include <thread>
 
+#include "base/random.h"
+#include "base/thread_marks.h"
 
 namespace kavrin {
 
@@ -139,6 +146,15 @@ bool ParallelSteps(State& st, int32_t count, int32_t total, Pos&& pos, Body&& bo
     if (mode != RowProgress::PumpOnly) st.Sink().ReportProgress(t, c);
     st.Sink().Pump();
   };
+  // The positions after `reported` up to step `last`, in order, then one pump. A cancel seen
+  // after a report ends them there: the run then reports only its end, as the loop does.
+  auto reportUpTo = [&st, mode, total, cancellable, &pos](int32_t& reported, int32_t last) {
+    if (mode != RowProgress::PumpOnly)
+      while (reported < last && !(cancellable && st.Cancelled())) st.Sink().ReportProgress(total, pos(++reported));
+    else
+      reported = last;
+    st.Sink().Pump();
+  };
   if (count <= 0) return !(cancellable && st.Cancelled());
   BandTiming* const timing = BandTiming::ForCall();
   const BandTiming::Call call(timing);
@@ -167,9 +183,11 @@ bool ParallelSteps(State& st, int32_t count, int32_t total, Pos&& pos, Body&& bo
   std::atomic<int32_t> done{0};
   int32_t reported = -1;  // touched by the calling thread only
   tbb::task_group_context context;
+  ForkJoinMarks marks;
   tbb::parallel_for(
       tbb::blocked_range<int32_t>(0, count),
       [&](const tbb::blocked_range<int32_t>& band) {
+        const ForkJoinMarks::Task task(marks);
         const Work work{timing};
         const bool onCaller = std::this_thread::get_id() == caller;
         for (int32_t i = band.begin(); i < band.end(); ++i) {
@@ -179,18 +197,20 @@ bool ParallelSteps(State& st, int32_t count, int32_t total, Pos&& pos, Body&& bo
           }
           body(i);
           const int32_t finished = done.fetch_add(1, std::memory_order_relaxed) + 1;
-          if (onCaller && finished - 1 > reported) {
-            reported = finished - 1;
-            report(total, pos(reported));
-          }
+          if (onCaller && finished - 1 > reported) reportUpTo(reported, finished - 1);
         }
       },
       tbb::auto_partitioner(), context);
+  marks.Joined();
   if (cancellable && st.Cancelled()) {
     report(total, total);
     return false;
   }
-  if (reported != count - 1) report(total, pos(count - 1));
+  if (reported != count - 1) reportUpTo(reported, count - 1);
+  if (reported != count - 1) {  // a cancel seen after one of the last reports
+    report(total, total);
+    return false;
+  }
   return true;
 }
 
@@ -199,35 +219,29 @@ bool ParallelRows(State& st, int32_t total, Body&& body, RowProgress mode = RowP
   return ParallelSteps(st, total, total, [](int32_t i) { return i; }, body, mode);
 }
 
-// The state of the shared generator (base/random.h) after n more draws from state s, in O(log n):
-// the step s -> a × s + 1 composed with itself. A filter whose rows draw a known number of values
-// each starts row y from the state after the draws of the rows above it, and leaves the shared
-// state where the one-thread run leaves it.
-inline uint64_t RandomStateAfter(uint64_t s, uint64_t n) {
-  uint64_t mul = (uint64_t{346} << 32) + 20021u, add = 1;  // one step: s -> mul × s + add
-  uint64_t accMul = 1, accAdd = 0;                          // n steps so far
-  while (n) {
-    if (n & 1) {
-      accMul = accMul * mul;
-      accAdd = accAdd * mul + add;
-    }
-    add = add * mul + add;
-    mul = mul * mul;
-    n >>= 1;
-  }
-  return accMul * s + accAdd;
+// ParallelRows for rows that draw `perRow` values each from the shared generator, in row order in
+// the one-loop form: body(y, rnd) draws from its own RowRandom, started at the state after the
+// draws of the rows above it. Afterwards the shared state is where the one-loop form leaves it
+// (after a cancel: past the draws of the rows that ran), so the picture and the generator never
+// depend on the thread count.
+//
+//   ParallelRowsDrawing(ctl, h, uint64_t(w), [&](int32_t y, RowRandom& rnd) { ... rnd.Next() ... });
+template <class State, class Body>
+bool ParallelRowsDrawing(State& st, int32_t total, uint64_t perRow, Body&& body,
+                         RowProgress mode = RowProgress::Cancellable) {
+  const uint64_t start = RandomGetState();
+  std::atomic<int64_t> rows{0};
+  const bool ran = ParallelRows(
+      st, total,
+      [&](int32_t y) {
+        RowRandom rnd{RandomStateAfter(start, static_cast<uint64_t>(y) * perRow)};
+        body(y, rnd);
+        rows.fetch_add(1, std::memory_order_relaxed);
+      },
+      mode);
+  RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(rows.load()) * perRow));
+  return ran;
 }
-
-// The shared generator's draws within one row of a parallel run, from the state the row starts at
-// (RandomStateAfter): Next and Below draw as RandomNext and RandomBelow do.
-struct RowRandom {
-  uint64_t s;
-  int32_t Next() {
-    s = s * ((uint64_t{346} << 32) + 20021u) + 1u;
-    return static_cast<int32_t>((s >> 32) & 0x7fffffffu);
-  }
-  int32_t Below(int32_t n) { return n <= 0 ? 0 : Next() % n; }
-};
 
 // Scratch memory of one kind per thread of a ParallelRows call: Local() hands each thread its own
 // T, made by `make` on first use and kept for that thread's later rows.

@@ -172,10 +172,11 @@ inline int32_t Alias2(int32_t o) {
   return static_cast<int32_t>((std::sin(((x - 1.0L) * 2.0L + 0.5L) * kPi) + 1.0L) * 127.5L + 0.5L);
 }
 
-}  // namespace
-
-void BlendPixel(int32_t mode, int32_t T, int32_t nr, int32_t ng, int32_t nb, int32_t& orr, int32_t& og,
-                int32_t& ob) {
+// The blend of every mode; `draw()` gives the one draw of bmDotNoise. Both entries below inline it,
+// so the shared generator's entry keeps its speed.
+template <class Draw>
+inline void BlendModes(int32_t mode, int32_t T, const Draw& draw, int32_t nr, int32_t ng, int32_t nb, int32_t& orr,
+                       int32_t& og, int32_t& ob) {
   if (mode < 0 || mode >= BlendModeCount) return;
   const int32_t U = 100 - T;
   auto K = [U](int32_t x) { return (x * U) / 100; };
@@ -411,7 +412,7 @@ void BlendPixel(int32_t mode, int32_t T, int32_t nr, int32_t ng, int32_t nb, int
       break;
     }
     case bmDotNoise: {
-      const int32_t rnd = RandomNext() % 100;
+      const int32_t rnd = draw() % 100;
       if (!(T > rnd)) {
         r = nr;
         g = ng;
@@ -444,6 +445,18 @@ void BlendPixel(int32_t mode, int32_t T, int32_t nr, int32_t ng, int32_t nb, int
   orr = r;
   og = g;
   ob = b;
+}
+
+}  // namespace
+
+void BlendPixel(int32_t mode, int32_t T, int32_t nr, int32_t ng, int32_t nb, int32_t& orr, int32_t& og,
+                int32_t& ob) {
+  BlendModes(mode, T, [] { return RandomNext(); }, nr, ng, nb, orr, og, ob);
+}
+
+void BlendPixelWithDraw(int32_t mode, int32_t T, int32_t draw, int32_t nr, int32_t ng, int32_t nb, int32_t& orr,
+                        int32_t& og, int32_t& ob) {
+  BlendModes(mode, T, [draw] { return draw; }, nr, ng, nb, orr, og, ob);
 }
 
 }  // namespace kavrin

@@ -63,8 +63,19 @@ extern const std::string_view BlendModeCommaText;
 // Mixes the processed colour (r, g, b) into the unprocessed colour (or, og, ob) by `mode` with
 // `transparency` 0..100 (the share of the unprocessed colour that survives in most modes) and
 // writes the result over (or, og, ob). A mode outside 0..36 leaves the colour unchanged.
+// Mode bmDotNoise ("点ノイズ") takes one draw of the shared generator per call: the pixel keeps
+// its unprocessed colour when transparency > draw % 100. No other mode draws.
 void BlendPixel(int32_t mode, int32_t transparency, int32_t r, int32_t g, int32_t b, int32_t& orr,
                 int32_t& og, int32_t& ob);
+
+// Whether BlendPixel draws from the shared generator in `mode` (one draw per call).
+inline bool BlendModeDraws(int32_t mode) { return mode == bmDotNoise; }
+
+// BlendPixel with the draw given: `draw` (0 .. 2147483647) stands for the value BlendPixel would
+// take from the shared generator; modes that do not draw ignore it. Engines whose rows blend in
+// parallel bands draw each row's values from that row's own generator state (base/parallel_rows.h).
+void BlendPixelWithDraw(int32_t mode, int32_t transparency, int32_t draw, int32_t r, int32_t g, int32_t b,
+                        int32_t& orr, int32_t& og, int32_t& ob);
 
 // Blends a processed B,G,R pixel over an unprocessed B,G,R pixel in place (convenience for rows).
 inline void BlendPixelBgr(int32_t mode, int32_t transparency, const uint8_t* processed, uint8_t* dst) {

@@ -31,4 +31,35 @@ void RandomSetState(uint64_t s);
 // passing an empty function restores the system clock.
 void SetRandomClock(std::function<int64_t()> clock);
 
+// The state of the shared generator after n more draws from state s, in O(log n):
+// the step s -> a × s + 1 composed with itself. A filter whose rows draw a known number of values
+// each starts row y from the state after the draws of the rows above it, and leaves the shared
+// state where the one-thread run leaves it.
+inline uint64_t RandomStateAfter(uint64_t s, uint64_t n) {
+  uint64_t mul = (uint64_t{346} << 32) + 20021u, add = 1;  // one step: s -> mul × s + add
+  uint64_t accMul = 1, accAdd = 0;                          // n steps so far
+  while (n) {
+    if (n & 1) {
+      accMul = accMul * mul;
+      accAdd = accAdd * mul + add;
+    }
+    add = add * mul + add;
+    mul = mul * mul;
+    n >>= 1;
+  }
+  return accMul * s + accAdd;
+}
+
+// The shared generator's draws within one row of a parallel run, from the state the row starts at
+// (RandomStateAfter): Next and Below draw as RandomNext and RandomBelow do. Rows in parallel
+// bands draw through one of these each (base/parallel_rows.h), never through RandomNext.
+struct RowRandom {
+  uint64_t s;
+  int32_t Next() {
+    s = s * ((uint64_t{346} << 32) + 20021u) + 1u;
+    return static_cast<int32_t>((s >> 32) & 0x7fffffffu);
+  }
+  int32_t Below(int32_t n) { return n <= 0 ? 0 : Next() % n; }
+};
+
 }  // namespace kavrin

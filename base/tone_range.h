@@ -40,5 +40,12 @@ inline int32_t ApplyToneRange(const ToneRangeWeights& w, int32_t k, int32_t o, i
   const int32_t idx = o < 0 ? 0 : (o > 255 ? 255 : o);
   return static_cast<int32_t>(o + (p - o) * w[static_cast<size_t>(k - 1)][static_cast<size_t>(idx)] * 0.01);
 }
+// The same with the weighted sum in extended precision (long double, 0.01 as a long double).
+inline int32_t ApplyToneRangeExt(const ToneRangeWeights& w, int32_t k, int32_t o, int32_t p) {
+  if (k < 1 || k > 3) return p;
+  const int32_t idx = o < 0 ? 0 : (o > 255 ? 255 : o);
+  const long double weight = w[static_cast<size_t>(k - 1)][static_cast<size_t>(idx)];
+  return static_cast<int32_t>(o + (p - o) * weight * 0.01L);
+}
 
 }  // namespace kavrin

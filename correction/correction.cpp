@@ -12,34 +12,46 @@
 namespace kavrin {
 namespace {
 
-// ClampChannels, ApplyToneRange against (r0, g0, b0), ClampChannels: the end of every step
-// that weights against the unprocessed channels.
+// ApplyToneRange on the three channels against (r0, g0, b0); the dialogs with HLS steps form the
+// weighted sums in extended precision (ApplyToneRangeExt), the others in double.
+template <bool Extended>
+inline void Weigh(const ToneRangeWeights& w, int32_t k, int32_t r0, int32_t g0, int32_t b0, int32_t& r, int32_t& g,
+                  int32_t& b) {
+  constexpr auto apply = Extended ? ApplyToneRangeExt : ApplyToneRange;
+  r = apply(w, k, r0, r);
+  g = apply(w, k, g0, g);
+  b = apply(w, k, b0, b);
+}
+
+// ClampChannels, the weighting against (r0, g0, b0), ClampChannels: the end of every step that
+// weights against the unprocessed channels.
+template <bool Extended = false>
 inline void EndStep(const ToneRangeWeights& w, int32_t k, int32_t r0, int32_t g0, int32_t b0, int32_t& r,
                     int32_t& g, int32_t& b) {
   ClampChannels(r, g, b);
-  r = ApplyToneRange(w, k, r0, r);
-  g = ApplyToneRange(w, k, g0, g);
-  b = ApplyToneRange(w, k, b0, b);
+  Weigh<Extended>(w, k, r0, g0, b0, r, g, b);
   ClampChannels(r, g, b);
 }
 
 // One HLS step of the colour balance: convert, change, convert back, clamp, weight against the
-// channels the step began with.
+// channels the step began with. The shared conversions give and take doubles; between them hue,
+// lightness and saturation are held and changed in extended precision, so that the change is
+// rounded once, where HlsToRgb takes it (lightness 100 is then exactly white, saturation 0
+// exactly grey, and a hue turned by a whole circle is the hue it was).
 template <typename Change>
 void HlsStep(const ToneRangeWeights& w, int32_t k, int32_t& r, int32_t& g, int32_t& b, Change change) {
   const int32_t r1 = r, g1 = g, b1 = b;
-  double h = 0, l = 0, s = 0;
-  RgbToHls(r1, g1, b1, h, l, s);
+  double hd = 0, ld = 0, sd = 0;
+  RgbToHls(r1, g1, b1, hd, ld, sd);
+  long double h = hd, l = ld, s = sd;
   change(h, l, s);
-  HlsToRgb(h, l, s, r, g, b);
+  HlsToRgb(static_cast<double>(h), static_cast<double>(l), static_cast<double>(s), r, g, b);
   ClampChannels(r, g, b);
-  r = ApplyToneRange(w, k, r1, r);
-  g = ApplyToneRange(w, k, g1, g);
-  b = ApplyToneRange(w, k, b1, b);
+  Weigh<true>(w, k, r1, g1, b1, r, g, b);
 }
 
-inline double RaiseOrLower(double x, int32_t p) {
-  return p > 0 ? x + (100.0 - x) * p * 0.01 : x + p * x * 0.01;
+inline long double RaiseOrLower(long double x, int32_t p) {
+  return p > 0 ? x + (100 - x) * p * 0.01L : x + p * x * 0.01L;
 }
 
 bool HasHlsSteps(const CorrectionValues& v) { return v.set[3] != 0 || v.set[4] != 0 || v.set[5] != 0; }
@@ -136,22 +148,24 @@ void ColorBalanceSteps(const CorrectionValues& v, const ToneRangeWeights& w, int
   const int32_t k = v.tone_range;
   const int32_t r0 = r, g0 = g, b0 = b;
   // 1. Channel shifts, weighted against the unprocessed channel.
-  if (v.set[0] != 0) r = ApplyToneRange(w, k, r0, r0 + v.set[0]);
-  if (v.set[1] != 0) g = ApplyToneRange(w, k, g0, g0 + v.set[1]);
-  if (v.set[2] != 0) b = ApplyToneRange(w, k, b0, b0 + v.set[2]);
+  if (v.set[0] != 0) r = ApplyToneRangeExt(w, k, r0, r0 + v.set[0]);
+  if (v.set[1] != 0) g = ApplyToneRangeExt(w, k, g0, g0 + v.set[1]);
+  if (v.set[2] != 0) b = ApplyToneRangeExt(w, k, b0, b0 + v.set[2]);
   ClampChannels(r, g, b);
   // 2. Hue.
   if (v.set[3] != 0)
-    HlsStep(w, k, r, g, b, [&](double& hh, double&, double&) {
+    HlsStep(w, k, r, g, b, [&](long double& hh, long double&, long double&) {
       hh += v.set[3];
-      if (hh >= 360.0)
-        hh -= 360.0;
-      else if (hh < 0.0)
-        hh += 360.0;
+      if (hh >= 360)
+        hh -= 360;
+      else if (hh < 0)
+        hh += 360;
     });
   // 3. Lightness, 4. saturation.
-  if (v.set[4] != 0) HlsStep(w, k, r, g, b, [&](double&, double& l, double&) { l = RaiseOrLower(l, v.set[4]); });
-  if (v.set[5] != 0) HlsStep(w, k, r, g, b, [&](double&, double&, double& s) { s = RaiseOrLower(s, v.set[5]); });
+  if (v.set[4] != 0)
+    HlsStep(w, k, r, g, b, [&](long double&, long double& l, long double&) { l = RaiseOrLower(l, v.set[4]); });
+  if (v.set[5] != 0)
+    HlsStep(w, k, r, g, b, [&](long double&, long double&, long double& s) { s = RaiseOrLower(s, v.set[5]); });
 }
 
 std::array<int32_t, 256> GammaTable(int32_t gamma_hundredths) {
@@ -196,20 +210,21 @@ void ChannelMixSteps(const CorrectionValues& v, const ToneRangeWeights& w, int32
 
 HueMapTable BuildHueMap(const std::array<int32_t, 6>& anchors) {
   HueMapTable map(36001);
-  std::array<double, 6> a{};
-  for (size_t j = 0; j < 6; ++j) a[j] = anchors[j] * 100.0;
-  const double sixth = 1.0 / 6000.0;
+  std::array<long double, 6> a{};
+  for (size_t j = 0; j < 6; ++j) a[j] = anchors[j] * 100.0L;
+  const long double sixth = 1.0L / 6000;
   for (size_t j = 0; j < 5; ++j) {
-    const double d = a[j + 1] - a[j];
-    for (int32_t i = 0; i < 6000; ++i) map[6000 * j + static_cast<size_t>(i)] = d * i * sixth + a[j];
+    const long double d = a[j + 1] - a[j];
+    for (int32_t i = 0; i < 6000; ++i)
+      map[6000 * j + static_cast<size_t>(i)] = static_cast<double>(d * i * sixth + a[j]);
   }
-  const double d = a[0] + 36000.0 - a[5];
+  const long double d = a[0] + 36000 - a[5];
   for (int32_t i = 0; i < 6000; ++i) {
-    double v = d * i * sixth + a[5];
-    if (v >= 36000.0) v -= 36000.0;
-    map[30000 + static_cast<size_t>(i)] = v;
+    long double v = d * i * sixth + a[5];
+    if (v >= 36000) v -= 36000;
+    map[30000 + static_cast<size_t>(i)] = static_cast<double>(v);
   }
-  map[36000] = a[0];
+  map[36000] = static_cast<double>(a[0]);
   return map;
 }
 
@@ -223,7 +238,7 @@ void HueSteps(const HueMapTable& map, const CorrectionValues& v, const ToneRange
   r /= 256;
   g /= 256;
   b /= 256;
-  EndStep(w, v.tone_range, r0, g0, b0, r, g, b);
+  EndStep<true>(w, v.tone_range, r0, g0, b0, r, g, b);
 }
 
 void PosterizeSteps(const CorrectionValues& v, const ToneRangeWeights& w, int32_t& r, int32_t& g, int32_t& b) {

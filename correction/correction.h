@@ -53,7 +53,11 @@ struct CorrectionRun {
 // the tone range is v.tone_range.
 
 // Colour balance: values RedShift, GreenShift, BlueShift, HueShift, LightnessShift,
-// SaturationShift (set1..set6).
+// SaturationShift (set1..set6). RgbToHls and HlsToRgb are the shared double conversions; hue,
+// lightness and saturation between them, their changes (L + (100 − L) × p × 0.01 and
+// L + p × L × 0.01, 0.01 as a long double) and the tone-range weighted sums are extended
+// precision. So lightness 100 gives white and −100 black, saturation −100 grey, and a hue shift
+// of ±360 the same colour as the unchanged hue's round trip, for every colour.
 void ColorBalanceSteps(const CorrectionValues& v, const ToneRangeWeights& w, int32_t& r, int32_t& g,
                        int32_t& b);
 
@@ -65,7 +69,9 @@ void ImageBalanceSteps(const CorrectionValues& v, const std::array<int32_t, 256>
 // Channel mix: RedRate, GreenRate, BlueRate, TotalRate in percent.
 void ChannelMixSteps(const CorrectionValues& v, const ToneRangeWeights& w, int32_t& r, int32_t& g, int32_t& b);
 
-// Hue: HueMap (36001 doubles, hundredths of a degree) from the six anchors in degrees.
+// Hue: HueMap (36001 doubles, hundredths of a degree) from the six anchors in degrees, each
+// value formed in extended precision and stored as a double; the pixel goes through the shared
+// 16-bit conversions, and the tone-range weighted sums are extended as in the colour balance.
 using HueMapTable = std::vector<double>;
 HueMapTable BuildHueMap(const std::array<int32_t, 6>& anchors);
 void HueSteps(const HueMapTable& map, const CorrectionValues& v, const ToneRangeWeights& w, int32_t& r,

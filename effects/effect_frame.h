@@ -19,7 +19,13 @@
 //                                v in 0..100: 100 keeps the blend, 0 restores the unprocessed value.
 //   FinishPixel(...)             the tail of a dialog's pixel: BlendPixel with the mask's
 //                                transparency, ChannelTransparency per channel, ApplyToneRange,
-//                                ClampChannels; writes B, G, R.
+//                                ClampChannels; writes B, G, R. The blend's draw (mode "点ノイズ",
+//                                one per pixel) comes from the row's own generator state.
+//   PixelFinish::DrawsPerRow(w)  what a row of w pixels draws in FinishPixel: the engines run
+//                                their rows through ParallelRowsDrawing (base/parallel_rows.h)
+//                                with it, so that the picture and the generator state after the
+//                                run are those of the one-thread scan, pixel by pixel, at any
+//                                thread count.
 //   RowControl::EndRow(y, h)     the row loop's end of row: cancel test, progress, pump.
 //   MaskUsable(mask, src, f)     whether a run reads the mask (f.use_mask and the same size).
 //   InvertLine(pic, x0, y0, x1, y1)   a line drawn with an inverting pen (Bresenham), the end
@@ -43,6 +49,7 @@
 
 #include "base/bitmap.h"
 #include "base/effect_state.h"
+#include "base/random.h"
 #include "base/progress.h"
 #include "base/numeric.h"
 #include "base/pixel.h"
@@ -82,6 +89,9 @@ struct PixelFinish {
   // The dialog's live tone-range choice: when set, it is read for every pixel (instead of
   // tone_range), so a change during a run acts from the next pixel on.
   const std::atomic<int32_t>* live_tone_range = nullptr;
+
+  // Every pixel of a row passes FinishPixel once: w draws per row in a mode that draws, else none.
+  uint64_t DrawsPerRow(int32_t w) const { return BlendModeDraws(mode) && w > 0 ? static_cast<uint64_t>(w) : 0; }
 };
 
 // The row loop of the engines: after row y of h rows, a cancel ends the loop (the counter jumps
@@ -104,12 +114,14 @@ struct RowControl {
 inline RowControl ControlOf(EffectState& st) { return {st.EffectCancel, st.Sink()}; }
 
 // processed: the effect's colour; unprocessed: the picture's own; mask_level: the mask's blue
-// byte, or -1 when the mask is not honoured. Writes B, G, R into out.
+// byte, or -1 when the mask is not honoured; rnd: the generator state of the pixel's row
+// (ParallelRowsDrawing). Writes B, G, R into out.
 inline void FinishPixel(const PixelFinish& f, const uint8_t* processed, const uint8_t* unprocessed,
-                        int32_t mask_level, uint8_t* out) {
+                        int32_t mask_level, uint8_t* out, RowRandom& rnd) {
   const int32_t t = mask_level < 0 ? 0 : MaskTransparency(mask_level);
   int32_t r = unprocessed[2], g = unprocessed[1], b = unprocessed[0];
-  BlendPixel(f.mode, t, processed[2], processed[1], processed[0], r, g, b);
+  const int32_t draw = BlendModeDraws(f.mode) ? rnd.Next() : 0;
+  BlendPixelWithDraw(f.mode, t, draw, processed[2], processed[1], processed[0], r, g, b);
   if (f.channel_alpha) {
     r = ChannelTransparency(r, unprocessed[2], f.channel_alpha[0]);
     g = ChannelTransparency(g, unprocessed[1], f.channel_alpha[1]);

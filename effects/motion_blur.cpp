@@ -58,8 +58,9 @@ Bitmap MotionBlur(const Bitmap& src, const Bitmap& mask, const MotionParams& p, 
   const int64_t maxDy = span(std::llabs(int64_t{p.y1}), std::llabs(int64_t{h} - 1 - p.y1));
   const bool direct = maxDx + maxDy < (int64_t{1} << 30);
 
-  // Rows are independent: each writes its own row of `out` from the unchanged source.
-  ParallelRows(ctl, h, [&](int32_t y) {
+  // Rows are independent: each writes its own row of `out` from the unchanged source and draws
+  // the blend's values from its own generator state.
+  ParallelRowsDrawing(ctl, h, finish.DrawsPerRow(w), [&](int32_t y, RowRandom& rnd) {
     const double dy = static_cast<double>(y) - p.y1;
     const uint8_t* own = rows[static_cast<size_t>(y)];
     const uint8_t* mrow = useMask ? mask.ScanLine(y) : nullptr;
@@ -87,7 +88,7 @@ Bitmap MotionBlur(const Bitmap& src, const Bitmap& mask, const MotionParams& p, 
       const uint8_t blurred[3] = {static_cast<uint8_t>(sb / divisor), static_cast<uint8_t>(sg / divisor),
                                   static_cast<uint8_t>(sr / divisor)};
       const size_t k = static_cast<size_t>(x) * 3;
-      FinishPixel(finish, blurred, own + k, mrow ? mrow[k] : -1, o + k);
+      FinishPixel(finish, blurred, own + k, mrow ? mrow[k] : -1, o + k, rnd);
     }
   });
   return out;

@@ -1,5 +1,7 @@
 #include "effects/radial_blur.h"
 
+#include <algorithm>
+
 #include "base/numeric.h"
 #include "base/parallel_rows.h"
 
@@ -28,8 +30,11 @@ void RadialOffsets(int32_t v, int32_t centre, int32_t size, const RadialParams& 
   }
 }
 
-Bitmap RadialBlur(const Bitmap& src, const Bitmap& mask, const RadialParams& p, const PixelFinish& finish,
+Bitmap RadialBlur(const Bitmap& src, const Bitmap& mask, const RadialParams& params, const PixelFinish& finish,
                   const RowControl& ctl) {
+  // P is held to the slider's 1 .. 500: the column table below has W × (P + 1) entries.
+  RadialParams p = params;
+  p.precision = std::clamp(params.precision, 1, 500);
   Bitmap out = src;
   const int32_t w = src.Width(), h = src.Height();
   if (w <= 0 || h <= 0) return out;
@@ -48,8 +53,9 @@ Bitmap RadialBlur(const Bitmap& src, const Bitmap& mask, const RadialParams& p, 
   const std::vector<const uint8_t*> srcRows = RowTable(src);
   const bool useMask = MaskUsable(mask, src, finish);
 
-  // Rows are independent: each writes its own row of `out` from the unchanged source.
-  ParallelRows(ctl, h, [&](int32_t y) {
+  // Rows are independent: each writes its own row of `out` from the unchanged source and draws
+  // the blend's values from its own generator state.
+  ParallelRowsDrawing(ctl, h, finish.DrawsPerRow(w), [&](int32_t y, RowRandom& rnd) {
     std::vector<int32_t> rowsOf(static_cast<size_t>(n));
     std::vector<const uint8_t*> rowPtr(static_cast<size_t>(n));
     RadialOffsets(y, p.cy, h, p, rowsOf.data());
@@ -72,7 +78,7 @@ Bitmap RadialBlur(const Bitmap& src, const Bitmap& mask, const RadialParams& p, 
       const uint8_t blurred[3] = {static_cast<uint8_t>(sb / divisor), static_cast<uint8_t>(sg / divisor),
                                   static_cast<uint8_t>(sr / divisor)};
       const size_t k = static_cast<size_t>(x) * 3;
-      FinishPixel(finish, blurred, own + k, mrow ? mrow[k] : -1, o + k);
+      FinishPixel(finish, blurred, own + k, mrow ? mrow[k] : -1, o + k, rnd);
     }
   });
   return out;

@@ -92,8 +92,9 @@ Bitmap Ripple(const Bitmap& src, const Bitmap& mask, const RippleParams& p, cons
   if (w <= 0 || h <= 0) return out;
   const std::vector<const uint8_t*> rows = RowTable(src);
   const bool useMask = MaskUsable(mask, src, finish);
-  // Rows are independent: each writes its own row of `out` from the unchanged source.
-  ParallelRows(ctl, h, [&](int32_t y) {
+  // Rows are independent: each writes its own row of `out` from the unchanged source and draws
+  // the blend's values from its own generator state.
+  ParallelRowsDrawing(ctl, h, finish.DrawsPerRow(w), [&](int32_t y, RowRandom& rnd) {
     const uint8_t* own = rows[static_cast<size_t>(y)];
     const uint8_t* mrow = useMask ? mask.ScanLine(y) : nullptr;
     uint8_t* o = out.ScanLine(y);
@@ -125,7 +126,7 @@ Bitmap Ripple(const Bitmap& src, const Bitmap& mask, const RippleParams& p, cons
         processed[c] = static_cast<uint8_t>(ToInt(v + 0.5));
       }
       const size_t k = static_cast<size_t>(x) * 3;
-      FinishPixel(finish, processed, own + k, mrow ? mrow[k] : -1, o + k);
+      FinishPixel(finish, processed, own + k, mrow ? mrow[k] : -1, o + k, rnd);
     }
   });
   return out;

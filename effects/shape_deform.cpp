@@ -287,18 +287,19 @@ Bitmap ShapeDeform(const Bitmap& image, const Bitmap& mask, const Bitmap& shape,
     }
     return out;
   }
-  // Columns, in strips: the dark flags and the composition of a strip of columns, then its blend.
+  // Columns, in strips: the dark flags of a strip of columns, then its background and
+  // deformation straight into `out`, which holds the composition until every strip is done. The
+  // blend follows in scan order over the whole picture, as in the four steps: a blend mode that
+  // draws from the shared generator ("点ノイズ") takes its draws pixel by pixel along the rows.
   constexpr int32_t kStrip = 64;
   std::vector<uint8_t> flags(static_cast<size_t>(H) * kStrip);
-  std::vector<uint8_t> comp(static_cast<size_t>(H) * kStrip * 3);
   std::vector<int32_t> dark(static_cast<size_t>(H));
   for (int32_t x0 = 0; x0 < W; x0 += kStrip) {
     const int32_t sw = W - x0 < kStrip ? W - x0 : kStrip;
-    const size_t stride = static_cast<size_t>(sw) * 3;
     for (int32_t y = 0; y < H; ++y) {
       const double fy0 = sampler.Empty() ? 0.0 : sampler.RowPosition(y);
       uint8_t* f = flags.data() + static_cast<size_t>(y) * static_cast<size_t>(sw);
-      uint8_t* c = comp.data() + static_cast<size_t>(y) * stride;
+      uint8_t* c = out.ScanLine(y) + static_cast<size_t>(x0) * 3;
       for (int32_t dx = 0; dx < sw; ++dx) {
         f[dx] = !sampler.Empty() && sampler.Dark(x0 + dx, fy0);
         BackgroundPixel(s.fill, pattern, x0 + dx, y, c + static_cast<size_t>(dx) * 3);
@@ -309,22 +310,20 @@ Bitmap ShapeDeform(const Bitmap& image, const Bitmap& mask, const Bitmap& shape,
       for (int32_t y = 0; y < H; ++y)
         if (flags[static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(dx)]) dark[static_cast<size_t>(n++)] = y;
       const size_t cx = static_cast<size_t>(x0 + dx) * 3;
-      const size_t ccx = static_cast<size_t>(dx) * 3;
       DeformLine(
           H, dark.data(), n, [&image, cx](int32_t i) { return image.ScanLine(i) + cx; },
-          [&comp, &put, stride, ccx](int32_t j, const uint8_t* a) { put(comp.data() + static_cast<size_t>(j) * stride + ccx, a); });
+          [&out, &put, cx](int32_t j, const uint8_t* a) { put(out.ScanLine(j) + cx, a); });
       sink.ReportProgress(W, x0 + dx);
       sink.Pump();
     }
-    for (int32_t y = 0; y < H; ++y) {
-      const uint8_t* c = comp.data() + static_cast<size_t>(y) * stride;
-      const uint8_t* mrow = use_mask ? mask.ScanLine(y) + static_cast<size_t>(x0) * 3 : nullptr;
-      const uint8_t* irow = image.ScanLine(y) + static_cast<size_t>(x0) * 3;
-      uint8_t* orow = out.ScanLine(y) + static_cast<size_t>(x0) * 3;
-      for (int32_t dx = 0; dx < sw; ++dx) {
-        const size_t i = static_cast<size_t>(dx) * 3;
-        BlendOver(s.fill, c + i, irow + i, mrow ? mrow[i] : -1, orow + i);
-      }
+  }
+  for (int32_t y = 0; y < H; ++y) {
+    const uint8_t* mrow = use_mask ? mask.ScanLine(y) : nullptr;
+    const uint8_t* irow = image.ScanLine(y);
+    uint8_t* orow = out.ScanLine(y);
+    for (int32_t x = 0; x < W; ++x) {
+      const size_t i = static_cast<size_t>(x) * 3;
+      BlendOver(s.fill, orow + i, irow + i, mrow ? mrow[i] : -1, orow + i);
     }
   }
   return out;

@@ -27,9 +27,11 @@
 //   4. Blend: BlendPixel(mode, T = m × 100 / 255 with use_mask, else 0), the composition as the
 //      processed and the image as the unprocessed colour; then v -> (I × t + (100 − t) × v) / 100.
 // ShapeDeformSteps runs the four steps as written, on whole pictures (ReportProgress per row or
-// column of each step). ShapeDeform gives the same result without the W × H background, map and
-// composition: rows one at a time (ReportProgress(H, y)), columns in strips of 64 whose dark flags,
-// composition and blend are made together (ReportProgress(W, x)).
+// column of each step). ShapeDeform gives the same result, generator state included, without the
+// W × H background, map and composition pictures: rows one at a time (ReportProgress(H, y));
+// columns in strips of 64 whose dark flags and composition are made together into the result
+// (ReportProgress(W, x)), then the blend over the whole result in scan order, so that "点ノイズ"
+// draws pixel by pixel along the rows as the four steps do.
 // An empty image gives an empty result; an empty shape is the caller's to refuse (its map would
 // have no dark pixel, so the result would be the background alone).
 #pragma once

@@ -12,27 +12,28 @@ namespace kavrin {
 
 namespace {
 
-// Bilinear with extrapolation for a fraction in (−1, 0) and clamping of the value, in double like
-// the shared bilinear rule (geometry/bilinear.h).
+// Bilinear with extrapolation for a fraction in (−1, 0) and clamping of the value, in extended
+// precision.
 inline void SampleClamped(const uint8_t* p00, const uint8_t* p10, const uint8_t* p01, const uint8_t* p11,
-                          double fx, double fy, uint8_t* out) {
+                          long double fx, long double fy, uint8_t* out) {
+  const long double gx = 1 - fx, gy = 1 - fy;
   for (int c = 0; c < 3; ++c) {
-    const double top = p00[c] * (1 - fx) + p10[c] * fx;
-    const double bottom = p01[c] * (1 - fx) + p11[c] * fx;
-    double v = (1 - fy) * top + fy * bottom;
+    const long double top = p00[c] * gx + p10[c] * fx;
+    const long double bottom = p01[c] * gx + p11[c] * fx;
+    long double v = gy * top + fy * bottom;
     if (v < 0) v = 0;
     if (v > 255) v = 255;
-    out[c] = static_cast<uint8_t>(ToInt(v + 0.5));
+    out[c] = static_cast<uint8_t>(ToInt(v + 0.5L));
   }
 }
 
 }  // namespace
 
-RotateGeometry RotateGeometryFor(int32_t w2, int32_t h2, double q) {
+RotateGeometry RotateGeometryFor(int32_t w2, int32_t h2, long double q) {
   RotateGeometry g;
-  const double r = static_cast<double>(std::numbers::pi_v<long double> * q * (1.0L / 180));
-  g.cosr = std::cos(static_cast<long double>(r));
-  g.sinr = std::sin(static_cast<long double>(r));
+  const long double r = std::numbers::pi_v<long double> * q * (1.0L / 180);
+  g.cosr = std::cos(r);
+  g.sinr = std::sin(r);
   g.width = AtLeast1(ToInt(g.cosr * w2 + g.sinr * h2));
   g.height = AtLeast1(ToInt(g.sinr * w2 + g.cosr * h2));
   g.shift = ToInt(g.sinr * h2);
@@ -43,9 +44,9 @@ PicturePair RotateDocument(const Bitmap& image, const Bitmap* mask, const Rotate
   if (image.Empty()) return {};
   mask = MaskOf(image, mask);
   const int32_t degrees = ClampInt(o.degrees, 0, 359), hundredths = ClampInt(o.hundredths, 0, 99);
-  const double a = degrees + hundredths * 0.01;
+  const long double a = degrees + hundredths * 0.01L;
   const int32_t whole = ToInt(a);
-  double q = a;
+  long double q = a;
   bool turn = true;
   TurnKind kind = TurnKind::Rotate180;
   if (whole >= 270) {
@@ -106,8 +107,8 @@ PicturePair RotateDocument(const Bitmap& image, const Bitmap* mask, const Rotate
     uint8_t* dst = out.image.ScanLine(i);
     uint8_t* mdst = out.mask.ScanLine(i);
     for (int32_t j = 0; j < g.width; ++j) {
-      const double sx = static_cast<double>(colX[static_cast<size_t>(j)] + rowX);  // stored as a real
-      const double sy = static_cast<double>(colY[static_cast<size_t>(j)] + rowY);
+      const long double sx = colX[static_cast<size_t>(j)] + rowX;
+      const long double sy = colY[static_cast<size_t>(j)] + rowY;
       int32_t ix = ToInt(sx), iy = ToInt(sy);
       uint8_t* o3 = dst + static_cast<size_t>(j) * 3;
       if (ix < 0 || ix > w2 - 1 || iy < 0 || iy > h2 - 1) {
@@ -131,7 +132,7 @@ PicturePair RotateDocument(const Bitmap& image, const Bitmap* mask, const Rotate
         }
         continue;
       }
-      const double fx = sx - ix, fy = sy - iy;
+      const long double fx = sx - ix, fy = sy - iy;
       const bool right = ix < w2 - 1, below = iy < h2 - 1;
       {
         const uint8_t* p00 = rows[static_cast<size_t>(iy)] + off;

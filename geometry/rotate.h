@@ -9,18 +9,20 @@
 //    source row of the turn. W2 × H2 is the turned size.
 // 2. r = π × q × (1/180); new size trunc(cos r W2 + sin r H2) × trunc(sin r W2 + cos r H2);
 //    shift s = trunc(sin r H2) (RotateGeometryFor).
-// 3. New pixel (j, i) reads sx = cos r (j − s) + sin r i, sy = −sin r (j − s) + cos r i (double);
+// 3. New pixel (j, i) reads sx = cos r (j − s) + sin r i, sy = −sin r (j − s) + cos r i;
 //    ix = trunc(sx), iy = trunc(sy), fx = sx − ix, fy = sy − iy. Outside when ix < 0, ix > W2 − 1,
 //    iy < 0 or iy > H2 − 1 (so a position in (−1, 0) is inside, at index 0 with a negative
 //    fraction, and extrapolates); the indices are then clamped.
-// 4. Image: outside, the colour (B, G, R from the low bytes); inside with quality, the bilinear
-//    rule of geometry/bilinear.h (p10, p01, p11 fall back to p00) with the value clamped to
-//    0..255 before trunc(v + 0.5) (a negative fraction extrapolates); without quality, p00.
+// 4. Image: outside, the colour (B, G, R from the low bytes); inside with quality, bilinear from
+//    p00 = (ix, iy) and p10, p01, p11 to its right and below (each falling back to p00 past the
+//    last column or row): top = p00 (1 − fx) + p10 fx, bottom = p01 (1 − fx) + p11 fx,
+//    v = (1 − fy) top + fy bottom, clamped to 0..255 before trunc(v + 0.5) (a negative fraction
+//    extrapolates); without quality, p00.
 //    Mask: without a mask 255 everywhere; else outside 255, inside sampled like the image.
 //    ReportProgress(new height, i) per new row.
-// Positions: r, sx and sy are stored as doubles, their intermediates (cos r, sin r, the products
-// and sums, the sizes) are extended precision (long double). The blend is double, as in the shared
-// bilinear rule.
+// Every real here (A, q, r, cos r, sin r, the positions, fractions and the blend) is extended
+// precision (long double): with r in double, cos 60° came out below 0.5 and a position exactly on
+// the last row, 2 cos 60° = 1 on a picture one row high, counted as inside.
 // With q = 0 the result is the exact quarter turn. A picture too large to allocate throws.
 #pragma once
 
@@ -50,7 +52,7 @@ struct RotateGeometry {
 };
 
 // Step 2 for the angle left q (0 <= q < 90) on a W2 × H2 picture.
-RotateGeometry RotateGeometryFor(int32_t w2, int32_t h2, double q);
+RotateGeometry RotateGeometryFor(int32_t w2, int32_t h2, long double q);
 
 PicturePair RotateDocument(const Bitmap& image, const Bitmap* mask, const RotateOptions& options,
                            ProgressSink& sink);

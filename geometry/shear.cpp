@@ -33,7 +33,8 @@ inline void Put(const uint8_t* cur, const uint8_t* prev, double f, bool blend, u
     out[2] = cur[2];
     return;
   }
-  for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(ToInt((1 - f) * cur[c] + f * prev[c] + 0.5));
+  const long double fe = f;  // the blend in extended precision
+  for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(ToInt((1 - fe) * cur[c] + fe * prev[c] + 0.5L));
 }
 
 // Shears `src` (and `srcMask` when given) into the prepared targets.

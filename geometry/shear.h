@@ -15,8 +15,9 @@
 // - Target row t = trunc(pos), fraction f = pos − t; every source pixel is written to exactly one
 //   target pixel.
 // - Without quality the pixel is copied. With quality each channel is
-//   trunc((1 − f) × (x, y) + f × (x, y − 1) + 0.5) in double, which puts each column exactly at
-//   its shift; the first row (no row above) and the last source row are copied unblended.
+//   trunc((1 − f) × (x, y) + f × (x, y − 1) + 0.5) in extended precision (f is taken from the
+//   stored double position), which puts each column exactly at its shift; the first row (no row
+//   above) and the last source row are copied unblended.
 // - The mask moves by the same rules; without a mask it is 255 everywhere.
 // - ReportProgress(H, y) and Pump() after each source row (both shears walk rows).
 //

@@ -268,14 +268,34 @@ inline void SweepPixel(int64_t (&v)[3], const StepSize& a, Walk& g, bool firstLi
   ClampStore(v, p);
 }
 
+// The count of finished lines of a sweep that runs on another thread, for the thread that
+// reports its progress. A sweep that stops (at its end, or after a cancel) sets it to its total.
+struct SweepLines {
+  std::atomic<bool> claimed{false};
+  std::atomic<int32_t> lines{0};
+  void Done(int32_t n) {
+    lines.store(n, std::memory_order_release);
+    lines.notify_all();
+  }
+  // Blocks until more than i lines are done.
+  void WaitPast(int32_t i) {
+    for (int32_t seen = lines.load(std::memory_order_acquire); seen <= i;
+         seen = lines.load(std::memory_order_acquire))
+      lines.wait(seen, std::memory_order_acquire);
+  }
+};
+
 // Faded clouds: four walks sweep the picture from the four sides into four copies, each pulled
 // towards the line it has just made; their average, moved by one more step, is the texture.
 // Each sweep is a walk and runs in order, but the four sweeps fill separate copies and draw a
 // known number of values each (three starts, then three steps per pixel and three more on the
 // first line): with more than one thread they run side by side, each from the generator state
-// after the draws of the sweeps before it, and only the first reports progress. The last pass
-// starts every pixel afresh from the average and draws three steps, so its rows run in parallel
-// bands from the state after the draws of the rows above.
+// after the draws of the sweeps before it. Progress stays that of the one-thread run, pass after
+// pass: the calling thread runs the first sweep with its progress steps, then every later sweep
+// that no other thread has started, and for each one another thread runs it reports the lines
+// that thread has finished, in order (a cancel seen there reports the pass's end, as the progress
+// step does). The last pass starts every pixel afresh from the average and draws three steps, so
+// its rows run in parallel bands from the state after the draws of the rows above.
 template <CloudGray Gray>
 void FadedClouds(EffectState& st) {
   const StepSize a(st.P(1));
@@ -285,9 +305,19 @@ void FadedClouds(EffectState& st) {
   uint8_t* const* rows3 = f.Rows(2);
   uint8_t* const* rows4 = f.Rows(3);
 
-  // steps: the progress step after each line (cancel test, report, pump); otherwise the line
-  // loop only tests the cancel flag.
-  auto sweep = [&](int pass, Walk& g, bool steps) {
+  // follow == nullptr: the progress step after each line (cancel test, report, pump); otherwise
+  // the line loop only tests the cancel flag and counts its lines into `follow`.
+  auto sweep = [&](int pass, Walk& g, SweepLines* follow) {
+    const int32_t total = pass <= 2 ? h : w;
+    int32_t done = 0;
+    // The end of line i (counting up) or the line at i (counting down); returns the counter.
+    auto endLine = [&](int32_t i, bool down) {
+      if (!follow) return down ? f.StepDown(i, total) : f.StepUp(i, total);
+      if (st.Cancelled()) return down ? 0 : total;
+      follow->lines.store(++done, std::memory_order_release);
+      follow->lines.notify_all();
+      return i;
+    };
     int64_t v[3];
     StartWalkers(v, g);
     switch (pass) {
@@ -298,10 +328,7 @@ void FadedClouds(EffectState& st) {
           for (int32_t x = 0; x < w; ++x, p += 3)
             SweepPixel(
                 v, a, g, y == 0, [&] { BlendWithRow(v, prev, w, x); }, p);
-          if (steps)
-            y = f.StepUp(y, h);
-          else if (st.Cancelled())
-            break;
+          y = endLine(y, false);
         }
         break;
       case 2:  // rows bottom to top, pulled towards the row below
@@ -311,10 +338,7 @@ void FadedClouds(EffectState& st) {
           for (int32_t x = 0; x < w; ++x, p += 3)
             SweepPixel(
                 v, a, g, y == h - 1, [&] { BlendWithRow(v, prev, w, x); }, p);
-          if (steps)
-            y = f.StepDown(y, h);
-          else if (st.Cancelled())
-            break;
+          y = endLine(y, true);
         }
         break;
       case 3:  // columns left to right, pulled towards the column on the left
@@ -323,10 +347,7 @@ void FadedClouds(EffectState& st) {
           for (int32_t y = 0; y < h; ++y)
             SweepPixel(
                 v, a, g, x == 0, [&] { BlendWithColumn(v, rows3, x - 1, h, y); }, rows3[y] + off);
-          if (steps)
-            x = f.StepUp(x, w);
-          else if (st.Cancelled())
-            break;
+          x = endLine(x, false);
         }
         break;
       default:  // columns right to left, pulled towards the column on the right
@@ -335,18 +356,28 @@ void FadedClouds(EffectState& st) {
           for (int32_t y = 0; y < h; ++y)
             SweepPixel(
                 v, a, g, x == w - 1, [&] { BlendWithColumn(v, rows4, x + 1, h, y); }, rows4[y] + off);
-          if (steps)
-            x = f.StepDown(x, w);
-          else if (st.Cancelled())
-            break;
+          x = endLine(x, true);
         }
         break;
+    }
+    if (follow) follow->Done(total);
+  };
+  // The progress steps of a sweep another thread runs, from its line count: (total, index) for
+  // the passes that count up, (total, total − index) for those that count down.
+  auto report = [&](int pass, SweepLines& lines) {
+    const int32_t total = pass <= 2 ? h : w;
+    for (int32_t i = 0; i < total; ++i) {
+      lines.WaitPast(i);
+      const bool cancelled = st.Cancelled();
+      st.Sink().ReportProgress(total, cancelled ? total : (pass == 3 ? i : i + 1));
+      st.Sink().Pump();
+      if (cancelled) break;
     }
   };
 
   Walk g;
   if (ParallelRowsConcurrency() <= 1) {
-    for (int pass = 1; pass <= 4; ++pass) sweep(pass, g, true);
+    for (int pass = 1; pass <= 4; ++pass) sweep(pass, g, nullptr);
   } else {
     const uint64_t perPixel = 3 * DrawsPerStep(a);
     const uint64_t pixels = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
@@ -356,12 +387,24 @@ void FadedClouds(EffectState& st) {
     Walk g3(RandomStateAfter(g2.r.s, rowSweep));
     Walk g4(RandomStateAfter(g3.r.s, colSweep));
     const uint64_t after = RandomStateAfter(g4.r.s, colSweep);
+    Walk* walks[3] = {&g2, &g3, &g4};
+    SweepLines lines[3];
     tbb::task_group others;
-    others.run([&] { sweep(2, g2, false); });
-    others.run([&] { sweep(3, g3, false); });
-    others.run([&] { sweep(4, g4, false); });
-    sweep(1, g, true);
+    ForkJoinMarks marks;
+    for (int k = 0; k < 3; ++k)
+      others.run([&, k] {
+        const ForkJoinMarks::Task task(marks);
+        if (!lines[k].claimed.exchange(true)) sweep(k + 2, *walks[k], &lines[k]);
+      });
+    sweep(1, g, nullptr);
+    for (int k = 0; k < 3; ++k) {
+      if (!lines[k].claimed.exchange(true))
+        sweep(k + 2, *walks[k], nullptr);
+      else
+        report(k + 2, lines[k]);
+    }
     others.wait();
+    marks.Joined();
     g.r.s = after;
   }
   // Pass 5: the average of the four sweeps, one more step, into the first copy.

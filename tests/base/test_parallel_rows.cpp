@@ -59,32 +59,56 @@ TEST(ParallelRows, ManyThreadsRunEveryRowOnceAndReportInOrderFromTheCaller) {
     runs[static_cast<size_t>(y)].fetch_add(1);
   }));
   for (int32_t y = 0; y < kRows; ++y) ASSERT_EQ(runs[static_cast<size_t>(y)].load(), 1) << y;
-  ASSERT_FALSE(sink.reports.empty());
+  // Every position once, in order, as the plain loop reports them; the caller pumps after each
+  // row it finishes itself, once for all the positions that row brings.
+  ASSERT_EQ(sink.Count(), kRows);
   for (size_t i = 0; i < sink.reports.size(); ++i) {
-    EXPECT_EQ(sink.reports[i].first, kRows);
-    if (i > 0) {
-      EXPECT_GT(sink.reports[i].second, sink.reports[i - 1].second);
-    }
-    EXPECT_EQ(sink.threads[i], std::this_thread::get_id());
+    ASSERT_EQ(sink.reports[i], (std::pair<int32_t, int32_t>{kRows, static_cast<int32_t>(i)}));
+    ASSERT_EQ(sink.threads[i], std::this_thread::get_id());
   }
-  EXPECT_EQ(sink.reports.back().second, kRows - 1);
-  EXPECT_EQ(sink.pumps, sink.Count());
+  EXPECT_GE(sink.pumps, 1);
+  EXPECT_LE(sink.pumps, kRows);
+}
+
+TEST(ParallelRows, StepsReportEveryPositionAtAnyThreadCount) {
+  // Bands of 4 rows in 19 rows (the flat dithering's progress): 0, 4, 8, 12, 16, whichever
+  // thread finishes which band first.
+  for (int threads : {1, 2, 3, 4, 8})
+    for (int run = 0; run < 20; ++run) {
+      ParallelRowsThreads limit(threads);
+      EffectState st;
+      RecordingSink sink(&st);
+      st.Progress = &sink;
+      std::atomic<int> spin{0};
+      EXPECT_TRUE(ParallelSteps(st, 5, 19, [](int32_t i) { return 4 * i; }, [&](int32_t i) {
+        for (int k = 0; k < 1000 * (5 - i); ++k) spin.fetch_add(1, std::memory_order_relaxed);
+      }));
+      ASSERT_EQ(sink.reports, (std::vector<std::pair<int32_t, int32_t>>{{19, 0}, {19, 4}, {19, 8}, {19, 12}, {19, 16}}))
+          << threads << " threads, run " << run;
+    }
 }
 
 TEST(ParallelRows, CancelStopsEveryBand) {
-  ParallelRowsThreads four(4);
-  EffectState st;
-  RecordingSink sink(&st, 1);  // cancel at the first report
-  st.Progress = &sink;
-  constexpr int32_t kRows = 20000;
-  std::atomic<int32_t> done{0};
-  std::atomic<int> spin{0};
-  EXPECT_FALSE(ParallelRows(st, kRows, [&](int32_t) {
-    for (int i = 0; i < 2000; ++i) spin.fetch_add(1, std::memory_order_relaxed);
-    done.fetch_add(1);
-  }));
-  EXPECT_LT(done.load(), kRows);
-  EXPECT_EQ(sink.reports.back(), (std::pair<int32_t, int32_t>{kRows, kRows}));
+  // The cancel comes during report 1 or 3: the positions end there and the end follows, as in
+  // the plain loop, however many rows the other threads have finished by then.
+  for (int cancelAt : {1, 3}) {
+    ParallelRowsThreads four(4);
+    EffectState st;
+    RecordingSink sink(&st, cancelAt);
+    st.Progress = &sink;
+    constexpr int32_t kRows = 20000;
+    std::atomic<int32_t> done{0};
+    std::atomic<int> spin{0};
+    EXPECT_FALSE(ParallelRows(st, kRows, [&](int32_t) {
+      for (int i = 0; i < 2000; ++i) spin.fetch_add(1, std::memory_order_relaxed);
+      done.fetch_add(1);
+    }));
+    EXPECT_LT(done.load(), kRows);
+    std::vector<std::pair<int32_t, int32_t>> want;
+    for (int32_t i = 0; i < cancelAt; ++i) want.emplace_back(kRows, i);
+    want.emplace_back(kRows, kRows);
+    EXPECT_EQ(sink.reports, want) << "cancel at report " << cancelAt;
+  }
 }
 
 TEST(ParallelRows, StepsReportTheirPositions) {
@@ -132,6 +156,27 @@ TEST(ParallelRows, BandTimingSharesTheBandsWork) {
   EXPECT_LT(shared, 35ms);
   // Without bands the whole run counts.
   EXPECT_GE(TimeSharingBands(4, [] { std::this_thread::sleep_for(10ms); }), 10ms);
+}
+
+// Rows that draw from the shared generator get the draws the plain loop would give them, and the
+// generator ends where the plain loop leaves it, at any thread count.
+TEST(ParallelRows, DrawingRowsTakeTheDrawsOfThePlainLoop) {
+  constexpr int32_t kRows = 300, kPerRow = 7;
+  RandomSeed(99);
+  std::vector<int32_t> want;
+  for (int32_t i = 0; i < kRows * kPerRow; ++i) want.push_back(RandomNext());
+  const uint64_t end = RandomGetState();
+  for (int threads : {1, 4}) {
+    ParallelRowsThreads limit(threads);
+    EffectState st;
+    std::vector<int32_t> got(static_cast<size_t>(kRows * kPerRow));
+    RandomSeed(99);
+    EXPECT_TRUE(ParallelRowsDrawing(st, kRows, kPerRow, [&](int32_t y, RowRandom& rnd) {
+      for (int32_t k = 0; k < kPerRow; ++k) got[static_cast<size_t>(y * kPerRow + k)] = rnd.Next();
+    }));
+    EXPECT_EQ(got, want) << threads << " threads";
+    EXPECT_EQ(RandomGetState(), end) << threads << " threads";
+  }
 }
 
 TEST(ParallelRows, RandomStateAfterJumpsTheRecurrence) {

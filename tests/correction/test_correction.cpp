@@ -1,9 +1,11 @@
 // The correction frame and the steps of the six value dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/pixel.h"
@@ -70,6 +72,11 @@ TEST(CorrectionSteps, WorkedValues) {
       {"lightness 100: white", cdColor, {0, 0, 0, 0, 100, 0}, 0, {30, 140, 70}, {255, 255, 255}},
       {"lightness -100: black", cdColor, {0, 0, 0, 0, -100, 0}, 0, {30, 140, 70}, {0, 0, 0}},
       {"saturation -100: grey", cdColor, {0, 0, 0, 0, 0, -100}, 0, {200, 0, 0}, {100, 100, 100}},
+      // Colours where a change rounded in double missed: (254, 254, 255), (42, 42, 43), (0, 14, 0).
+      {"lightness 100: (0, 0, 65) white", cdColor, {0, 0, 0, 0, 100, 0}, 0, {0, 0, 65}, {255, 255, 255}},
+      {"saturation -100: (3, 3, 83) grey", cdColor, {0, 0, 0, 0, 0, -100}, 0, {3, 3, 83}, {43, 43, 43}},
+      {"hue 360: (0, 14, 1) kept", cdColor, {0, 0, 0, 360, 0, 0}, 0, {0, 14, 1}, {0, 14, 1}},
+      {"hue -360: (0, 14, 1) kept", cdColor, {0, 0, 0, -360, 0, 0}, 0, {0, 14, 1}, {0, 14, 1}},
       {"red shift 255", cdColor, {255, 0, 0, 0, 0, 0}, 0, {3, 4, 5}, {255, 4, 5}},
       {"red shift -255", cdColor, {-255, 0, 0, 0, 0, 0}, 0, {250, 4, 5}, {0, 4, 5}},
       {"gamma 4.00: 128 to 16", cdImage, {400, 0, 0}, 0, {128, 128, 128}, {16, 16, 16}},
@@ -132,6 +139,71 @@ TEST(CorrectionSteps, NeutralValuesKeepThePicture) {
     const Rgb c = Apply(cdColor, Values(cdColor, {0, 0, 0, 77}), {v, v, v});
     ASSERT_TRUE(c.r == c.g && c.g == c.b && std::abs(c.r - v) <= 1) << c;
   }
+}
+
+// The colour balance's stated outcomes for every colour: lightness 100 white, −100 black,
+// saturation −100 grey, and a hue shift of ±360 the colour the HLS round trip gives with the hue
+// unchanged. All 2^24 colours, on several threads; the sanitizer build checks every 7th.
+TEST(CorrectionSteps, ColourBalanceOutcomesHoldForEveryColour) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int32_t kStride = 7;
+#else
+  constexpr int32_t kStride = 1;
+#endif
+  const ToneRangeWeights w{};
+  const char* const what[5] = {"lightness 100 not white", "lightness -100 not black", "saturation -100 not grey",
+                               "hue 360 moved", "hue -360 moved"};
+  const CorrectionValues values[5] = {Values(cdColor, {0, 0, 0, 0, 100, 0}), Values(cdColor, {0, 0, 0, 0, -100, 0}),
+                                      Values(cdColor, {0, 0, 0, 0, 0, -100}), Values(cdColor, {0, 0, 0, 360, 0, 0}),
+                                      Values(cdColor, {0, 0, 0, -360, 0, 0})};
+  struct Misses {
+    int64_t count[5] = {};
+    Rgb first[5];
+  };
+  const int32_t threads = static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::vector<Misses> misses(static_cast<size_t>(threads));
+  std::vector<std::thread> pool;
+  for (int32_t t = 0; t < threads; ++t)
+    pool.emplace_back([&, t] {
+      Misses& m = misses[static_cast<size_t>(t)];
+      for (int32_t c = t * kStride; c < (1 << 24); c += threads * kStride) {
+        const Rgb in{c >> 16, c >> 8 & 255, c & 255};
+        double h = 0, l = 0, s = 0;
+        Rgb kept;
+        RgbToHls(in.r, in.g, in.b, h, l, s);
+        HlsToRgb(h, l, s, kept.r, kept.g, kept.b);
+        for (int i = 0; i < 5; ++i) {
+          Rgb o = in;
+          ColorBalanceSteps(values[i], w, o.r, o.g, o.b);
+          const bool ok = i == 0   ? o == Rgb{255, 255, 255}
+                          : i == 1 ? o == Rgb{0, 0, 0}
+                          : i == 2 ? o.r == o.g && o.g == o.b
+                                   : o == kept;
+          if (!ok && m.count[i]++ == 0) m.first[i] = in;
+        }
+      }
+    });
+  for (std::thread& t : pool) t.join();
+  for (int i = 0; i < 5; ++i) {
+    int64_t count = 0;
+    Rgb first{};
+    for (const Misses& m : misses) {
+      if (count == 0 && m.count[i] != 0) first = m.first[i];
+      count += m.count[i];
+    }
+    EXPECT_EQ(count, 0) << what[i] << ", e.g. " << first;
+  }
+}
+
+TEST(CorrectionSteps, HlsDialogsWeightInExtendedPrecision) {
+  // A weight a hair below 100 % (100 − 2^-46): a step that raises a channel by 1 then leaves it
+  // 0.99999999999999986 higher, truncated to no change. (In double the sum rounded up to the next
+  // integer.)
+  const ToneRangeWeights below = Flat(100.0 - 0x1p-46);
+  EXPECT_EQ(Apply(cdColor, Values(cdColor, {1, 0, 0}, 1), {212, 0, 0}, &below), (Rgb{212, 0, 0}));
+  // The neutral hue map raises (0, 246, 254) to (0, 247, 254) before the weighting.
+  EXPECT_EQ(Apply(cdHue, Values(cdHue, {}, 0), {0, 246, 254}), (Rgb{0, 247, 254}));
+  EXPECT_EQ(Apply(cdHue, Values(cdHue, {}, 1), {0, 246, 254}, &below), (Rgb{0, 246, 254}));
 }
 
 TEST(CorrectionSteps, ToneRangeLooksUpTheUnprocessedValue) {

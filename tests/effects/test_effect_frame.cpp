@@ -98,24 +98,25 @@ TEST(EffectFrame, PixelTail) {
   const uint8_t unprocessed[3] = {0, 50, 250};
   uint8_t out[3];
   PixelFinish f;
+  RowRandom rnd{1};
   // Mask levels: none, 128 → 50 %, 255 → the unprocessed pixel.
   EXPECT_EQ(MaskTransparency(128), 50);
   EXPECT_EQ(MaskTransparency(255), 100);
-  FinishPixel(f, processed, unprocessed, -1, out);
+  FinishPixel(f, processed, unprocessed, -1, out, rnd);
   EXPECT_EQ(out[0], 200);
   EXPECT_EQ(out[2], 50);
-  FinishPixel(f, processed, unprocessed, 255, out);
+  FinishPixel(f, processed, unprocessed, 255, out, rnd);
   EXPECT_EQ(out[0], 0);
   EXPECT_EQ(out[2], 250);
   // Typed text in the mix list: mode −1 keeps the unprocessed colour.
   f.mode = -1;
-  FinishPixel(f, processed, unprocessed, -1, out);
+  FinishPixel(f, processed, unprocessed, -1, out, rnd);
   EXPECT_EQ(out[1], 50);
   // Channel transparency: R 100 keeps the blend, G 0 restores, B 30 mixes in integers.
   f.mode = 0;
   const int32_t alpha[3] = {100, 0, 30};
   f.channel_alpha = alpha;
-  FinishPixel(f, processed, unprocessed, -1, out);
+  FinishPixel(f, processed, unprocessed, -1, out, rnd);
   EXPECT_EQ(out[2], 50);
   EXPECT_EQ(out[1], 50);
   EXPECT_EQ(out[0], (200 * 30 + 0 * 70) / 100);
@@ -126,17 +127,33 @@ TEST(EffectFrame, PixelTail) {
   f.channel_alpha = nullptr;
   f.tone = &w;
   f.tone_range = trHighlight;
-  FinishPixel(f, processed, unprocessed, -1, out);
+  FinishPixel(f, processed, unprocessed, -1, out, rnd);
   EXPECT_EQ(out[2], ApplyToneRange(w, 1, 250, 50));
   EXPECT_EQ(out[0], ApplyToneRange(w, 1, 0, 200));
   // The dialog's live choice wins over the value read at the start of the run.
   std::atomic<int32_t> live{trAll};
   f.live_tone_range = &live;
-  FinishPixel(f, processed, unprocessed, -1, out);
+  FinishPixel(f, processed, unprocessed, -1, out, rnd);
   EXPECT_EQ(out[2], 50);
   live = trShadow;
-  FinishPixel(f, processed, unprocessed, -1, out);
+  FinishPixel(f, processed, unprocessed, -1, out, rnd);
   EXPECT_EQ(out[2], ApplyToneRange(w, 3, 250, 50));
+  // "点ノイズ" takes one draw of the row's generator per pixel and nothing from the shared one:
+  // at mask level 128 (T 50) the pixel keeps its own colour when 50 > draw % 100.
+  f = PixelFinish{};
+  f.mode = bmDotNoise;
+  EXPECT_EQ(f.DrawsPerRow(180), 180u);
+  EXPECT_EQ(PixelFinish{}.DrawsPerRow(180), 0u);
+  RandomSeed(5);
+  const uint64_t shared = RandomGetState();
+  RowRandom row{12345}, copy{12345};
+  for (int i = 0; i < 20; ++i) {
+    FinishPixel(f, processed, unprocessed, 128, out, row);
+    const bool keep = 50 > copy.Next() % 100;
+    EXPECT_EQ(out[2], keep ? 250 : 50) << i;
+  }
+  EXPECT_EQ(row.s, copy.s);
+  EXPECT_EQ(RandomGetState(), shared);
 }
 
 TEST(EffectFrame, Estimate) {

@@ -3,11 +3,13 @@
 // scan for the k-th dark pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "base/numeric.h"
 #include "base/pixel.h"
+#include "base/random.h"
 #include "effects/shape_deform.h"
 #include "support/filter_test.h"
 
@@ -267,9 +269,60 @@ TEST(ShapeDeform, StreamedRoadEqualsTheFourSteps) {
     s.fill.turn = rng() % 2;
     s.fill.use_mask = rng() % 2;
     NullProgressSink sink;
-    ASSERT_EQ(ShapeDeform(img, mask, shape, Coords(7, 5), s, sink), ShapeDeformSteps(img, mask, shape, Coords(7, 5), s, sink))
-        << "trial " << trial << " " << W << "x" << H;
+    RandomSetState(trial);
+    const Bitmap streamed = ShapeDeform(img, mask, shape, Coords(7, 5), s, sink);
+    const uint64_t streamedState = RandomGetState();
+    RandomSetState(trial);
+    ASSERT_EQ(streamed, ShapeDeformSteps(img, mask, shape, Coords(7, 5), s, sink))
+        << "trial " << trial << " " << W << "x" << H << " mode " << s.fill.mode;
+    ASSERT_EQ(streamedState, RandomGetState()) << "trial " << trial;
   }
+}
+
+// "点ノイズ" draws once per pixel in the blend, which runs over every row in turn, also when the
+// deformation goes by columns: a 100-column picture (more than one strip of columns) blends in
+// the same order as the four steps.
+TEST(ShapeDeform, DotNoiseByColumnsDrawsAlongTheRows) {
+  Bitmap image(100, 4);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 100; ++x) {
+      uint8_t* p = image.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(2 * x);
+      p[1] = static_cast<uint8_t>(60 * y);
+      p[2] = static_cast<uint8_t>(x + 40 * y);
+    }
+  const Bitmap mask = Grey(100, 4, 128);  // T = 50
+  ShapeSettings s = Settings(false);
+  s.fill.mode = bmDotNoise;
+  s.fill.use_mask = true;
+  // One black pixel stretched over the picture: every column is 4 dark pixels, so column x takes
+  // row y ← A(y): pos = y × 4 / 3, the weight 1 − f on the pixel below: rows 1, 2/3 of 2 and 1/3
+  // of 1, 1/3 of 3 and 2/3 of 2, then row 3 itself.
+  auto composed = [&](int32_t x, int32_t y, int c) {
+    const auto P = [&](int32_t r) { return static_cast<double>(image.Pixel(x, r)[c]); };
+    const double f = y * 4.0 / 3 - std::trunc(y * 4.0 / 3);
+    return static_cast<uint8_t>(y == 3 ? P(3) : std::trunc(P(y + 1) * (1 - f) + P(y) * f + 0.5));
+  };
+  RowRandom draws{12345};
+  Bitmap want(100, 4);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 100; ++x) {
+      const bool keep = 50 > draws.Next() % 100;
+      for (int c = 0; c < 3; ++c) want.Pixel(x, y)[c] = keep ? image.Pixel(x, y)[c] : composed(x, y, c);
+    }
+  NullProgressSink sink;
+  RandomSetState(12345);
+  const Bitmap streamed = ShapeDeform(image, mask, Grey(1, 1, 0), Bitmap(), s, sink);
+  EXPECT_EQ(RandomGetState(), RandomStateAfter(12345, 400));
+  RandomSetState(12345);
+  const Bitmap steps = ShapeDeformSteps(image, mask, Grey(1, 1, 0), Bitmap(), s, sink);
+  EXPECT_EQ(RandomGetState(), RandomStateAfter(12345, 400));
+  int32_t firstDiff = -1;
+  for (int32_t i = 0; i < 400 && firstDiff < 0; ++i)
+    if (!std::equal(streamed.Pixel(i % 100, i / 100), streamed.Pixel(i % 100, i / 100) + 3, want.Pixel(i % 100, i / 100)))
+      firstDiff = i;
+  EXPECT_EQ(firstDiff, -1) << "first difference at (" << firstDiff % 100 << ", " << firstDiff / 100 << ")";
+  EXPECT_EQ(steps, want);
 }
 
 TEST(ShapeDeform, ProgressPerRowOrColumn) {

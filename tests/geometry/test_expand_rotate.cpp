@@ -1,7 +1,9 @@
 // Canvas expansion and rotation by any angle: sizes, where pixels land, background and mask.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
+#include <vector>
 
 #include "geometry/expand.h"
 #include "geometry/rotate.h"
@@ -137,6 +139,71 @@ TEST(Rotate, FortyFiveDegreesCornersAndExtrapolation) {
   EXPECT_EQ(RotateDocument(img, &mask, {45, 0, true, {}}, sink).image.Pixel(0, 69)[1], 255);
   // Without quality: the pixel at the truncated position.
   EXPECT_EQ(RotateDocument(img, &mask, {45, 0, false, {}}, sink).image.Pixel(0, 69)[0], 100);
+}
+
+TEST(Rotate, SixtyDegreesLeavesAPositionOnTheLastRowOutside) {
+  // 3 × 1 (grey 10, 20, 30), mask 0, at 60°: 2 × 3, and new pixel (0, 2) reads sy = 2 cos 60° = 1,
+  // past the one row, so it takes the background and mask 255. 150°, 240° and 330° turn a picture
+  // into the same 3 × 1 first and give the same result.
+  struct Case {
+    int32_t degrees;
+    int32_t w, h;
+    std::array<uint8_t, 3> greys;  // in source order, left to right or top to bottom
+  };
+  const Case cases[] = {{60, 3, 1, {10, 20, 30}}, {150, 1, 3, {30, 20, 10}}, {240, 3, 1, {30, 20, 10}},
+                        {330, 1, 3, {10, 20, 30}}};
+  for (const Case& c : cases)
+    for (const bool quality : {true, false}) {
+      Bitmap img = Grey(c.w, c.h, 0);
+      for (int32_t k = 0; k < 3; ++k) {
+        uint8_t* p = c.w == 3 ? img.Pixel(k, 0) : img.Pixel(0, k);
+        p[0] = p[1] = p[2] = c.greys[static_cast<size_t>(k)];
+      }
+      const Bitmap mask = Grey(c.w, c.h, 0);
+      RecordingSink sink;
+      const PicturePair out = RotateDocument(img, &mask, {c.degrees, 0, quality, TColorSlot{1, 2, 3}}, sink);
+      ASSERT_EQ(out.image.Width(), 2);
+      ASSERT_EQ(out.image.Height(), 3);
+      // Rows of the result, blue bytes; 3 is the background's.
+      const std::array<uint8_t, 6> expected =
+          quality ? std::array<uint8_t, 6>{10, 19, 14, 25, 3, 30} : std::array<uint8_t, 6>{10, 10, 10, 20, 3, 30};
+      for (int32_t k = 0; k < 6; ++k) {
+        const int32_t x = k % 2, y = k / 2;
+        const bool corner = k == 4;
+        EXPECT_EQ(out.image.Pixel(x, y)[0], expected[static_cast<size_t>(k)])
+            << c.degrees << "° quality " << quality << " at " << x << "," << y;
+        EXPECT_EQ(out.mask.Pixel(x, y)[0], corner ? 255 : 0) << c.degrees << "° quality " << quality << " at " << x << "," << y;
+      }
+      EXPECT_TRUE(Is(out.image.Pixel(0, 2), 3, 2, 1));
+    }
+}
+
+TEST(Rotate, BlendTiesAreSettledInExtendedPrecision) {
+  // Grey pictures whose bilinear value is exactly k + 0.5 in exact arithmetic; the extended
+  // positions and blend decide which way the tie goes (pinned values; blue 3 is the background).
+  // 1 × 3 (0, 1, 0) at 30°: new pixel (0, 1) reads fx = −fy, v = 1 − fy − fy² = 1.25 − cos² 30°.
+  // 2 × 2 (3, 3 / 3, 0) at 45°: new pixel (0, 0) reads v = 3 − 3 fx fy = 4.5.
+  struct Case {
+    int32_t degrees;
+    int32_t w, h;
+    std::vector<uint8_t> greys;     // source, row by row
+    std::vector<uint8_t> expected;  // result, row by row
+  };
+  const Case cases[] = {{30, 1, 3, {0, 1, 0}, {1, 0, 0, 0, 0, 3}}, {45, 2, 2, {3, 3, 3, 0}, {5, 3, 3, 2}}};
+  for (const Case& c : cases) {
+    Bitmap img = Grey(c.w, c.h, 0);
+    for (int32_t k = 0; k < c.w * c.h; ++k) {
+      uint8_t* p = img.Pixel(k % c.w, k / c.w);
+      p[0] = p[1] = p[2] = c.greys[static_cast<size_t>(k)];
+    }
+    RecordingSink sink;
+    const PicturePair out = RotateDocument(img, nullptr, {c.degrees, 0, true, TColorSlot{1, 2, 3}}, sink);
+    ASSERT_EQ(out.image.Width() * out.image.Height(), static_cast<int32_t>(c.expected.size())) << c.degrees;
+    std::vector<uint8_t> got;
+    for (int32_t y = 0; y < out.image.Height(); ++y)
+      for (int32_t x = 0; x < out.image.Width(); ++x) got.push_back(out.image.Pixel(x, y)[0]);
+    EXPECT_EQ(got, c.expected) << c.degrees << "°";
+  }
 }
 
 TEST(Rotate, NoMaskAndCopiesWithoutQuality) {

@@ -106,6 +106,18 @@ TEST(Shear, QualityBlendsWithTheRowBefore) {
   const PicturePair h = ShearDocument(t, nullptr, {ShearAxis::Horizontal, -1, true, {}}, sink);
   EXPECT_EQ(h.image.Pixel(1, 1)[2], 50);
   EXPECT_EQ(h.image.Pixel(2, 1)[2], 200);
+  // The blend is extended: with f = 0.16666666666666674 (the stored position 1 + 1/6 less 1),
+  // 3 × (1 − f) + 0.5 = 2.99999999999999978 gives 2 (in double it rounds up to 3).
+  for (const ShearAxis axis : {ShearAxis::Vertical, ShearAxis::Horizontal}) {
+    const bool v = axis == ShearAxis::Vertical;
+    Bitmap g = Grey(v ? 7 : 3, v ? 3 : 7, 0);
+    for (int32_t k = 0; k < 7; ++k) {
+      uint8_t* p = v ? g.Pixel(k, 1) : g.Pixel(1, k);
+      p[0] = p[1] = p[2] = 3;
+    }
+    const PicturePair s = ShearDocument(g, nullptr, {axis, -1, true, {}}, sink);
+    EXPECT_TRUE(Is(s.image.Pixel(1, 1), 2, 2, 2)) << (v ? "vertical" : "horizontal");
+  }
 }
 
 TEST(Shear, OneLinePicturesHaveNoShift) {

@@ -1,6 +1,7 @@
 // Shape, lasso and colour selection through the canvas gestures with the real engines.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "mask_fixture.h"
@@ -289,6 +290,45 @@ TEST_F(MaskColor, ReleaseOutsideChangesNothingButStoresTheStep) {
   EXPECT_EQ(m_.DocMask, before);
   EXPECT_EQ(host_.undoSteps, 2);
   EXPECT_TRUE(host_.errors.empty());
+}
+
+TEST(FloodRegionTest, RunOrderIsThatOfTheWalkThatQueuesEveryPaintedPixelsNeighbours) {
+  // The search written out as the painting tools describe it: a first-in-first-out queue, a
+  // walk to the left end, then a walk right that marks each pixel and queues the matching
+  // pixel above and then the one below. FloodRegion leaves out seeds that give nothing; the
+  // runs must come in the same order on random patterns.
+  const int32_t w = 13, h = 9;
+  uint32_t state = 12345;
+  auto next = [&state] { return state = state * 1103515245u + 12345u, (state >> 16) & 0x7fff; };
+  for (int trial = 0; trial < 300; ++trial) {
+    std::vector<uint8_t> open(static_cast<size_t>(w * h));
+    const uint32_t density = 40 + next() % 50;
+    for (uint8_t& o : open) o = next() % 100 < density;
+    auto inside = [&](int32_t x, int32_t y) { return open[static_cast<size_t>(y * w + x)] != 0; };
+    const int32_t sx = static_cast<int32_t>(next() % w), sy = static_cast<int32_t>(next() % h);
+    open[static_cast<size_t>(sy * w + sx)] = 1;  // the clicked pixel always matches
+    std::vector<std::array<int32_t, 3>> expected;
+    {
+      std::vector<uint8_t> seen(open.size());
+      auto matches = [&](int32_t x, int32_t y) { return inside(x, y) && !seen[static_cast<size_t>(y * w + x)]; };
+      std::vector<std::pair<int32_t, int32_t>> queue{{sx, sy}};
+      for (size_t tail = 0; tail < queue.size(); ++tail) {
+        auto [x, y] = queue[tail];
+        while (x > 0 && matches(x - 1, y)) --x;
+        const int32_t x0 = x;
+        for (; x < w && matches(x, y); ++x) {
+          seen[static_cast<size_t>(y * w + x)] = 1;
+          if (y > 0 && matches(x, y - 1)) queue.emplace_back(x, y - 1);
+          if (y < h - 1 && matches(x, y + 1)) queue.emplace_back(x, y + 1);
+        }
+        if (x > x0) expected.push_back({y, x0, x - 1});
+      }
+    }
+    FloodRegion f(w, h);
+    std::vector<std::array<int32_t, 3>> runs;
+    f.Fill(sx, sy, inside, [&](int32_t y, int32_t x0, int32_t x1) { runs.push_back({y, x0, x1}); });
+    ASSERT_EQ(runs, expected) << "trial " << trial;
+  }
 }
 
 TEST(FloodRegionTest, RunsCoverTheRegionOnceAcrossAComb) {

@@ -1,6 +1,7 @@
 // The fill frame (flat and pattern fills), the colour-similarity fills and the canvas entries.
 #include <gtest/gtest.h>
 
+#include "base/random.h"
 #include "fill_fixture.h"
 #include "tools/canvas_controller.h"
 #include "tools/fill.h"
@@ -171,6 +172,24 @@ TEST(ColourFill, EveryPixelOnceOnAWideOneColourPicture) {
       for (int32_t x = 0; x < 200; ++x) wrong += !(At(out.Image, x, y) == Rgb{100, 100, 100});
     EXPECT_EQ(wrong, 0) << range;
   }
+}
+
+TEST(ColourFill, NearFillPaintsInTheOrderOfItsFirstInFirstOutSearch) {
+  // Dot noise draws one number per painted pixel, so the order shows in the picture. From the
+  // clicked (0, 1) the search paints the pixel above before the one below: draws 1, 2, 3 go to
+  // (0, 1), (0, 0), (0, 2); with generator state 1 only the second draw (>= 50) paints.
+  auto m = MakeDoc(1, 3, 200, 200, 200);
+  m->ToolCrushNear.Range = 8;
+  m->ToolCrushNear.Trans = 50;
+  m->ToolCrushNear.Mixup = bmDotNoise;
+  m->ColorPaintF = {0, 0, 0};
+  m->StrokeFrom = {0, 1};
+  RandomSetState(1);
+  RecordingSink sink;
+  FillOutput out = FillNearColor(*m, sink);
+  EXPECT_EQ(At(out.Image, 0, 0), (Rgb{0, 0, 0}));
+  EXPECT_EQ(At(out.Image, 0, 1), (Rgb{200, 200, 200}));
+  EXPECT_EQ(At(out.Image, 0, 2), (Rgb{200, 200, 200}));
 }
 
 TEST(ColourFill, MazeRegionIsPaintedWhole) {

@@ -130,6 +130,22 @@ TEST(FlatDithering, ProgressPerBandAndCancel) {
   for (int32_t y = 4; y < 19; ++y) EXPECT_EQ(At(c.EffectImage, 2, y), At(in, 2, y));
 }
 
+// The bands run in parallel; the reports stay those of the band loop at any thread count.
+TEST(FlatDithering, ProgressSeesEveryBandTopAtAnyThreadCount) {
+  for (int threads : {1, 2, 3, 4, 8})
+    for (int run = 0; run < 20; ++run) {
+      ParallelRowsThreads limit(threads);
+      EffectState st;
+      st.EffectImage = Numbered(61, 19);
+      st.EffectParams = {4, 128, 0, 0, 0, 255, 255, 255};
+      RecordingSink sink;
+      st.Progress = &sink;
+      FilterFlatDithering5Circle(st);  // cells 4 × 4
+      ASSERT_EQ(sink.reports, (std::vector<std::pair<int32_t, int32_t>>{{19, 0}, {19, 4}, {19, 8}, {19, 12}, {19, 16}}))
+          << threads << " threads, run " << run;
+    }
+}
+
 TEST(FlatDithering, KindsFourAndFiveOnFans) {
   // P1 = 16, P2 = 0: cells 8 × 8; the inverse factor gives a full quarter disc, the direct an empty cell.
   const auto whole = Map(FilterFlatDithering1FanDownRight, 16, 16, 16, 0);

@@ -328,6 +328,50 @@ TEST(FadedClouds, ProgressOfTheFivePassesAndCancel) {
   EXPECT_EQ(cs.reports, (std::vector<std::pair<int32_t, int32_t>>{{4, 0}, {4, 4}, {4, 4}, {3, 3}, {3, 3}, {4, 4}}));
 }
 
+// The four sweeps run side by side at more than one thread; the progress bar still runs once per
+// pass, every position of every pass in order, as in the one-thread run.
+TEST(FadedClouds, ProgressOfEveryPassAtAnyThreadCount) {
+  FixedClock clock(1);
+  auto reportsOf = [](FilterFunc fn, int32_t w, int32_t h) {
+    EffectState st;
+    st.EffectImage = Numbered(w, h);
+    st.EffectParams[0] = 32;
+    RecordingSink sink;
+    st.Progress = &sink;
+    fn(st);
+    return sink.reports;
+  };
+  std::vector<std::pair<int32_t, int32_t>> want;
+  for (int32_t y = 0; y < 23; ++y) want.emplace_back(23, y);       // rows down
+  for (int32_t y = 22; y >= 0; --y) want.emplace_back(23, 23 - y);  // rows up
+  for (int32_t x = 0; x < 37; ++x) want.emplace_back(37, x);       // columns rightward
+  for (int32_t x = 36; x >= 0; --x) want.emplace_back(37, 37 - x);  // columns leftward
+  for (int32_t y = 0; y < 23; ++y) want.emplace_back(23, y);       // the combination
+  for (FilterFunc fn : {FilterFadedCloudsGrayWeighted, FilterFadedCloudsGrayAverage, FilterFadedCloudsGrayLightness,
+                        FilterFadedCloudsColor})
+    for (int threads : {1, 2, 4, 8})
+      for (int run = 0; run < 5; ++run) {
+        ParallelRowsThreads limit(threads);
+        ASSERT_EQ(reportsOf(fn, 37, 23), want) << threads << " threads, run " << run;
+      }
+}
+
+// A cancel during the first sweep (set while row 1 is reported): that pass reports its end, every
+// later pass its end once.
+TEST(FadedClouds, CancelReportsEveryLaterPassOnceAtAnyThreadCount) {
+  FixedClock clock(1);
+  for (int threads : {1, 4}) {
+    ParallelRowsThreads limit(threads);
+    EffectState c;
+    c.EffectImage = Numbered(30, 40);
+    RecordingSink cs(&c, 2);
+    c.Progress = &cs;
+    FilterFadedCloudsColor(c);
+    EXPECT_EQ(cs.reports, (std::vector<std::pair<int32_t, int32_t>>{{40, 0}, {40, 1}, {40, 40}, {40, 40}, {30, 30}, {30, 30}, {40, 40}}))
+        << threads << " threads";
+  }
+}
+
 // The sweeps running side by side (and the last pass and the speckle in row bands) start from the
 // generator state after the draws before them: picture and final state equal the one-thread run,
 // also for a step size of 0 (one draw per step) and pictures of one row or one column.
