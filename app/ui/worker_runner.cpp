@@ -131,9 +131,10 @@ bool WorkerRunner::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Close: {
       // No other window closes while an operation runs. A close request on the window that runs
-      // it reaches that window, which treats it as its Cancel (and waits for the run to stop).
+      // it (while it takes input) reaches that window, which treats it as its Cancel and waits for
+      // the run to stop.
       if (!watched->isWidgetType() && !watched->isWindowType()) return false;
-      if (allowed_ && OwningWidget(watched) == allowed_) return false;
+      if (allowed_ && allowed_->isEnabled() && OwningWidget(watched) == allowed_) return false;
       event->ignore();
       return true;
     }
