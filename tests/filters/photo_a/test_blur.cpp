@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <tuple>
 
 #include "base/parallel_rows.h"
+#include "filters/photo/gauss_steps.h"
 #include "filters/photo/photo_a_blur.h"
 #include "base/work_memory.h"
 #include "photo_a_util.h"
@@ -138,6 +141,72 @@ TEST(GaussianBlur, WideRowsMatchThePlainPassesAtOneAndFourThreads) {
       ParallelRowsThreads limit(threads);
       EXPECT_EQ(Apply(FilterGaussianBlur, in, {r}), want) << "r " << r << " threads " << threads;
     }
+  }
+}
+
+TEST(GaussianBlur, VectorStepsGiveTheExtendedBitsWhereDoubleRoundingDecides) {
+  // Windows of reach 20 over 65536 lanes of noise, cut after every offset: now and then a step's
+  // exact sum rounds in 64 bits to a tie of the 53-bit grid, where the double rounding of the
+  // extended expression and a single rounding (an FMA) part. Every form must give the extended
+  // form's sums bit for bit after every step.
+  constexpr size_t kLanes = 65536;
+  const double spread = GaussianSpread(20);
+  std::vector<double> w;
+  for (int32_t k = -19; k <= 19; ++k) w.push_back(GaussianWeight(spread, k));
+  std::vector<uint8_t> src(kLanes * w.size());
+  uint32_t seed = 7;
+  for (uint8_t& v : src) {
+    seed = seed * 1664525u + 1013904223u;
+    v = static_cast<uint8_t>(seed >> 24);
+  }
+  int32_t parted = 0;
+  std::vector<double> before(kLanes), want(kLanes), got(kLanes);
+  for (int32_t count = 1; count <= static_cast<int32_t>(w.size()); ++count) {
+    GaussWindowSums(GaussStepForm::Extended, src.data(), kLanes, w.data(), count, want.data(), kLanes);
+    if (count > 1) {
+      const uint8_t* last = src.data() + kLanes * static_cast<size_t>(count - 1);
+      for (size_t i = 0; i < kLanes; ++i)
+        if (want[i] != std::fma(w[static_cast<size_t>(count - 1)], last[i], before[i])) ++parted;
+    }
+    before = want;
+    for (GaussStepForm form : {GaussStepForm::Avx2, GaussStepForm::Avx512}) {
+      if (!GaussStepFormRuns(form)) continue;
+      GaussWindowSums(form, src.data(), kLanes, w.data(), count, got.data(), kLanes);
+      EXPECT_EQ(got, want) << "form " << static_cast<int>(form) << " after " << count << " steps";
+    }
+  }
+  EXPECT_GT(parted, 0);  // the windows do reach the cases that matter
+}
+
+TEST(GaussianBlur, VectorWindowRunsMatchTheExtendedFormAtEveryLength) {
+  // Real windows of reach 2 to 20 over noise with flat stretches, for run lengths around the
+  // vector widths (8, 16, 32) and both strides the passes use.
+  const Bitmap noise = Noise(97, 41, 3);
+  std::vector<uint8_t> src(noise.Bits(), noise.Bits() + noise.ByteSize());
+  std::fill(src.begin() + 500, src.begin() + 2000, uint8_t{77});
+  for (int32_t r : {2, 3, 10, 20}) {
+    const double spread = GaussianSpread(r);
+    std::vector<double> w;
+    double wsum = 0.0;
+    for (int32_t k = -(r - 1); k <= r - 1; ++k) {
+      w.push_back(GaussianWeight(spread, k));
+      wsum = AddWeight(wsum, w.back());
+    }
+    const int32_t count = static_cast<int32_t>(w.size());
+    for (ptrdiff_t stride : {ptrdiff_t{3}, ptrdiff_t{291}})
+      for (size_t n : {size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{31}, size_t{33}, size_t{100}, size_t{291}}) {
+        std::vector<uint8_t> want(n), got(n);
+        std::vector<double> wantSums(n), gotSums(n);
+        GaussWindowRun(GaussStepForm::Extended, src.data(), stride, w.data(), count, want.data(), n, wsum, 1.0 / wsum);
+        GaussWindowSums(GaussStepForm::Extended, src.data(), stride, w.data(), count, wantSums.data(), n);
+        for (GaussStepForm form : {GaussStepForm::Avx2, GaussStepForm::Avx512}) {
+          if (!GaussStepFormRuns(form)) continue;
+          GaussWindowRun(form, src.data(), stride, w.data(), count, got.data(), n, wsum, 1.0 / wsum);
+          GaussWindowSums(form, src.data(), stride, w.data(), count, gotSums.data(), n);
+          EXPECT_EQ(got, want) << "form " << static_cast<int>(form) << " r " << r << " stride " << stride << " n " << n;
+          EXPECT_EQ(gotSums, wantSums) << "form " << static_cast<int>(form) << " r " << r << " n " << n;
+        }
+      }
   }
 }
 

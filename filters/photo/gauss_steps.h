@@ -1,0 +1,74 @@
+// The inner steps of the Gaussian blur, over a run of channel values:
+//
+//   sums[i] := (double)((long double)sums[i] + (long double)w × q[i])     (AddWeighted)
+//   out[i]  := the truncated quotient sums[i] / wsum, clamped to 0..255    (Quotient)
+//
+// exactly as the extended-precision expressions give them, one value at a time. The product of a
+// double weight and an 8-bit value is exact in 64 bits, so each step is one rounding of the exact
+// sum X = sum + w × v to 64 bits and then one to 53.
+//
+// Besides the x87 form there are vector forms for processors with AVX2 and FMA (4 lanes) and with
+// AVX-512 (8 lanes), chosen once at run time. They give the same bits: with a = w × v rounded,
+// b = fma(w, v, −a) and s1 = fma(w, v, sum) = X rounded to 53 bits, the remainder
+// d = ((max(sum, a) − s1) + min(sum, a)) + b = X − s1 is exact (Sterbenz for the first
+// difference; the others are short on the 2^-59 grid every value lies on, since weights are at
+// least 2^-7 and sums far below 2^40). Rounding d to the 64-bit grid of s1's binade (adding and
+// taking away 1.5 × 2^-11 × 2^e) gives round64(X) − s1, and s1 plus it, rounded to 53 bits, is the
+// double rounding: it moves s1 only where round64(X) falls on a tie of the 53-bit grid.
+// Preconditions of the vector forms: 2^-7 ≤ w ≤ 1, sums non-negative below 2^40 and on the 2^-59
+// grid (every sum these steps build from 0 is). The quotient's vector forms multiply by the
+// inverse and keep the truncation where the product lies farther than 2^-40 from every integer
+// (QuotientBy's rule); elsewhere the extended division decides.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/numeric.h"
+#include "base/pixel.h"
+
+namespace kavrin {
+
+// sum + w × v, the expression in extended precision, the sum kept as a double.
+inline double AddWeighted(double sum, double w, int32_t v) {
+  return static_cast<double>(static_cast<long double>(sum) + static_cast<long double>(w) * v);
+}
+inline double AddWeight(double sum, double w) {
+  return static_cast<double>(static_cast<long double>(sum) + static_cast<long double>(w));
+}
+inline uint8_t Quotient(double sum, double wsum) {
+  return static_cast<uint8_t>(Clamp255(ToInt(static_cast<long double>(sum) / static_cast<long double>(wsum))));
+}
+// The same quotient for a non-negative sum, given inverse = 1 / wsum (in double). sum × inverse
+// lies within 2^-44 of the exact quotient (two roundings of relative size 2^-53, a quotient below
+// 2^8), and the extended quotient within 2^-57 of it; where sum × inverse is farther than 2^-40
+// from every integer all three truncate alike. Near an integer, and from 255 up, the extended
+// division decides.
+inline uint8_t QuotientBy(double sum, double wsum, double inverse) {
+  const double q = sum * inverse;
+  if (q >= 0.0 && q < 255.0) {
+    const int32_t t = static_cast<int32_t>(q);
+    const double f = q - static_cast<double>(t);
+    if (f > 0x1p-40 && f < 1.0 - 0x1p-40) return static_cast<uint8_t>(t);
+  }
+  return Quotient(sum, wsum);
+}
+
+enum class GaussStepForm : uint8_t { Extended, Avx2, Avx512 };
+
+// Whether a form runs on this processor (Extended always does).
+bool GaussStepFormRuns(GaussStepForm form);
+// The fastest form this processor runs.
+GaussStepForm BestGaussStepForm();
+
+// One run of a window's sums and quotients, for i in 0 .. n − 1:
+//   sum := 0; for k in 0 .. count − 1: sum := AddWeighted(sum, w[k], src[k × stride + i]);
+//   out[i] := QuotientBy(sum, wsum, inverse)
+// (count ≥ 1, w[k] as the preconditions above, inverse = 1 / wsum).
+void GaussWindowRun(GaussStepForm form, const uint8_t* src, ptrdiff_t stride, const double* w, int32_t count,
+                    uint8_t* out, size_t n, double wsum, double inverse);
+// The same run's sums themselves, sums[i] for i in 0 .. n − 1 (where the forms are compared).
+void GaussWindowSums(GaussStepForm form, const uint8_t* src, ptrdiff_t stride, const double* w, int32_t count,
+                     double* sums, size_t n);
+
+}  // namespace kavrin
