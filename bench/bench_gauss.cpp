@@ -3,8 +3,9 @@
 // values, as the filter's vertical pass adds them, then the quotients. Each run first checks that
 // the form gives the bytes of the extended form. Items are steps (values × offsets).
 //
-// The x87 form is bound by one store and one load of the sum per step; the vector forms keep their
-// sums in registers across the window and do the double rounding exactly in 4 or 8 lanes.
+// The x87 form is bound by one store and one load of the sum per step; the quick forms keep plain
+// double sums in registers across the window (one multiply-add a step in 4 or 8 lanes) and decide
+// each quotient from it, running the extended steps only for the lanes near a whole number.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -26,16 +27,18 @@ struct Block {
   double wsum = 0.0;
 };
 
-const Block& TheBlock(int32_t r) {
-  static Block b[21];
-  Block& k = b[r];
+// Noise, or with `flat` the first half of the lanes flat (one value down the whole window, as in
+// a sky): the quick forms run the extended steps there, once per value.
+const Block& TheBlock(int32_t r, bool flat) {
+  static Block b[2][21];
+  Block& k = b[flat][r];
   if (k.values.empty()) {
     const double spread = GaussianSpread(r);
     uint32_t seed = 12345;
     for (int32_t o = -(r - 1); o <= r - 1; ++o) {
       for (size_t i = 0; i < kSums; ++i) {
         seed = seed * 1664525u + 1013904223u;
-        k.values.push_back(static_cast<uint8_t>(seed >> 24));
+        k.values.push_back(flat && i < kSums / 2 ? static_cast<uint8_t>(i / 64 * 9) : static_cast<uint8_t>(seed >> 24));
       }
       k.w.push_back(GaussianWeight(spread, o));
       k.wsum = AddWeight(k.wsum, k.w.back());
@@ -55,7 +58,7 @@ void Steps(benchmark::State& st) {
     st.SkipWithError("this processor does not run the form");
     return;
   }
-  const Block& b = TheBlock(static_cast<int32_t>(st.range(1)));
+  const Block& b = TheBlock(static_cast<int32_t>(st.range(1)), st.range(2) != 0);
   std::vector<uint8_t> want(kSums), got(kSums);
   Run(GaussStepForm::Extended, b, want.data());
   Run(form, b, got.data());
@@ -72,5 +75,5 @@ void Steps(benchmark::State& st) {
 
 }  // namespace
 
-// Arguments: the form (0 extended, 1 AVX2, 2 AVX-512), the reach.
-BENCHMARK(Steps)->ArgsProduct({{0, 1, 2}, {2, 10, 20}});
+// Arguments: the form (0 extended, 1 AVX2, 2 AVX-512), the reach, noise (0) or half flat (1).
+BENCHMARK(Steps)->ArgsProduct({{0, 1, 2}, {2, 10, 20}, {0, 1}});

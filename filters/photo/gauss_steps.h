@@ -7,18 +7,16 @@
 // double weight and an 8-bit value is exact in 64 bits, so each step is one rounding of the exact
 // sum X = sum + w × v to 64 bits and then one to 53.
 //
-// Besides the x87 form there are vector forms for processors with AVX2 and FMA (4 lanes) and with
-// AVX-512 (8 lanes), chosen once at run time. They give the same bits: with a = w × v rounded,
-// b = fma(w, v, −a) and s1 = fma(w, v, sum) = X rounded to 53 bits, the remainder
-// d = ((max(sum, a) − s1) + min(sum, a)) + b = X − s1 is exact (Sterbenz for the first
-// difference; the others are short on the 2^-59 grid every value lies on, since weights are at
-// least 2^-7 and sums far below 2^40). Rounding d to the 64-bit grid of s1's binade (adding and
-// taking away 1.5 × 2^-11 × 2^e) gives round64(X) − s1, and s1 plus it, rounded to 53 bits, is the
-// double rounding: it moves s1 only where round64(X) falls on a tie of the 53-bit grid.
-// Preconditions of the vector forms: 2^-7 ≤ w ≤ 1, sums non-negative below 2^40 and on the 2^-59
-// grid (every sum these steps build from 0 is). The quotient's vector forms multiply by the
-// inverse and keep the truncation where the product lies farther than 2^-40 from every integer
-// (QuotientBy's rule); elsewhere the extended division decides.
+// Besides the x87 form there are quick forms for processors with AVX2 and FMA (4 lanes) and with
+// AVX-512 (8 lanes), chosen once at run time. They give the same bytes by deciding, not by
+// repeating the steps. Each lane sums its window in plain double arithmetic (one fused
+// multiply-add a step) and takes q = sum × inverse. All terms are non-negative, so both that sum
+// and the extended one lie within count × 2^-52 of the exact sum, relative to it, and q lies
+// within 2^-43 of the quick sum's quotient: the extended quotient is within (count + 2) × 2^-43 of
+// q (quotients stay below 256). Where q lies farther than (count + 2) × 2^-40 from every whole
+// number (and below 255), truncating q gives the extended result. The other lanes (in practice
+// windows of one value, whose sum the rounding leaves a hair below the value, and rare exact
+// hits) run the extended steps, once per value for windows of one value.
 #pragma once
 
 #include <cstddef>
@@ -64,11 +62,8 @@ GaussStepForm BestGaussStepForm();
 // One run of a window's sums and quotients, for i in 0 .. n − 1:
 //   sum := 0; for k in 0 .. count − 1: sum := AddWeighted(sum, w[k], src[k × stride + i]);
 //   out[i] := QuotientBy(sum, wsum, inverse)
-// (count ≥ 1, w[k] as the preconditions above, inverse = 1 / wsum).
+// (count ≥ 1, positive weights, wsum their extended sum, inverse = 1 / wsum).
 void GaussWindowRun(GaussStepForm form, const uint8_t* src, ptrdiff_t stride, const double* w, int32_t count,
                     uint8_t* out, size_t n, double wsum, double inverse);
-// The same run's sums themselves, sums[i] for i in 0 .. n − 1 (where the forms are compared).
-void GaussWindowSums(GaussStepForm form, const uint8_t* src, ptrdiff_t stride, const double* w, int32_t count,
-                     double* sums, size_t n);
 
 }  // namespace kavrin

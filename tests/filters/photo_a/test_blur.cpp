@@ -144,41 +144,64 @@ TEST(GaussianBlur, WideRowsMatchThePlainPassesAtOneAndFourThreads) {
   }
 }
 
-TEST(GaussianBlur, VectorStepsGiveTheExtendedBitsWhereDoubleRoundingDecides) {
-  // Windows of reach 20 over 65536 lanes of noise, cut after every offset: now and then a step's
-  // exact sum rounds in 64 bits to a tie of the 53-bit grid, where the double rounding of the
-  // extended expression and a single rounding (an FMA) part. Every form must give the extended
-  // form's sums bit for bit after every step.
-  constexpr size_t kLanes = 65536;
-  const double spread = GaussianSpread(20);
-  std::vector<double> w;
-  for (int32_t k = -19; k <= 19; ++k) w.push_back(GaussianWeight(spread, k));
-  std::vector<uint8_t> src(kLanes * w.size());
-  uint32_t seed = 7;
-  for (uint8_t& v : src) {
-    seed = seed * 1664525u + 1013904223u;
-    v = static_cast<uint8_t>(seed >> 24);
-  }
+TEST(GaussianBlur, QuickFormsDecideAsTheExtendedStepsDo) {
+  // Windows whose quotient is a whole number where the plain sum says so but the extended steps
+  // may leave it a hair below: every flat window of every value, and windows made uneven by pairs
+  // c − d, c + d at mirrored offsets (same sum as flat c). Beside them noise. Whole windows of
+  // reach 2 to 20 and the cut windows at a picture's edge (fewer offsets above).
   int32_t parted = 0;
-  std::vector<double> before(kLanes), want(kLanes), got(kLanes);
-  for (int32_t count = 1; count <= static_cast<int32_t>(w.size()); ++count) {
-    GaussWindowSums(GaussStepForm::Extended, src.data(), kLanes, w.data(), count, want.data(), kLanes);
-    if (count > 1) {
-      const uint8_t* last = src.data() + kLanes * static_cast<size_t>(count - 1);
-      for (size_t i = 0; i < kLanes; ++i)
-        if (want[i] != std::fma(w[static_cast<size_t>(count - 1)], last[i], before[i])) ++parted;
-    }
-    before = want;
-    for (GaussStepForm form : {GaussStepForm::Avx2, GaussStepForm::Avx512}) {
-      if (!GaussStepFormRuns(form)) continue;
-      GaussWindowSums(form, src.data(), kLanes, w.data(), count, got.data(), kLanes);
-      EXPECT_EQ(got, want) << "form " << static_cast<int>(form) << " after " << count << " steps";
+  for (int32_t r : {2, 3, 10, 20}) {
+    const double spread = GaussianSpread(r);
+    std::vector<double> full;
+    for (int32_t k = -(r - 1); k <= r - 1; ++k) full.push_back(GaussianWeight(spread, k));
+    for (int32_t above : {r - 1, 0, r / 2}) {
+      const double* w = full.data() + (r - 1 - above);
+      const int32_t count = above + r;
+      double wsum = 0.0;
+      for (int32_t k = 0; k < count; ++k) wsum = AddWeight(wsum, w[k]);
+      // Lanes: 256 flat, then 256 × 4 mirrored pairs (only in whole windows), then 300 of noise.
+      std::vector<std::vector<uint8_t>> lanes;
+      for (int32_t c = 0; c < 256; ++c) lanes.emplace_back(static_cast<size_t>(count), static_cast<uint8_t>(c));
+      if (above == r - 1)
+        for (int32_t c = 0; c < 256; ++c)
+          for (int32_t d : {1, 3}) {
+            for (int32_t k : {1, r - 1}) {
+              std::vector<uint8_t> v(static_cast<size_t>(count), static_cast<uint8_t>(c));
+              if (c - d < 0 || c + d > 255) continue;
+              v[static_cast<size_t>(r - 1 - k)] = static_cast<uint8_t>(c - d);
+              v[static_cast<size_t>(r - 1 + k)] = static_cast<uint8_t>(c + d);
+              lanes.push_back(v);
+            }
+          }
+      uint32_t seed = 17;
+      for (int32_t i = 0; i < 300; ++i) {
+        std::vector<uint8_t> v(static_cast<size_t>(count));
+        for (uint8_t& x : v) x = static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+        lanes.push_back(v);
+      }
+      const size_t n = lanes.size();
+      std::vector<uint8_t> src(n * static_cast<size_t>(count));
+      for (size_t i = 0; i < n; ++i)
+        for (int32_t k = 0; k < count; ++k) src[static_cast<size_t>(k) * n + i] = lanes[i][static_cast<size_t>(k)];
+      std::vector<uint8_t> want(n), got(n);
+      GaussWindowRun(GaussStepForm::Extended, src.data(), static_cast<ptrdiff_t>(n), w, count, want.data(), n, wsum,
+                     1.0 / wsum);
+      for (size_t i = 0; i < n; ++i) {
+        double plain = 0.0;
+        for (int32_t k = 0; k < count; ++k) plain = std::fma(w[k], lanes[i][static_cast<size_t>(k)], plain);
+        if (static_cast<int>(std::min(255.0, plain / wsum)) != want[i]) ++parted;
+      }
+      for (GaussStepForm form : {GaussStepForm::Avx2, GaussStepForm::Avx512}) {
+        if (!GaussStepFormRuns(form)) continue;
+        GaussWindowRun(form, src.data(), static_cast<ptrdiff_t>(n), w, count, got.data(), n, wsum, 1.0 / wsum);
+        EXPECT_EQ(got, want) << "form " << static_cast<int>(form) << " r " << r << " above " << above;
+      }
     }
   }
-  EXPECT_GT(parted, 0);  // the windows do reach the cases that matter
+  EXPECT_GT(parted, 0);  // the plain sum's truncation would have been wrong somewhere
 }
 
-TEST(GaussianBlur, VectorWindowRunsMatchTheExtendedFormAtEveryLength) {
+TEST(GaussianBlur, QuickWindowRunsMatchTheExtendedFormAtEveryLength) {
   // Real windows of reach 2 to 20 over noise with flat stretches, for run lengths around the
   // vector widths (8, 16, 32) and both strides the passes use.
   const Bitmap noise = Noise(97, 41, 3);
@@ -196,15 +219,11 @@ TEST(GaussianBlur, VectorWindowRunsMatchTheExtendedFormAtEveryLength) {
     for (ptrdiff_t stride : {ptrdiff_t{3}, ptrdiff_t{291}})
       for (size_t n : {size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{31}, size_t{33}, size_t{100}, size_t{291}}) {
         std::vector<uint8_t> want(n), got(n);
-        std::vector<double> wantSums(n), gotSums(n);
         GaussWindowRun(GaussStepForm::Extended, src.data(), stride, w.data(), count, want.data(), n, wsum, 1.0 / wsum);
-        GaussWindowSums(GaussStepForm::Extended, src.data(), stride, w.data(), count, wantSums.data(), n);
         for (GaussStepForm form : {GaussStepForm::Avx2, GaussStepForm::Avx512}) {
           if (!GaussStepFormRuns(form)) continue;
           GaussWindowRun(form, src.data(), stride, w.data(), count, got.data(), n, wsum, 1.0 / wsum);
-          GaussWindowSums(form, src.data(), stride, w.data(), count, gotSums.data(), n);
           EXPECT_EQ(got, want) << "form " << static_cast<int>(form) << " r " << r << " stride " << stride << " n " << n;
-          EXPECT_EQ(gotSums, wantSums) << "form " << static_cast<int>(form) << " r " << r << " n " << n;
         }
       }
   }
