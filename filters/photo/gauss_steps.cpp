@@ -57,6 +57,13 @@ class Undecided {
     }
     return static_cast<uint8_t>(flat_[v]);
   }
+  // The lanes i + j of a run for the bits j of `open`, those with their bit in `flat` flat.
+  void Resolve(uint8_t* out, size_t i, uint32_t open, uint32_t flat) {
+    for (; open != 0; open &= open - 1) {
+      const size_t j = static_cast<size_t>(__builtin_ctz(open));
+      out[i + j] = (flat >> j) & 1 ? Flat(src_[i + j]) : Steps(i + j);
+    }
+  }
   // The extended steps over lane i's window.
   uint8_t Steps(size_t i) const {
     const uint8_t* p = src_ + i;
@@ -139,11 +146,7 @@ KAVRIN_AVX2 void WindowAvx2(const uint8_t* src, ptrdiff_t stride, const double* 
       lo = _mm_min_epu8(lo, v);
       hi = _mm_max_epu8(hi, v);
     }
-    const unsigned flat = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, hi)));
-    for (; open != 0; open &= open - 1) {
-      const size_t j = static_cast<size_t>(__builtin_ctz(open));
-      out[i + j] = (flat >> j) & 1 ? undecided.Flat(src[i + j]) : undecided.Steps(i + j);
-    }
+    undecided.Resolve(out, i, open, static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, hi))));
   }
   for (; i < n; ++i) out[i] = undecided.Lane(i);
 }
@@ -200,11 +203,7 @@ KAVRIN_AVX512 void WindowAvx512(const uint8_t* src, ptrdiff_t stride, const doub
       lo = _mm256_min_epu8(lo, v);
       hi = _mm256_max_epu8(hi, v);
     }
-    const uint32_t flat = _mm256_cmpeq_epi8_mask(lo, hi);
-    for (; open != 0; open &= open - 1) {
-      const size_t j = static_cast<size_t>(__builtin_ctz(open));
-      out[i + j] = (flat >> j) & 1 ? undecided.Flat(src[i + j]) : undecided.Steps(i + j);
-    }
+    undecided.Resolve(out, i, open, _mm256_cmpeq_epi8_mask(lo, hi));
   }
   // The rest, eight at a time, the last group masked.
   for (; i < n; i += 8) {
