@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "base/parallel_rows.h"
@@ -57,10 +58,10 @@ struct Compressed {
 
 Compressed CompressStretch(const DeflateSource& source, const Stretch& s, bool last, int32_t level, int32_t strategy) {
   Compressed c;
-  std::vector<uint8_t> in(s.bytes);
-  if (s.bytes > 0) source.Produce(s.first, s.end, in.data());
+  const auto in = std::make_unique_for_overwrite<uint8_t[]>(s.bytes > 0 ? s.bytes : 1);  // all written below
+  if (s.bytes > 0) source.Produce(s.first, s.end, in.get());
   c.length = s.bytes;
-  c.adler = adler32_z(1, in.data(), in.size());
+  c.adler = adler32_z(1, in.get(), s.bytes);
 
   Deflater d(level, strategy);
   z_stream& z = d.Stream();
@@ -74,9 +75,9 @@ Compressed CompressStretch(const DeflateSource& source, const Stretch& s, bool l
     if (deflateSetDictionary(&z, before.data() + (bytes - keep), static_cast<uInt>(keep)) != Z_OK)
       throw std::runtime_error("zlib: cannot set the dictionary");
   }
-  c.bytes.resize(deflateBound(&z, static_cast<uLong>(in.size())) + 64);
-  z.next_in = in.data();
-  z.avail_in = static_cast<uInt>(in.size());
+  c.bytes.resize(deflateBound(&z, static_cast<uLong>(s.bytes)) + 64);
+  z.next_in = in.get();
+  z.avail_in = static_cast<uInt>(s.bytes);
   size_t written = 0;
   const int flush = last ? Z_FINISH : Z_FULL_FLUSH;
   for (;;) {
