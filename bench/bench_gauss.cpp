@@ -5,7 +5,8 @@
 //
 // The x87 form is bound by one store and one load of the sum per step; the quick forms keep plain
 // double sums in registers across the window (one multiply-add a step in 4 or 8 lanes) and decide
-// each quotient from it, running the extended steps only for the lanes near a whole number.
+// each quotient from it; the lanes near a whole number take the extended steps (once per value for
+// flat windows, else done exactly in vector lanes).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -57,11 +57,18 @@ class Undecided {
     }
     return static_cast<uint8_t>(flat_[v]);
   }
-  // The lanes i + j of a run for the bits j of `open`, those with their bit in `flat` flat.
-  void Resolve(uint8_t* out, size_t i, uint32_t open, uint32_t flat) {
-    for (; open != 0; open &= open - 1) {
-      const size_t j = static_cast<size_t>(__builtin_ctz(open));
-      out[i + j] = (flat >> j) & 1 ? Flat(src_[i + j]) : Steps(i + j);
+  // The flat lanes i + j of a run for the bits j of `flat`.
+  void ResolveFlat(uint8_t* out, size_t i, uint32_t flat) {
+    for (; flat != 0; flat &= flat - 1) {
+      const size_t j = static_cast<size_t>(__builtin_ctz(flat));
+      out[i + j] = Flat(src_[i + j]);
+    }
+  }
+  // The lanes i + j for the bits j of `lanes` from their exact sums (sums[j]).
+  void FromSums(uint8_t* out, size_t i, uint32_t lanes, const double* sums) const {
+    for (; lanes != 0; lanes &= lanes - 1) {
+      const size_t j = static_cast<size_t>(__builtin_ctz(lanes));
+      out[i + j] = QuotientBy(sums[j], wsum_, inverse_);
     }
   }
   // The extended steps over lane i's window.
@@ -94,6 +101,24 @@ double Margin(int32_t count) { return (static_cast<double>(count) + 2.0) * 0x1p-
 #define KAVRIN_AVX512 __attribute__((target("avx2,fma,avx512f,avx512dq,avx512bw,avx512vl")))
 
 // ---- 4 lanes ------------------------------------------------------------------------------------
+
+// One extended step, sum + w × v rounded to 64 bits and then to 53, done exactly in doubles (the
+// header's preconditions): a = w v rounded, b = fma(w, v, −a) its remainder, s1 = fma(w, v, sum)
+// the exact sum X rounded once; d = ((max(sum, a) − s1) + min(sum, a)) + b = X − s1 is exact
+// (Sterbenz for the first difference, the others short on the 2^-59 grid every value lies on);
+// rounding d to the 64-bit grid of s1's binade (adding and taking away 1.5 × 2^-11 × 2^e) gives
+// round64(X) − s1, and s1 plus it rounds as the second rounding does.
+KAVRIN_AVX2 inline __m256d StepAvx2(__m256d s, __m256d v, __m256d w) {
+  const __m256d expMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7ff0000000000000LL));
+  const __m256d magic = _mm256_set1_pd(1.5 / 2048.0);
+  const __m256d a = _mm256_mul_pd(w, v);
+  const __m256d b = _mm256_fmsub_pd(w, v, a);
+  const __m256d s1 = _mm256_fmadd_pd(w, v, s);
+  const __m256d hi = _mm256_max_pd(s, a), lo = _mm256_min_pd(s, a);
+  const __m256d d = _mm256_add_pd(_mm256_add_pd(_mm256_sub_pd(hi, s1), lo), b);
+  const __m256d c = _mm256_mul_pd(_mm256_and_pd(s1, expMask), magic);
+  return _mm256_add_pd(s1, _mm256_sub_pd(_mm256_add_pd(d, c), c));
+}
 
 KAVRIN_AVX2 inline __m256d Values4(const uint8_t* q) {
   int32_t four;
@@ -146,7 +171,19 @@ KAVRIN_AVX2 void WindowAvx2(const uint8_t* src, ptrdiff_t stride, const double* 
       lo = _mm_min_epu8(lo, v);
       hi = _mm_max_epu8(hi, v);
     }
-    undecided.Resolve(out, i, open, static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, hi))));
+    const uint32_t flat = open & static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, hi)));
+    undecided.ResolveFlat(out, i, flat);
+    // The others by the exact steps, four lanes at a time.
+    for (uint32_t rest = open & ~flat; rest != 0;) {
+      const size_t g = static_cast<size_t>(__builtin_ctz(rest)) & ~size_t{3};
+      const uint8_t* e = src + i + g;
+      __m256d sum = _mm256_setzero_pd();
+      for (int32_t k = 0; k < count; ++k, e += stride) sum = StepAvx2(sum, Values4(e), _mm256_set1_pd(w[k]));
+      alignas(32) double sums[4];
+      _mm256_store_pd(sums, sum);
+      undecided.FromSums(out, i + g, (rest >> g) & 0xfu, sums);
+      rest &= ~(uint32_t{0xf} << g);
+    }
   }
   for (; i < n; ++i) out[i] = undecided.Lane(i);
 }
@@ -154,6 +191,19 @@ KAVRIN_AVX2 void WindowAvx2(const uint8_t* src, ptrdiff_t stride, const double* 
 // ---- 8 lanes ------------------------------------------------------------------------------------
 
 // The values of the lanes in m as doubles (the others 0; nothing beyond them is read).
+// The step of StepAvx2 in eight lanes.
+KAVRIN_AVX512 inline __m512d StepAvx512(__m512d s, __m512d v, __m512d w) {
+  const __m512d expMask = _mm512_castsi512_pd(_mm512_set1_epi64(0x7ff0000000000000LL));
+  const __m512d magic = _mm512_set1_pd(1.5 / 2048.0);
+  const __m512d a = _mm512_mul_pd(w, v);
+  const __m512d b = _mm512_fmsub_pd(w, v, a);
+  const __m512d s1 = _mm512_fmadd_pd(w, v, s);
+  const __m512d hi = _mm512_max_pd(s, a), lo = _mm512_min_pd(s, a);
+  const __m512d d = _mm512_add_pd(_mm512_add_pd(_mm512_sub_pd(hi, s1), lo), b);
+  const __m512d c = _mm512_mul_pd(_mm512_and_pd(s1, expMask), magic);
+  return _mm512_add_pd(s1, _mm512_sub_pd(_mm512_add_pd(d, c), c));
+}
+
 KAVRIN_AVX512 inline __m512d Values8(const uint8_t* q, __mmask8 m) {
   return _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(_mm_maskz_loadu_epi8(m, q)));
 }
@@ -203,7 +253,19 @@ KAVRIN_AVX512 void WindowAvx512(const uint8_t* src, ptrdiff_t stride, const doub
       lo = _mm256_min_epu8(lo, v);
       hi = _mm256_max_epu8(hi, v);
     }
-    undecided.Resolve(out, i, open, _mm256_cmpeq_epi8_mask(lo, hi));
+    const uint32_t flat = open & _mm256_cmpeq_epi8_mask(lo, hi);
+    undecided.ResolveFlat(out, i, flat);
+    // The others by the exact steps, eight lanes at a time.
+    for (uint32_t rest = open & ~flat; rest != 0;) {
+      const size_t g = static_cast<size_t>(__builtin_ctz(rest)) & ~size_t{7};
+      const uint8_t* e = src + i + g;
+      __m512d sum = _mm512_setzero_pd();
+      for (int32_t k = 0; k < count; ++k, e += stride) sum = StepAvx512(sum, Values8(e), _mm512_set1_pd(w[k]));
+      alignas(64) double sums[8];
+      _mm512_store_pd(sums, sum);
+      undecided.FromSums(out, i + g, (rest >> g) & 0xffu, sums);
+      rest &= ~(uint32_t{0xff} << g);
+    }
   }
   // The rest, eight at a time, the last group masked.
   for (; i < n; i += 8) {

@@ -14,9 +14,12 @@
 // and the extended one lie within count × 2^-52 of the exact sum, relative to it, and q lies
 // within 2^-43 of the quick sum's quotient: the extended quotient is within (count + 2) × 2^-43 of
 // q (quotients stay below 256). Where q lies farther than (count + 2) × 2^-40 from every whole
-// number (and below 255), truncating q gives the extended result. The other lanes (in practice
-// windows of one value, whose sum the rounding leaves a hair below the value, and rare exact
-// hits) run the extended steps, once per value for windows of one value.
+// number (and below 255), truncating q gives the extended result. The other lanes are windows of
+// one value (found by a byte minimum and maximum over the window), whose quotient the extended
+// steps give once per value, and exact hits such as mirrored pairs c − d, c + d (common in short
+// windows): those take the extended steps done exactly in doubles, a vector of lanes at a time
+// (see StepAvx2), which needs 2^-7 ≤ w ≤ 1 (every Gaussian weight within the reach is at least
+// e^-4.5), sums non-negative, on the 2^-59 grid and far below 2^40 (as every such sum is).
 #pragma once
 
 #include <cstddef>
@@ -62,7 +65,7 @@ GaussStepForm BestGaussStepForm();
 // One run of a window's sums and quotients, for i in 0 .. n − 1:
 //   sum := 0; for k in 0 .. count − 1: sum := AddWeighted(sum, w[k], src[k × stride + i]);
 //   out[i] := QuotientBy(sum, wsum, inverse)
-// (count ≥ 1, positive weights, wsum their extended sum, inverse = 1 / wsum).
+// (count ≥ 1, 2^-7 ≤ w[k] ≤ 1, wsum their extended sum, inverse = 1 / wsum).
 void GaussWindowRun(GaussStepForm form, const uint8_t* src, ptrdiff_t stride, const double* w, int32_t count,
                     uint8_t* out, size_t n, double wsum, double inverse);
 
