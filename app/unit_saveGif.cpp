@@ -113,7 +113,9 @@ kavrin::GifWriteOptions Tfrm_fileGif::WriteOptions() const {
                                edit_transY->text().toStdString());
 }
 
-void Tfrm_fileGif::EncodeTo(const std::string& path) { kavrin::WriteGifFile(path, main_->DocImage, WriteOptions()); }
+kavrin::ui::SavePreviewDialog::EncodeJob Tfrm_fileGif::Encoder() {
+  return [&image = main_->DocImage, options = WriteOptions()] { return kavrin::EncodeGif(image, options); };
+}
 
 kavrin::Bitmap Tfrm_fileGif::DecodePreview(const std::vector<uint8_t>& bytes) {
   return kavrin::DecodeGif(bytes.data(), bytes.size());

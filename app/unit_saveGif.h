@@ -39,7 +39,7 @@ class Tfrm_fileGif : public kavrin::ui::SavePreviewDialog {
 
  protected:
   const char* PreviewFileName() const override { return kavrin::kPreviewGifName; }
-  void EncodeTo(const std::string& path) override;
+  EncodeJob Encoder() override;
   kavrin::Bitmap DecodePreview(const std::vector<uint8_t>& bytes) override;
   void ReadOptions() override;
   void StoreOptions() override;

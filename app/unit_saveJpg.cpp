@@ -62,7 +62,9 @@ void Tfrm_fileJpeg::scr_percent_Change() {
 
 void Tfrm_fileJpeg::scr_percent_Scroll() { Quality = scr_percent->value(); }
 
-void Tfrm_fileJpeg::EncodeTo(const std::string& path) { kavrin::WriteJpegFile(path, main_->DocImage, Quality); }
+kavrin::ui::SavePreviewDialog::EncodeJob Tfrm_fileJpeg::Encoder() {
+  return [&image = main_->DocImage, quality = Quality] { return kavrin::EncodeJpeg(image, quality); };
+}
 
 kavrin::Bitmap Tfrm_fileJpeg::DecodePreview(const std::vector<uint8_t>& bytes) {
   return kavrin::DecodeJpeg(bytes.data(), bytes.size());

@@ -91,7 +91,8 @@ void Tfrm_filePng::btn_ok_Click() {
   const bool alpha = chk_alpha->isEnabled() && chk_alpha->isChecked();
   try {
     const bool written = kavrin::ui::WriteOnWorker(*main_, this, [&] {
-      kavrin::WritePngFile(main_->SavePath, main_->DocImage, alpha ? &main_->DocMask : nullptr, opt);
+      kavrin::WritePngFile(main_->SavePath, main_->DocImage, alpha ? &main_->DocMask : nullptr, opt,
+                           &main_->ProgressOut());
     });
     if (!written) return;
   } catch (const std::exception& e) {  // the dialog stays open: try again or cancel

@@ -114,12 +114,23 @@ Bitmap DecodeGif(const uint8_t* data, size_t size, uint32_t window_rgb) {
     }
 
     Bitmap out(cw, ch);
-    out.Fill(bg[0], bg[1], bg[2]);
+    // A frame without a transparent colour that covers the whole screen leaves no background.
+    const bool covers = transparent < 0 && left == 0 && top == 0 && d.Width == cw && d.Height == ch;
+    if (!covers) out.Fill(bg[0], bg[1], bg[2]);
     std::vector<GifPixelType> line(static_cast<size_t>(d.Width));
     auto put_row = [&](int32_t fy) {
       const int32_t y = top + fy;
       if (y < 0 || y >= ch) return;
       uint8_t* o = out.ScanLine(y);
+      if (covers) {
+        for (const GifPixelType v : line) {
+          o[0] = pal[v][0];
+          o[1] = pal[v][1];
+          o[2] = pal[v][2];
+          o += 3;
+        }
+        return;
+      }
       for (int32_t fx = 0; fx < d.Width; ++fx) {
         const int32_t x = left + fx;
         if (x < 0 || x >= cw) continue;

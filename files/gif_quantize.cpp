@@ -5,13 +5,20 @@
 // error is split next, along the axis and at the place where that error falls most, until there are
 // 256 boxes; each box gives the mean colour of its pixels. Pixels are then mapped to the nearest
 // palette colour (Euclidean in R, G, B, looked up per 4 × 4 × 4 cell), directly or with one of the
-// error diffusions of the save dialog; errors are spread left to right, each share truncated.
+// error diffusions of the save dialog; errors are spread left to right, each share truncated. The
+// diffusion runs on all cores as a wavefront of tiles (Diffusion below) with the result of the
+// plain row-by-row loop.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <utility>
 
-#include "files/image_files.h"
 #include "base/numeric.h"
+#include "base/parallel_rows.h"
+#include "files/image_files.h"
 
 namespace kavrin {
 namespace {
@@ -170,19 +177,26 @@ std::vector<uint32_t> MedianCutPalette(const Bitmap& image) {
   return pal;
 }
 
-// Nearest palette entry per 4 × 4 × 4 cell, searched for the cell's centre on first use.
-class NearestCache {
+// Nearest palette entry per 4 × 4 × 4 cell, searched for the cell's centre (Euclidean in R, G, B;
+// the first entry on a tie) on first use. Threads that meet a new cell at once may both search it;
+// they find the same entry.
+class NearestTable {
  public:
-  explicit NearestCache(const std::vector<uint32_t>& pal) : pal_(pal), cache_(kCells, -1) {}
-  int Find(int r, int g, int b) {
-    const int cell = CellOf(r, g, b);
-    int16_t& c = cache_[static_cast<size_t>(cell)];
-    if (c < 0) c = static_cast<int16_t>(Search((r / 4) * 4 + 2, (g / 4) * 4 + 2, (b / 4) * 4 + 2));
-    return c;
+  explicit NearestTable(const std::vector<uint32_t>& pal) : pal_(pal), table_(new std::atomic<int16_t>[kCells]) {
+    for (int i = 0; i < kCells; ++i) table_[i].store(-1, std::memory_order_relaxed);
+  }
+  int Find(int r, int g, int b) const {
+    std::atomic<int16_t>& c = table_[CellOf(r, g, b)];
+    int16_t v = c.load(std::memory_order_relaxed);
+    if (v < 0) {
+      v = Search((r / 4) * 4 + 2, (g / 4) * 4 + 2, (b / 4) * 4 + 2);
+      c.store(v, std::memory_order_relaxed);
+    }
+    return v;
   }
 
  private:
-  int Search(int r, int g, int b) const {
+  int16_t Search(int r, int g, int b) const {
     int best = 0;
     int32_t best_d = 0x7FFFFFFF;
     for (size_t i = 0; i < pal_.size(); ++i) {
@@ -195,47 +209,155 @@ class NearestCache {
         best = static_cast<int>(i);
       }
     }
-    return best;
+    return static_cast<int16_t>(best);
   }
   const std::vector<uint32_t>& pal_;
-  std::vector<int16_t> cache_;
+  std::unique_ptr<std::atomic<int16_t>[]> table_;
 };
 
+// The error diffusions: each tap gives (error × w) / div, truncated, to the pixel dx right and dy
+// down.
 struct Tap {
   int dx, dy, w;
 };
-struct Kernel {
-  std::vector<Tap> taps;
-  int div;
+struct FloydSteinberg {
+  static constexpr int div = 16;
+  static constexpr Tap taps[] = {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}};
+};
+struct Stucki {
+  static constexpr int div = 42;
+  static constexpr Tap taps[] = {{1, 0, 8},  {2, 0, 4},  {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4},
+                                 {2, 1, 2},  {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4},  {1, 2, 2}, {2, 2, 1}};
+};
+struct Sierra {
+  static constexpr int div = 32;
+  static constexpr Tap taps[] = {{1, 0, 5},  {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5},
+                                 {1, 1, 4},  {2, 1, 2}, {-1, 2, 2}, {0, 2, 3},  {1, 2, 2}};
+};
+struct JaJuNI {
+  static constexpr int div = 48;
+  static constexpr Tap taps[] = {{1, 0, 7},  {2, 0, 5},  {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5},
+                                 {2, 1, 3},  {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5},  {1, 2, 3}, {2, 2, 1}};
+};
+struct SteveArche {
+  static constexpr int div = 200;
+  static constexpr Tap taps[] = {{2, 0, 32},  {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16}, {-2, 2, 12},
+                                 {0, 2, 26},  {2, 2, 12},  {-3, 3, 5},  {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}};
+};
+struct Burkes {
+  static constexpr int div = 32;
+  static constexpr Tap taps[] = {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}};
 };
 
-Kernel KernelOf(int32_t dither) {
-  switch (dither) {
-    case gdFloydSteinberg:
-      return {{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}, 16};
-    case gdStucki:
-      return {{{1, 0, 8}, {2, 0, 4},
-               {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
-               {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}}, 42};
-    case gdSierra:
-      return {{{1, 0, 5}, {2, 0, 3},
-               {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2},
-               {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}}, 32};
-    case gdJaJuNI:
-      return {{{1, 0, 7}, {2, 0, 5},
-               {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3},
-               {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}}, 48};
-    case gdSteveArche:
-      return {{{2, 0, 32},
-               {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16},
-               {-2, 2, 12}, {0, 2, 26}, {2, 2, 12},
-               {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}}, 200};
-    case gdBurkes:
-      return {{{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}, 32};
-    default:
-      return {{}, 1};  // nearest colour
+// The diffusion in parallel, as a wavefront of tiles. A pixel needs the errors of every pixel
+// before it in row order that reaches it: the row above up to 3 columns to its right, two and three
+// rows up as far (all taps reach at most 3 columns and 3 rows). Rows are cut into tiles of kTileRows
+// rows whose columns lean left by 4 a row (row r of tile j covers jB − 4r .. (j+1)B − 4r − 1), so
+// within a tile each row finds the row above done far enough, and the first row of tile (Y, j)
+// finds it in tile (Y − 1, j + 1). Tile (Y, j) runs in step j + 2Y: all tiles of a step are
+// independent, and tiles of one step lie at least B − 4 kTileRows columns apart, farther than any
+// tap. Errors are integers, so the order in which a pixel's shares arrive cannot change its sum:
+// the result is the one-row-after-the-other result, bit for bit, at any number of threads. The
+// tile width depends on the picture only.
+constexpr int32_t kTileRows = 16;
+constexpr int32_t kTilesPerRow = 16;
+constexpr int32_t kMargin = 3;  // error cells beside each row: no tap reaches farther
+
+class Diffusion {
+ public:
+  Diffusion(const Bitmap& image, const std::vector<uint32_t>& palette, const NearestTable& nearest, IndexedImage& out)
+      : image_(image), palette_(palette), nearest_(nearest), out_(out), w_(image.Width()), h_(image.Height()) {
+    lean_ = 4;
+    width_ = std::max((w_ + lean_ * (kTileRows - 1) + kTilesPerRow - 1) / kTilesPerRow, lean_ * kTileRows + 16);
+    tiles_ = (w_ + lean_ * (kTileRows - 1) + width_ - 1) / width_;
+    tileRows_ = (h_ + kTileRows - 1) / kTileRows;
+    // Rows not yet fully read span at most tiles_ / 2 + 2 tile rows, and taps reach 3 rows below.
+    ring_ = static_cast<int32_t>(std::min<int64_t>((tiles_ / 2 + 3) * int64_t{kTileRows} + 4, int64_t{h_} + 3));
+    rowLen_ = (static_cast<size_t>(w_) + 2 * kMargin) * 3;
+    err_.assign(rowLen_ * static_cast<size_t>(ring_), 0);
   }
-}
+
+  template <class K>
+  void Run() {
+    struct Step {
+      bool Cancelled() const { return false; }
+      ProgressSink& Sink() { return NullProgressSink::Instance(); }
+    } step;
+    const int32_t steps = tiles_ - 1 + 2 * (tileRows_ - 1) + 1;
+    for (int32_t s = 0; s < steps; ++s) {
+      // Tiles (Y, s − 2Y) with 0 <= s − 2Y < tiles_.
+      const int32_t yLow = std::max(0, (s - tiles_ + 2) / 2), yHigh = std::min(tileRows_ - 1, s / 2);
+      if (yHigh < yLow) continue;
+      ParallelRows(step, yHigh - yLow + 1, [&](int32_t k) { Tile<K>(yLow + k, s - 2 * (yLow + k)); },
+                   RowProgress::PumpOnly);
+    }
+  }
+
+ private:
+  int32_t* ErrRow(int32_t y) { return err_.data() + rowLen_ * static_cast<size_t>(y % ring_); }
+
+  template <class K>
+  void Tile(int32_t tileRow, int32_t j) {
+    for (int32_t r = 0; r < kTileRows; ++r) {
+      const int32_t y = tileRow * kTileRows + r;
+      if (y >= h_) return;
+      const int32_t x0 = std::max(0, j * width_ - lean_ * r), x1 = std::min(w_, (j + 1) * width_ - lean_ * r);
+      if (x0 < x1) Span<K>(y, x0, x1);
+    }
+  }
+
+  template <class K, bool Checked, size_t... I>
+  void Spread(int32_t* const* rows, int32_t x, int32_t er, int32_t eg, int32_t eb, std::index_sequence<I...>) {
+    // Unrolled with constant weights, so equal shares are worked out once.
+    (Share<K::taps[I], K::div, Checked>(rows, x, w_, er, eg, eb), ...);
+  }
+  template <Tap T, int Div, bool Checked>
+  static void Share(int32_t* const* rows, int32_t x, int32_t w, int32_t er, int32_t eg, int32_t eb) {
+    int32_t* row = rows[T.dy];
+    if (!row) return;
+    if (Checked && (x + T.dx < 0 || x + T.dx >= w)) return;
+    int32_t* d = row + static_cast<ptrdiff_t>(x + T.dx) * 3;
+    d[0] += er * T.w / Div;
+    d[1] += eg * T.w / Div;
+    d[2] += eb * T.w / Div;
+  }
+
+  template <class K>
+  void Span(int32_t y, int32_t x0, int32_t x1) {
+    int32_t* rows[4];
+    for (int dy = 0; dy < 4; ++dy) rows[dy] = y + dy < h_ ? ErrRow(y + dy) + kMargin * 3 : nullptr;
+    const uint8_t* s = image_.ScanLine(y) + static_cast<size_t>(x0) * 3;
+    uint8_t* o = out_.index.data() + static_cast<size_t>(y) * static_cast<size_t>(w_);
+    constexpr auto taps = std::make_index_sequence<std::size(K::taps)>();
+    for (int32_t x = x0; x < x1; ++x, s += 3) {
+      int32_t* e = rows[0] + static_cast<size_t>(x) * 3;
+      const int32_t r = ClampInt(s[2] + e[0], 0, 255);
+      const int32_t g = ClampInt(s[1] + e[1], 0, 255);
+      const int32_t b = ClampInt(s[0] + e[2], 0, 255);
+      e[0] = e[1] = e[2] = 0;  // read once: the cell is clean for the row that uses it next
+      const int idx = nearest_.Find(r, g, b);
+      o[x] = static_cast<uint8_t>(idx);
+      const uint32_t c = palette_[static_cast<size_t>(idx)];
+      const int32_t er = r - static_cast<int32_t>((c >> 16) & 255);
+      const int32_t eg = g - static_cast<int32_t>((c >> 8) & 255);
+      const int32_t eb = b - static_cast<int32_t>(c & 255);
+      if (x >= kMargin && x < w_ - kMargin)
+        Spread<K, false>(rows, x, er, eg, eb, taps);
+      else
+        Spread<K, true>(rows, x, er, eg, eb, taps);
+    }
+  }
+
+  const Bitmap& image_;
+  const std::vector<uint32_t>& palette_;
+  const NearestTable& nearest_;
+  IndexedImage& out_;
+  int32_t w_, h_;
+  int32_t lean_ = 4, width_ = 0, tiles_ = 0, tileRows_ = 0;
+  int32_t ring_ = 0;
+  size_t rowLen_ = 0;
+  std::vector<int32_t> err_;
+};
 
 }  // namespace
 
@@ -256,47 +378,24 @@ IndexedImage DitherToPalette(const Bitmap& image, const std::vector<uint32_t>& p
   out.height = image.Height();
   out.palette = palette;
   out.index.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
-  NearestCache nearest(out.palette);
-  const Kernel k = KernelOf(dither);
+  const NearestTable nearest(out.palette);
   const int32_t w = out.width, h = out.height;
-  uint8_t* o = out.index.data();
-  if (k.taps.empty()) {
+  if (dither < gdFloydSteinberg || dither > gdBurkes) {
+    uint8_t* o = out.index.data();
     for (int32_t y = 0; y < h; ++y) {
       const uint8_t* s = image.ScanLine(y);
       for (int32_t x = 0; x < w; ++x, s += 3) *o++ = static_cast<uint8_t>(nearest.Find(s[2], s[1], s[0]));
     }
     return out;
   }
-  // Error rows: 4 rows (the current one and three below) of R, G, B with 3 columns of margin each side.
-  constexpr int kMargin = 3, kRows = 4;
-  const size_t row_len = (static_cast<size_t>(w) + 2 * kMargin) * 3;
-  std::vector<int32_t> err(row_len * kRows, 0);
-  auto row = [&](int32_t y) { return err.data() + row_len * static_cast<size_t>(y % kRows); };
-  for (int32_t y = 0; y < h; ++y) {
-    int32_t* cur = row(y);
-    const uint8_t* s = image.ScanLine(y);
-    for (int32_t x = 0; x < w; ++x, s += 3) {
-      int32_t* e = cur + (static_cast<size_t>(x) + kMargin) * 3;
-      const int32_t r = ClampInt(s[2] + e[0], 0, 255);
-      const int32_t g = ClampInt(s[1] + e[1], 0, 255);
-      const int32_t b = ClampInt(s[0] + e[2], 0, 255);
-      const int idx = nearest.Find(r, g, b);
-      *o++ = static_cast<uint8_t>(idx);
-      const uint32_t c = out.palette[static_cast<size_t>(idx)];
-      const int32_t er = r - static_cast<int32_t>((c >> 16) & 255);
-      const int32_t eg = g - static_cast<int32_t>((c >> 8) & 255);
-      const int32_t eb = b - static_cast<int32_t>(c & 255);
-      for (const Tap& t : k.taps) {
-        if (y + t.dy >= h) continue;
-        const int32_t tx = x + t.dx;
-        if (tx < 0 || tx >= w) continue;
-        int32_t* d = row(y + t.dy) + (static_cast<size_t>(tx) + kMargin) * 3;
-        d[0] += er * t.w / k.div;
-        d[1] += eg * t.w / k.div;
-        d[2] += eb * t.w / k.div;
-      }
-    }
-    std::fill(cur, cur + row_len, 0);
+  Diffusion diffusion(image, out.palette, nearest, out);
+  switch (dither) {
+    case gdFloydSteinberg: diffusion.Run<FloydSteinberg>(); break;
+    case gdStucki: diffusion.Run<Stucki>(); break;
+    case gdSierra: diffusion.Run<Sierra>(); break;
+    case gdJaJuNI: diffusion.Run<JaJuNI>(); break;
+    case gdSteveArche: diffusion.Run<SteveArche>(); break;
+    default: diffusion.Run<Burkes>(); break;
   }
   return out;
 }

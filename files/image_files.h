@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/bitmap.h"
+#include "base/progress.h"
 
 namespace kavrin {
 
@@ -154,9 +155,13 @@ struct PngWriteOptions {
   bool interlace = false;  // Adam7
 };
 // 8-bit truecolour; with a mask (same size as the image, else ImageFileError(Invalid)) truecolour with
-// alpha = 255 − the mask's blue byte.
-std::vector<uint8_t> EncodePng(const Bitmap& image, const Bitmap* mask, const PngWriteOptions& opt);
-void WritePngFile(const std::string& path, const Bitmap& image, const Bitmap* mask, const PngWriteOptions& opt);
+// alpha = 255 − the mask's blue byte. The rows are filtered as libpng filters them and compressed
+// on all cores; the file is the same at any number of threads. The sink, when given, hears
+// (stretches, stretches done) from the calling thread while the picture is compressed.
+std::vector<uint8_t> EncodePng(const Bitmap& image, const Bitmap* mask, const PngWriteOptions& opt,
+                               ProgressSink* sink = nullptr);
+void WritePngFile(const std::string& path, const Bitmap& image, const Bitmap* mask, const PngWriteOptions& opt,
+                  ProgressSink* sink = nullptr);
 
 // GIF choices of the save dialog.
 enum GifDither : int32_t {

@@ -1,14 +1,19 @@
-// PNG files through libpng: reading with the transparency → mask rules, writing truecolour with the
-// mask as alpha (alpha = 255 − mask level), a chosen compression level and Adam7 interlace.
-// libpng reports errors by a long jump back to the function that set it up; those functions keep
-// every C++ object they need in their caller and create the library structs before the jump point.
+// PNG files: reading through libpng with the transparency → mask rules; writing truecolour with the
+// mask as alpha (alpha = 255 − mask level), a chosen compression level and Adam7 interlace, the
+// rows filtered as libpng filters them and compressed on all cores (files/parallel_deflate.h).
+// libpng reports errors by a long jump back to the function that set it up; the reader keeps
+// every C++ object it needs in its caller and creates the library structs before the jump point.
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "files/file_limits.h"
 #include "files/image_files.h"
+#include "files/parallel_deflate.h"
 
 namespace kavrin {
 namespace {
@@ -39,21 +44,10 @@ void ReadFn(png_structp p, png_bytep out, size_t n) {
   s->pos += n;
 }
 
-void WriteFn(png_structp p, png_bytep in, size_t n) {
-  auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-  v->insert(v->end(), in, in + n);
-}
-void FlushFn(png_structp) {}
-
 struct ReadGuard {
   png_structp p;
   png_infop i;
   ~ReadGuard() { png_destroy_read_struct(&p, i ? &i : nullptr, nullptr); }
-};
-struct WriteGuard {
-  png_structp p;
-  png_infop i;
-  ~WriteGuard() { png_destroy_write_struct(&p, i ? &i : nullptr); }
 };
 
 enum class Transparency { None, OneColour, Alpha };
@@ -244,27 +238,166 @@ bool DecodeInto(ReadSource& src, Message& m, LoadedImage& out, PngLayout& L, std
   return true;
 }
 
-bool EncodeInto(const Bitmap& image, bool alpha, const PngWriteOptions& opt, Message& m, std::vector<uint8_t>& out,
-                std::vector<png_bytep>& rows) {
-  png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, &m, ErrorFn, WarnFn);
-  if (!p) throw ImageFileError(ImageFileErrorKind::Write, "PNG: out of memory");
-  png_infop info = png_create_info_struct(p);
-  WriteGuard guard{p, info};
-  if (!info) throw ImageFileError(ImageFileErrorKind::Write, "PNG: out of memory");
-  if (setjmp(png_jmpbuf(p))) return false;
-  png_set_write_fn(p, &out, WriteFn, FlushFn);
-  png_set_user_limits(p, 0x7fffffff, 0x7fffffff);
-  png_set_IHDR(p, info, static_cast<png_uint_32>(image.Width()), static_cast<png_uint_32>(image.Height()), 8,
-               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-               opt.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(p, std::clamp(opt.level, 0, 9));
-  png_write_info(p, info);
-  png_set_bgr(p);
-  png_write_image(p, rows.data());
-  png_write_end(p, info);
-  return true;
+// ---- Writing -----------------------------------------------------------------------------------
+//
+// The file: signature, IHDR, the image data in IDAT chunks, IEND (the chunks libpng writes for
+// this picture). The rows are filtered as libpng filters them by default: each row (each pass row
+// of an Adam7 picture, whose passes start from a zero row) takes the one of None, Sub, Up,
+// Average and Paeth whose bytes, read as signed, have the smallest sum of magnitudes, the first
+// of them on a tie; a picture one row high tries only None and Sub, one column wide only None and
+// Up. The filtered rows go through DeflateInStretches with libpng's zlib settings (the level,
+// filtered strategy, 32 KiB window, memory level 8).
+
+// Adam7 passes: first column, first row, column step, row step.
+constexpr int32_t kAdam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+
+enum : uint8_t { kFilterNone = 0, kFilterSub = 1, kFilterUp = 2, kFilterAverage = 3, kFilterPaeth = 4 };
+
+// A filtered row: the filter byte, then the row's bytes.
+struct RowRef {
+  int32_t pass;  // 0 .. 6, or 0 for a plain picture
+  int32_t y;     // the picture row
+  int32_t prev;  // the picture row of the pass row above, −1 for the first
+};
+
+class PngRows final : public DeflateSource {
+ public:
+  PngRows(const Bitmap& image, const Bitmap* mask, bool interlace)
+      : image_(image), mask_(mask), bpp_(mask ? 4 : 3) {
+    const int32_t W = image.Width(), H = image.Height();
+    tryUpFamily_ = H > 1;   // Up, Average, Paeth
+    trySubFamily_ = W > 1;  // Sub, Average, Paeth
+    for (int32_t p = 0; p < (interlace ? 7 : 1); ++p) {
+      const int32_t* a = interlace ? kAdam7[p] : kPlain;
+      width_[p] = W > a[0] ? (W - a[0] + a[2] - 1) / a[2] : 0;
+      if (width_[p] == 0) continue;
+      for (int32_t y = a[1], prev = -1; y < H; prev = y, y += a[3]) rows_.push_back(RowRef{p, y, prev});
+      step_[p][0] = a[0];
+      step_[p][1] = a[2];
+    }
+  }
+
+  size_t Pieces() const override { return rows_.size(); }
+  size_t PieceBytes(size_t i) const override { return 1 + RowBytes(rows_[i].pass); }
+
+  void Produce(size_t first, size_t end, uint8_t* out) const override {
+    size_t most = 0;
+    for (size_t i = first; i < end; ++i) most = std::max(most, RowBytes(rows_[i].pass));
+    std::vector<uint8_t> buf(most * 4);
+    uint8_t* raw = buf.data();
+    uint8_t* above = raw + most;
+    uint8_t* trial = above + most;
+    uint8_t* best = trial + most;
+    int32_t rawRow = -1, rawPass = -1;  // what `raw` holds
+    for (size_t i = first; i < end; ++i) {
+      const RowRef& r = rows_[i];
+      const size_t n = RowBytes(r.pass);
+      // The pass row above: the previous row's raw bytes when it was just made, else made now.
+      if (r.prev < 0)
+        std::fill(above, above + n, uint8_t{0});
+      else if (rawPass == r.pass && rawRow == r.prev)
+        std::swap(raw, above);
+      else
+        RawRow(r.pass, r.prev, above);
+      RawRow(r.pass, r.y, raw);
+      rawRow = r.y;
+      rawPass = r.pass;
+      *out = FilterRow(raw, above, n, trial, best, out + 1);
+      out += 1 + n;
+    }
+  }
+
+ private:
+  static constexpr int32_t kPlain[4] = {0, 0, 1, 1};
+
+  size_t RowBytes(int32_t pass) const { return static_cast<size_t>(width_[pass]) * static_cast<size_t>(bpp_); }
+
+  // The pass row's pixels as the file holds them: R, G, B and, with a mask, alpha = 255 − level.
+  void RawRow(int32_t pass, int32_t y, uint8_t* o) const {
+    const int32_t x0 = step_[pass][0], dx = step_[pass][1], n = width_[pass];
+    const uint8_t* s = image_.ScanLine(y) + static_cast<size_t>(x0) * 3;
+    const size_t ds = static_cast<size_t>(dx) * 3;
+    if (mask_) {
+      const uint8_t* k = mask_->ScanLine(y) + static_cast<size_t>(x0) * 3;
+      for (int32_t x = 0; x < n; ++x, s += ds, k += ds, o += 4) {
+        o[0] = s[2];
+        o[1] = s[1];
+        o[2] = s[0];
+        o[3] = static_cast<uint8_t>(255 - k[0]);
+      }
+    } else {
+      for (int32_t x = 0; x < n; ++x, s += ds, o += 3) {
+        o[0] = s[2];
+        o[1] = s[1];
+        o[2] = s[0];
+      }
+    }
+  }
+
+  // The filter of the row (raw over `above`, n bytes) with the smallest sum; its bytes go to out.
+  uint8_t FilterRow(const uint8_t* raw, const uint8_t* above, size_t n, uint8_t* trial, uint8_t* best,
+                    uint8_t* out) const {
+    auto magnitude = [](uint8_t v) -> size_t { return v < 128 ? v : 256 - v; };
+    const size_t bpp = static_cast<size_t>(bpp_);
+    size_t bestSum = 0;
+    for (size_t i = 0; i < n; ++i) bestSum += magnitude(raw[i]);
+    uint8_t bestFilter = kFilterNone;
+    const uint8_t* bestBytes = raw;
+    // One candidate: fills trial, stops as soon as it cannot win.
+    auto attempt = [&](uint8_t filter, auto predict) {
+      size_t sum = 0;
+      for (size_t i = 0; i < n; ++i) {
+        const uint8_t v = static_cast<uint8_t>(raw[i] - predict(i));
+        trial[i] = v;
+        sum += magnitude(v);
+        if (sum > bestSum) return;
+      }
+      if (sum < bestSum) {
+        bestSum = sum;
+        bestFilter = filter;
+        std::swap(trial, best);
+        bestBytes = best;
+      }
+    };
+    if (trySubFamily_) attempt(kFilterSub, [&](size_t i) -> int32_t { return i < bpp ? 0 : raw[i - bpp]; });
+    if (tryUpFamily_) attempt(kFilterUp, [&](size_t i) -> int32_t { return above[i]; });
+    if (trySubFamily_ && tryUpFamily_) {
+      attempt(kFilterAverage, [&](size_t i) -> int32_t { return ((i < bpp ? 0 : raw[i - bpp]) + above[i]) / 2; });
+      attempt(kFilterPaeth, [&](size_t i) -> int32_t {
+        const int32_t a = i < bpp ? 0 : raw[i - bpp], b = above[i], c = i < bpp ? 0 : above[i - bpp];
+        const int32_t p = b - c, q = a - c;
+        const int32_t pa = p < 0 ? -p : p, pb = q < 0 ? -q : q, pc = p + q < 0 ? -(p + q) : p + q;
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      });
+    }
+    std::copy(bestBytes, bestBytes + n, out);
+    return bestFilter;
+  }
+
+  const Bitmap& image_;
+  const Bitmap* mask_;
+  int32_t bpp_;
+  bool tryUpFamily_ = false, trySubFamily_ = false;
+  int32_t width_[7] = {};
+  int32_t step_[7][2] = {};
+  std::vector<RowRef> rows_;
+};
+
+void PutBE32(std::vector<uint8_t>& v, uint32_t x) {
+  for (int shift = 24; shift >= 0; shift -= 8) v.push_back(static_cast<uint8_t>(x >> shift));
 }
+
+void PutChunk(std::vector<uint8_t>& f, const char* type, const uint8_t* data, size_t n) {
+  PutBE32(f, static_cast<uint32_t>(n));
+  const size_t at = f.size();
+  f.insert(f.end(), type, type + 4);
+  f.insert(f.end(), data, data + n);
+  PutBE32(f, static_cast<uint32_t>(crc32_z(0, f.data() + at, n + 4)));
+}
+
+// Image data per IDAT chunk.
+constexpr size_t kIdatBytes = size_t{256} << 10;
 
 }  // namespace
 
@@ -281,42 +414,34 @@ LoadedImage DecodePng(const uint8_t* data, size_t size) {
   return out;
 }
 
-std::vector<uint8_t> EncodePng(const Bitmap& image, const Bitmap* mask, const PngWriteOptions& opt) {
+std::vector<uint8_t> EncodePng(const Bitmap& image, const Bitmap* mask, const PngWriteOptions& opt, ProgressSink* sink) {
   if (image.Empty()) throw ImageFileError(ImageFileErrorKind::Invalid, "PNG: empty picture");
   if (mask && (mask->Width() != image.Width() || mask->Height() != image.Height()))
     throw ImageFileError(ImageFileErrorKind::Invalid, "PNG: mask and picture differ in size");
-  const int32_t w = image.Width(), h = image.Height();
-  // Rows as libpng takes them: B, G, R (and A); libpng swaps to R, G, B while writing.
-  std::vector<uint8_t> bgra;
-  std::vector<png_bytep> rows(static_cast<size_t>(h));
-  if (mask) {
-    bgra.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (int32_t y = 0; y < h; ++y) {
-      const uint8_t* s = image.ScanLine(y);
-      const uint8_t* k = mask->ScanLine(y);
-      uint8_t* o = bgra.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
-      rows[static_cast<size_t>(y)] = o;
-      for (int32_t x = 0; x < w; ++x, s += 3, k += 3, o += 4) {
-        o[0] = s[0];
-        o[1] = s[1];
-        o[2] = s[2];
-        o[3] = static_cast<uint8_t>(255 - k[0]);
-      }
-    }
-  } else {
-    // libpng copies each row before transforming it, so the picture's own rows are never changed.
-    for (int32_t y = 0; y < h; ++y) rows[static_cast<size_t>(y)] = const_cast<uint8_t*>(image.ScanLine(y));
+  std::vector<uint8_t> data;
+  try {
+    data = DeflateInStretches(PngRows(image, mask, opt.interlace), opt.level, Z_FILTERED, sink);
+  } catch (const std::bad_alloc&) {
+    throw ImageFileError(ImageFileErrorKind::Write, "PNG: out of memory");
+  } catch (const std::runtime_error& e) {
+    throw ImageFileError(ImageFileErrorKind::Write, std::string("PNG: ") + e.what());
   }
-  Message m;
-  std::vector<uint8_t> out;
-  out.reserve(static_cast<size_t>(w) * static_cast<size_t>(h) / 2 + 1024);
-  if (!EncodeInto(image, mask != nullptr, opt, m, out, rows))
-    throw ImageFileError(ImageFileErrorKind::Write, std::string("PNG: ") + m.text);
-  return out;
+  std::vector<uint8_t> f = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  f.reserve(data.size() + data.size() / kIdatBytes * 12 + 64);
+  std::vector<uint8_t> ihdr;
+  PutBE32(ihdr, static_cast<uint32_t>(image.Width()));
+  PutBE32(ihdr, static_cast<uint32_t>(image.Height()));
+  ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(mask ? 6 : 2), 0, 0, static_cast<uint8_t>(opt.interlace ? 1 : 0)});
+  PutChunk(f, "IHDR", ihdr.data(), ihdr.size());
+  for (size_t at = 0; at < data.size(); at += kIdatBytes)
+    PutChunk(f, "IDAT", data.data() + at, std::min(kIdatBytes, data.size() - at));
+  PutChunk(f, "IEND", nullptr, 0);
+  return f;
 }
 
-void WritePngFile(const std::string& path, const Bitmap& image, const Bitmap* mask, const PngWriteOptions& opt) {
-  WriteFileAtomic(path, EncodePng(image, mask, opt));
+void WritePngFile(const std::string& path, const Bitmap& image, const Bitmap* mask, const PngWriteOptions& opt,
+                  ProgressSink* sink) {
+  WriteFileAtomic(path, EncodePng(image, mask, opt, sink));
 }
 
 }  // namespace kavrin

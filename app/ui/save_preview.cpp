@@ -2,17 +2,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPixmap>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <system_error>
+#include <thread>
 
 #include "files/image_files.h"
 #include "files/save_options.h"
@@ -29,6 +33,40 @@ QString U(const std::string& s) { return QString::fromStdString(s); }
 
 int32_t ClampToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
+// A pane's picture: sized to the picture, it paints only the part that shows, from the picture's
+// own rows (no copy of the whole picture is ever made for the screen).
+class PreviewPicture final : public QLabel {
+ public:
+  explicit PreviewPicture(QWidget* parent) : QLabel(parent) {}
+  void SetPicture(const kavrin::Bitmap* picture) {
+    picture_ = picture && !picture->Empty() ? picture : nullptr;
+    resize(picture_ ? QSize(picture_->Width(), picture_->Height()) : QSize(0, 0));
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (!picture_) return;
+    const QRect r = e->rect() & QRect(0, 0, picture_->Width(), picture_->Height());
+    if (r.isEmpty()) return;
+    const QImage part(picture_->ScanLine(r.y()) + static_cast<size_t>(r.x()) * 3, r.width(), r.height(),
+                      static_cast<qsizetype>(picture_->Stride()), QImage::Format_BGR888);
+    QPainter(this).drawImage(r.topLeft(), part);
+  }
+
+ private:
+  const kavrin::Bitmap* picture_ = nullptr;
+};
+
+// A preview file: written plainly (it lives only while the dialog is open); throws on failure.
+void WriteScratchFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size()))
+    throw kavrin::ImageFileError(kavrin::ImageFileErrorKind::Write, "cannot write " + path, path);
+}
+
 void MakePane(QDialog* dlg, PreviewPane& p, const char* suffix, int x, const char* caption) {
   const QString s = QString::fromLatin1(suffix);
   p.group = new QGroupBox(U(caption), dlg);
@@ -37,7 +75,7 @@ void MakePane(QDialog* dlg, PreviewPane& p, const char* suffix, int x, const cha
   p.panel = new QWidget(p.group);
   p.panel->setObjectName(QStringLiteral("pnl_") + s);
   p.panel->setGeometry(8, 16, SavePreviewDialog::kPanelSize, SavePreviewDialog::kPanelSize);
-  p.image = new QLabel(p.panel);
+  p.image = new PreviewPicture(p.panel);
   p.image->setObjectName(QStringLiteral("img_") + s);
   p.image->setCursor(Qt::SizeAllCursor);
   p.image->setGeometry(0, 0, 0, 0);
@@ -142,19 +180,16 @@ void SavePreviewDialog::frm_Show() {
 }
 
 void SavePreviewDialog::ShowBefore() {
-  const std::string bmp = folder_.File(kavrin::kPreviewBmpName);
-  folder_.Remove(kavrin::kPreviewBmpName);
-  try {
-    kavrin::WriteBmpFile(bmp, main_->DocImage);
-  } catch (const std::exception&) {
-    // Only its size is wanted: without the file the caption keeps its value.
-  }
-  const int64_t size = kavrin::FileSizeOf(bmp);
+  bitmapPending_ = true;
+  ShowPicture(before, &main_->DocImage);
+}
+
+void SavePreviewDialog::ShowBeforeSize() {
+  const int64_t size = kavrin::FileSizeOf(folder_.File(kavrin::kPreviewBmpName));
   if (size >= 0) {
     SizeBefore = ClampToInt32(size);
     grp_before->setTitle(U(kavrin::BeforeSizeCaption(size)));
   }
-  ShowPicture(before, main_->DocImage);
 }
 
 void SavePreviewDialog::ShowFrameRest() {
@@ -168,12 +203,9 @@ void SavePreviewDialog::ShowFrameRest() {
 
 // ---- Previews ---------------------------------------------------------------------------------
 
-void SavePreviewDialog::ShowPicture(PreviewPane& p, const kavrin::Bitmap& picture) {
-  const QImage img = ToQImage(picture);
-  p.image->setPixmap(QPixmap::fromImage(img));
-  p.image->resize(img.size());
+void SavePreviewDialog::ShowPicture(PreviewPane& p, const kavrin::Bitmap* picture) {
+  static_cast<PreviewPicture*>(p.image)->SetPicture(picture);
   SetupScroll(p);
-  p.image->update();
 }
 
 void SavePreviewDialog::SetupScroll(PreviewPane& p) {
@@ -203,23 +235,59 @@ bool SavePreviewDialog::EncodePreview() {
   const char* name = PreviewFileName();
   const std::string target = folder_.File(name);
   folder_.Remove(name);
+  // At opening the bitmap file is written beside the first encoding; only its size is wanted.
+  const bool bitmap = bitmapPending_;
+  bitmapPending_ = false;
+  const std::string bmp = bitmap ? folder_.File(kavrin::kPreviewBmpName) : std::string();
+  if (bitmap) folder_.Remove(kavrin::kPreviewBmpName);
+  kavrin::Bitmap decoded;
+  bool ran = false;
   try {
     if (target.empty()) throw kavrin::ImageFileError(kavrin::ImageFileErrorKind::Write, "no temporary folder");
-    if (!WriteOnWorker(*main_, this, [&] { EncodeTo(target); })) return false;
+    const EncodeJob encode = Encoder();
+    ran = WriteOnWorker(*main_, this, [&] {
+      auto writeBitmap = [&] {
+        try {
+          WriteScratchFile(bmp, kavrin::EncodeBmp(main_->DocImage));
+        } catch (const std::exception&) {
+          // Without the file the caption keeps its value.
+        }
+      };
+      std::thread bitmapFile;
+      if (!bmp.empty()) {
+        try {
+          bitmapFile = std::thread(writeBitmap);
+        } catch (const std::system_error&) {
+          writeBitmap();  // no thread to spare: one after the other
+        }
+      }
+      struct Join {
+        std::thread& t;
+        ~Join() {
+          if (t.joinable()) t.join();
+        }
+      } join{bitmapFile};
+      WriteScratchFile(target, encode());
+      // The after-preview is what the file holds.
+      try {
+        decoded = DecodePreview(kavrin::ReadFileBytes(target));
+      } catch (const std::exception&) {
+        decoded = kavrin::Bitmap();
+      }
+    });
   } catch (const std::exception& e) {  // no handler of its own: reported like an escaped error
+    if (bitmap) ShowBeforeSize();
     ShowErrorBox(this, e.what());
     return false;
   }
+  if (bitmap) ShowBeforeSize();
+  if (!ran) return false;
   const int64_t size = kavrin::FileSizeOf(target);
   if (size >= 0) {
     SizeAfter = ClampToInt32(size);
     grp_after->setTitle(U(kavrin::AfterSizeCaption(size)));
-    try {
-      const std::vector<uint8_t> bytes = kavrin::ReadFileBytes(target);
-      ShowPicture(after, DecodePreview(bytes));
-    } catch (const std::exception&) {
-      ShowPicture(after, kavrin::Bitmap());
-    }
+    afterPicture_ = std::move(decoded);
+    ShowPicture(after, &afterPicture_);
   }
   SetupScroll(after);
   return true;
@@ -279,7 +347,8 @@ bool SavePreviewDialog::eventFilter(QObject* watched, QEvent* e) {
 
 void SavePreviewDialog::btn_ok_Click() {
   try {
-    if (!WriteOnWorker(*main_, this, [&] { EncodeTo(main_->SavePath); })) return;
+    const EncodeJob encode = Encoder();
+    if (!WriteOnWorker(*main_, this, [&] { kavrin::WriteFileAtomic(main_->SavePath, encode()); })) return;
   } catch (const std::exception& e) {  // the dialog stays open: try again or cancel
     ShowSaveFailure(this, main_->SavePath, e);
     return;

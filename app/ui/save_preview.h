@@ -7,11 +7,20 @@
 // that is removed with everything in it when the dialog goes, after OK, after Cancel and when
 // anything fails. A dialog reads its section of the save-options file when it is shown and writes
 // it whenever it closes.
+//
+// Speed on large documents: everything that touches the whole picture runs on the worker thread
+// while the bar moves: the encoding, the preview file, reading it back and decoding it for the
+// after-preview, and at opening the bitmap file, written at the same time as the first encoding.
+// Preview files are scratch files (written plainly, never flushed to disk). The two pictures are
+// never converted for the screen: each pane paints the part of the picture it shows, straight
+// from the document (which cannot change while the modal dialog is open) or the decoded preview.
 #pragma once
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "base/bitmap.h"
 #include "app/file_commands.h"
@@ -88,15 +97,19 @@ class SavePreviewDialog : public QDialog {
   QPushButton* btn_cancel = nullptr;
 
  protected:
-  // The format's own parts.
+  // The format's own parts. Encoder reads the controls on the ui thread and returns the encoding
+  // with its choices, which runs on the worker thread (it throws on failure); DecodePreview also
+  // runs there. Neither touches a widget.
+  using EncodeJob = std::function<std::vector<uint8_t>()>;
   virtual const char* PreviewFileName() const = 0;
-  virtual void EncodeTo(const std::string& path) = 0;                       // throws on failure
+  virtual EncodeJob Encoder() = 0;
   virtual kavrin::Bitmap DecodePreview(const std::vector<uint8_t>& bytes) = 0;  // throws on failure
   virtual void ReadOptions() = 0;
   virtual void StoreOptions() = 0;
   virtual void ShowOptions() = 0;  // the format's own controls from its members
 
-  // Steps of frm_Show the formats share: the bitmap file and its size, the before-preview.
+  // Steps of frm_Show the formats share: the before-preview (the bitmap file and its size come
+  // with the first encoding).
   void ShowBefore();
   // The frame's last steps: speed item, file name, drag members, automatic preview, a first
   // encoding and the estimate.
@@ -114,10 +127,15 @@ class SavePreviewDialog : public QDialog {
 
  private:
   void SetupScroll(PreviewPane& p);
-  void ShowPicture(PreviewPane& p, const kavrin::Bitmap& picture);
+  // Shows `picture` (kept alive by the caller while shown) in a pane, or nothing for null.
+  void ShowPicture(PreviewPane& p, const kavrin::Bitmap* picture);
   void MovePicture(PreviewPane& p);
+  // The bitmap file's size in SizeBefore and the caption, when the file is there.
+  void ShowBeforeSize();
   bool shown_ = false;
   bool destroyed_ = false;
+  bool bitmapPending_ = false;  // the bitmap file goes with the next encoding
+  kavrin::Bitmap afterPicture_;  // the decoded preview the after pane shows
 };
 
 }  // namespace kavrin::ui

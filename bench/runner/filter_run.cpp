@@ -7,9 +7,19 @@
 //                                                          (KAVRIN_SHARD=k/n: every n-th filter from k)
 //                                                          (KAVRIN_KEEP_WORK_MEMORY=0: no kept work memory)
 //   kavrin_filter_run photo W H OUT.ppm                     writes a photo-like test picture
+//   kavrin_filter_run engine IN.ppm OUT NAME [ARGS]          one engine outside the catalogue
+//                                                          (the list: EngineUsage below)
+//   kavrin_filter_run curve-lut OUT.ppm                     the tone-curve row's curve as a
+//                                                          256 × 1 lookup picture (for other tools)
+//   kavrin_filter_run threads IN.ppm [N]                    the thread check: every catalogue
+//                                                          filter and every engine at 1 and at N
+//                                                          threads (8); lists those slower at N
+//                                                          and exits with 1 when there is one
 //
-// The time printed ("filter_ms") is the filter call alone, without reading and writing. The
-// environment variable KAVRIN_THREADS limits the threads of the parallel row bands.
+// The time printed ("filter_ms", "engine_ms") is the call alone, without reading and writing;
+// "cpu_ms" is the processor time of the whole process during the call (all threads), so
+// cpu_ms / engine_ms is the number of cores it kept busy. The environment variable
+// KAVRIN_THREADS limits the threads of the parallel row bands.
 // Pictures are binary PPM (P6, maxval 255).
 #include <fcntl.h>
 #include <sys/uio.h>
@@ -23,24 +33,35 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <ctime>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/bitmap.h"
+#include "base/progress.h"
 #include "base/random.h"
+#include "base/work_memory.h"
 #include "catalogue/catalogue_data.h"
 #include "catalogue/dispatcher.h"
-#include "base/work_memory.h"
+#include "correction/correction.h"
+#include "correction/histogram.h"
+#include "correction/tone_curve.h"
+#include "files/image_files.h"
+#include "geometry/resample.h"
+#include "geometry/rotate.h"
 #if __has_include("base/parallel_rows.h")
 #include "base/parallel_rows.h"
 #define KAVRIN_HAS_PARALLEL_ROWS 1
@@ -228,6 +249,21 @@ bool WritePpm(const std::string& path, Bitmap&& b) {
   return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
+// Writes an encoded file the way the other tools do: into a temporary file renamed over the target,
+// not flushed to disk (the program's own saves also flush).
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const std::string tmp = path + ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  FileCloser closer(fd);
+  iovec v[1] = {{const_cast<uint8_t*>(bytes.data()), bytes.size()}};
+  if (!WriteAll(fd, v, 1) || !closer.Close()) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
 // Smooth gradients, a few soft discs, hard edges and a little grain: closer to a photograph than
 // pure noise (flat areas, edges and every level).
 Bitmap PhotoLike(int32_t w, int32_t h) {
@@ -272,10 +308,253 @@ std::optional<double> RunOne(const kavrin::FilterInfo& f, Bitmap in, const std::
   return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
+// ---- Engines outside the catalogue ---------------------------------------------------------------
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The tone-curve row's curve on all channels: an S through (0, 0), (64, 40), (192, 215), (255, 255),
+// Catmull-Rom.
+kavrin::ToneCurves SCurve() {
+  kavrin::ToneCurves c;
+  c.CurvePoints[kavrin::ccAll] = {};
+  const kavrin::CurvePointXY points[4] = {{0, 0}, {64, 40}, {192, 215}, {255, 255}};
+  for (size_t i = 0; i < 4; ++i) c.CurvePoints[kavrin::ccAll][i] = points[i];
+  c.Rebuild(kavrin::ccAll, kavrin::ckCatmullRom);
+  return c;
+}
+
+// What an engine leaves: a picture, or bytes to write as they are (an encoded file, a table).
+struct EngineResult {
+  Bitmap picture;
+  std::vector<uint8_t> bytes;
+};
+
+struct Engine {
+  const char* name;
+  const char* args;  // the usage of its arguments
+  int32_t argc;
+  const char* defaults[2];  // the arguments the thread check uses
+  std::function<EngineResult(const Bitmap& in, const std::vector<std::string>& a)> run;
+};
+
+kavrin::TScaleMethod MethodNamed(const std::string& s) {
+  if (s == "nearest") return kavrin::smNearest;
+  if (s == "linear") return kavrin::smLinear;
+  if (s == "lar") return kavrin::smLar;
+  if (s == "cubic") return kavrin::smCubic;
+  throw std::invalid_argument("resize method must be nearest, linear, cubic or lar: " + s);
+}
+
+int32_t Number(const std::string& s) {
+  size_t end = 0;
+  const long v = std::stol(s, &end);
+  if (end != s.size() || v < INT32_MIN || v > INT32_MAX) throw std::invalid_argument("not a number: " + s);
+  return static_cast<int32_t>(v);
+}
+
+EngineResult Correction(kavrin::TCorrectionDialog dialog, std::array<int32_t, 6> set, const Bitmap& in) {
+  kavrin::CorrectionValues v;
+  v.set = set;
+  const kavrin::CorrectionRun run{kavrin::trAll, false, false, nullptr};
+  EngineResult r;
+  r.picture = in;
+  kavrin::RunCorrection(dialog, v, run, in, Bitmap(), r.picture, nullptr);
+  return r;
+}
+
+const std::vector<Engine>& Engines() {
+  static const std::vector<Engine> engines = {
+      {"resize", "PERCENT nearest|linear|cubic|lar", 2, {"150", "cubic"},
+       [](const Bitmap& in, const std::vector<std::string>& a) {
+         const int64_t p = Number(a[0]);
+         if (p < 1 || p > 1000) throw std::invalid_argument("percent must be 1 to 1000");
+         EngineResult r;
+         r.picture = kavrin::ResampleDocument(in, nullptr, static_cast<int32_t>(std::max<int64_t>(1, in.Width() * p / 100)),
+                                              static_cast<int32_t>(std::max<int64_t>(1, in.Height() * p / 100)),
+                                              MethodNamed(a[1]), kavrin::NullProgressSink::Instance())
+                         .image;
+         return r;
+       }},
+      {"rotate", "DEGREES (quality, white corners)", 1, {"25", nullptr},
+       [](const Bitmap& in, const std::vector<std::string>& a) {
+         kavrin::RotateOptions o;
+         o.degrees = Number(a[0]);
+         if (o.degrees < 0 || o.degrees > 359) throw std::invalid_argument("degrees must be 0 to 359");
+         EngineResult r;
+         r.picture = kavrin::RotateDocument(in, nullptr, o, kavrin::NullProgressSink::Instance()).image;
+         return r;
+       }},
+      {"tone-curve", "(the S-curve of curve-lut on all channels)", 0, {nullptr, nullptr},
+       [](const Bitmap& in, const std::vector<std::string>&) {
+         EngineResult r;
+         r.picture = in;
+         kavrin::RunChannelTables(kavrin::CurveTables(SCurve()), kavrin::CorrectionRun{}, in, Bitmap(), r.picture, nullptr);
+         return r;
+       }},
+      {"histogram", "(the four histograms, written as text)", 0, {nullptr, nullptr},
+       [](const Bitmap& in, const std::vector<std::string>&) {
+         const kavrin::HistogramCounts counts = kavrin::CountHistograms(in);
+         EngineResult r;
+         for (const auto& row : counts) {
+           std::string line;
+           for (int32_t n : row) line += std::to_string(n) + " ";
+           line.back() = '\n';
+           r.bytes.insert(r.bytes.end(), line.begin(), line.end());
+         }
+         return r;
+       }},
+      {"colour-balance", "(R +20, G -10, B +5, hue +40, lightness +10, saturation -20)", 0, {nullptr, nullptr},
+       [](const Bitmap& in, const std::vector<std::string>&) {
+         return Correction(kavrin::cdColor, {20, -10, 5, 40, 10, -20}, in);
+       }},
+      {"hue", "(anchors 30 60 150 180 240 300)", 0, {nullptr, nullptr},
+       [](const Bitmap& in, const std::vector<std::string>&) {
+         return Correction(kavrin::cdHue, {30, 60, 150, 180, 240, 300}, in);
+       }},
+      {"image-balance", "(150, 20, -10)", 0, {nullptr, nullptr},
+       [](const Bitmap& in, const std::vector<std::string>&) {
+         return Correction(kavrin::cdImage, {150, 20, -10, 0, 0, 0}, in);
+       }},
+      {"channel-mix", "(80, 120, 100, 110)", 0, {nullptr, nullptr},
+       [](const Bitmap& in, const std::vector<std::string>&) {
+         return Correction(kavrin::cdMix, {80, 120, 100, 110, 0, 0}, in);
+       }},
+      {"posterize", "(5 levels)", 0, {nullptr, nullptr},
+       [](const Bitmap& in, const std::vector<std::string>&) {
+         return Correction(kavrin::cdPost, {5, 0, 0, 0, 0, 0}, in);
+       }},
+      {"threshold", "(128)", 0, {nullptr, nullptr},
+       [](const Bitmap& in, const std::vector<std::string>&) {
+         return Correction(kavrin::cdThresh, {128, 0, 0, 0, 0, 0}, in);
+       }},
+      {"png", "LEVEL (0..9; no mask, not interlaced)", 1, {"9", nullptr},
+       [](const Bitmap& in, const std::vector<std::string>& a) {
+         EngineResult r;
+         r.bytes = kavrin::EncodePng(in, nullptr, kavrin::PngWriteOptions{Number(a[0]), false});
+         return r;
+       }},
+      {"jpeg", "QUALITY (1..100)", 1, {"90", nullptr},
+       [](const Bitmap& in, const std::vector<std::string>& a) {
+         EngineResult r;
+         r.bytes = kavrin::EncodeJpeg(in, Number(a[0]));
+         return r;
+       }},
+      {"gif", "DITHER (0..6: nearest, Floyd-Steinberg, Stucki, Sierra, JaJuNI, Stevenson-Arce, Burkes)", 1,
+       {"2", nullptr},
+       [](const Bitmap& in, const std::vector<std::string>& a) {
+         EngineResult r;
+         r.bytes = kavrin::EncodeGif(in, kavrin::GifWriteOptions{Number(a[0]), false, 0, 0});
+         return r;
+       }},
+  };
+  return engines;
+}
+
+void EngineUsage() {
+  std::cerr << "engines:\n";
+  for (const Engine& e : Engines()) std::cerr << "  " << e.name << " " << e.args << "\n";
+}
+
+const Engine* FindEngine(const std::string& name) {
+  for (const Engine& e : Engines())
+    if (name == e.name) return &e;
+  return nullptr;
+}
+
+// Runs an engine on `in`; the milliseconds of the call and the processor time of the process.
+EngineResult TimeEngine(const Engine& e, const Bitmap& in, const std::vector<std::string>& args, double& ms,
+                        double& cpu) {
+  kavrin::RandomSeed(1);
+  const double c0 = CpuMs();
+  const auto t0 = std::chrono::steady_clock::now();
+  EngineResult r = e.run(in, args);
+  const auto t1 = std::chrono::steady_clock::now();
+  cpu = CpuMs() - c0;
+  ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+  return r;
+}
+
+// ---- The thread check -----------------------------------------------------------------------------
+
+#ifdef KAVRIN_HAS_PARALLEL_ROWS
+// Every catalogue filter at its defaults and every engine at its check arguments, timed at one
+// thread and at n threads in turn on the same picture. A first round times each once; whatever
+// comes within 20 % of its one-thread time at n threads is timed five more times in each setting,
+// alternating, and flagged when the median at n threads exceeds the median at one thread by more
+// than the margin: KAVRIN_THREAD_MARGIN percent (default 10) and at least 1 ms, the noise of a
+// shared machine, since a run that stays on one core measures the same at any limit
+// (KAVRIN_THREAD_MARGIN=0 flags every excess). Returns 1 when something is flagged.
+int ThreadCheck(const Bitmap& in, int n) {
+  double margin = 10.0;
+  if (const char* m = std::getenv("KAVRIN_THREAD_MARGIN")) margin = std::atof(m);
+  struct Item {
+    std::string name;
+    std::function<double()> run;  // milliseconds
+  };
+  std::vector<Item> items;
+  for (const kavrin::FilterInfo& f : kavrin::Filters())
+    items.push_back({std::string(f.name), [&in, &f] { return RunOne(f, in, {}, nullptr).value_or(-1.0); }});
+  for (const Engine& e : Engines()) {
+    std::vector<std::string> args;
+    for (int32_t k = 0; k < e.argc; ++k) args.emplace_back(e.defaults[k]);
+    std::string label = std::string("engine ") + e.name;
+    for (const std::string& a : args) label += " " + a;
+    items.push_back({label, [&in, &e, args] {
+                       double ms = 0, cpu = 0;
+                       TimeEngine(e, in, args, ms, cpu);
+                       return ms;
+                     }});
+  }
+  std::optional<kavrin::ScopedWorkMemory> keep;
+  keep.emplace();
+  auto at = [](int threads, const std::function<double()>& run) {
+    kavrin::ParallelRowsThreads limit(threads);
+    return run();
+  };
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("thread check: %zu filters and engines at 1 and %d threads, margin %.1f %%\n", items.size(), n, margin);
+  int flagged = 0;
+  size_t done = 0;
+  for (const Item& item : items) {
+    const double one = at(1, item.run);
+    if (one < 0) continue;  // a name without a function
+    const double many = at(n, item.run);
+    ++done;
+    if (many < one * 0.8) continue;
+    std::vector<double> ones{one}, manys{many};
+    for (int k = 0; k < 5; ++k) {
+      ones.push_back(at(1, item.run));
+      manys.push_back(at(n, item.run));
+    }
+    const double m1 = median(ones), mn = median(manys);
+    const bool slower = margin > 0 ? mn > m1 * (1.0 + margin / 100.0) && mn - m1 > 1.0 : mn > m1;
+    std::fprintf(stderr, "%10.1f ms at 1, %10.1f ms at %d%s  %s\n", m1, mn, n, slower ? "  SLOWER" : "", item.name.c_str());
+    if (slower) {
+      std::printf("SLOWER at %d threads: %s  %.1f ms at 1, %.1f ms at %d (%.2f x)\n", n, item.name.c_str(), m1, mn, n,
+                  mn / m1);
+      ++flagged;
+    }
+  }
+  std::printf("%zu timed, %d slower at %d threads than at 1\n", done, flagged, n);
+  return flagged > 0 ? 1 : 0;
+}
+#endif
+
 int Usage() {
   std::cerr << "usage: kavrin_filter_run run IN.ppm OUT.ppm NAME [P1 ...]\n"
                "       kavrin_filter_run all IN.ppm [COUNT]\n"
-               "       kavrin_filter_run photo W H OUT.ppm\n";
+               "       kavrin_filter_run photo W H OUT.ppm\n"
+               "       kavrin_filter_run engine IN.ppm OUT NAME [ARGS]\n"
+               "       kavrin_filter_run curve-lut OUT.ppm\n"
+               "       kavrin_filter_run threads IN.ppm [N]\n";
+  EngineUsage();
   return 2;
 }
 
@@ -314,7 +593,9 @@ int Main(int argc, char** argv) {
       slots.push_back(static_cast<int32_t>(v));
     }
     Bitmap out;
+    const double c0 = CpuMs();
     const auto ms = RunOne(*f, std::move(in), slots, &out);
+    const double cpu = CpuMs() - c0;
     if (!ms) {
       std::cerr << argv[4] << ": no filter function\n";
       return 1;
@@ -323,9 +604,53 @@ int Main(int argc, char** argv) {
       std::cerr << "cannot write " << argv[3] << "\n";
       return 1;
     }
-    std::printf("filter_ms %.2f\n", *ms);
+    std::printf("filter_ms %.2f cpu_ms %.2f\n", *ms, cpu);
     return 0;
   }
+  if (mode == "engine" && argc >= 5) {
+    const Engine* e = FindEngine(argv[4]);
+    if (!e || argc != 5 + e->argc) return Usage();
+    Bitmap in;
+    std::string error;
+    if (!ReadPpm(argv[2], in, error)) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+    const std::vector<std::string> args(argv + 5, argv + argc);
+    double ms = 0, cpu = 0;
+    EngineResult r = TimeEngine(*e, in, args, ms, cpu);
+    const bool written = r.picture.Empty() ? WriteBytes(argv[3], r.bytes) : WritePpm(argv[3], std::move(r.picture));
+    if (!written) {
+      std::cerr << "cannot write " << argv[3] << "\n";
+      return 1;
+    }
+    std::printf("engine_ms %.2f cpu_ms %.2f\n", ms, cpu);
+    return 0;
+  }
+  if (mode == "curve-lut" && argc == 3) {
+    const kavrin::ToneCurves c = SCurve();
+    Bitmap lut(256, 1);
+    for (int32_t x = 0; x < 256; ++x) {
+      uint8_t* p = lut.Pixel(x, 0);
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(c.Output(kavrin::ccAll, x));
+    }
+    if (!WritePpm(argv[2], std::move(lut))) {
+      std::cerr << "cannot write " << argv[2] << "\n";
+      return 1;
+    }
+    return 0;
+  }
+#ifdef KAVRIN_HAS_PARALLEL_ROWS
+  if (mode == "threads" && (argc == 3 || argc == 4)) {
+    Bitmap in;
+    std::string error;
+    if (!ReadPpm(argv[2], in, error)) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+    return ThreadCheck(in, argc == 4 ? std::max(2, std::atoi(argv[3])) : 8);
+  }
+#endif
   if (mode == "all" && (argc == 3 || argc == 4)) {
     Bitmap in;
     std::string error;

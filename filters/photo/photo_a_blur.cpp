@@ -7,6 +7,7 @@
 
 #include "base/numeric.h"
 #include "base/pixel.h"
+#include "filters/photo/gauss_steps.h"
 #include "filters/photo/photo_a_rank.h"
 #include "base/parallel_rows.h"
 #include "filters/run_frame.h"
@@ -27,31 +28,6 @@ double GaussianWeight(double spread, int32_t k) {
 }
 
 namespace {
-
-// sum + w × v, the expression in extended precision, the sum kept as a double.
-inline double AddWeighted(double sum, double w, int32_t v) {
-  return static_cast<double>(static_cast<long double>(sum) + static_cast<long double>(w) * v);
-}
-inline double AddWeight(double sum, double w) {
-  return static_cast<double>(static_cast<long double>(sum) + static_cast<long double>(w));
-}
-inline uint8_t Quotient(double sum, double wsum) {
-  return static_cast<uint8_t>(Clamp255(ToInt(static_cast<long double>(sum) / static_cast<long double>(wsum))));
-}
-// The same quotient for a non-negative sum, given inverse = 1 / wsum (in double). sum × inverse
-// lies within 2^-44 of the exact quotient (two roundings of relative size 2^-53, a quotient below
-// 2^8), and the extended quotient within 2^-57 of it; where sum × inverse is farther than 2^-40
-// from every integer all three truncate alike. Near an integer, and from 255 up, the extended
-// division decides.
-inline uint8_t QuotientBy(double sum, double wsum, double inverse) {
-  const double q = sum * inverse;
-  if (q >= 0.0 && q < 255.0) {
-    const int32_t t = static_cast<int32_t>(q);
-    const double f = q - static_cast<double>(t);
-    if (f > 0x1p-40 && f < 1.0 - 0x1p-40) return static_cast<uint8_t>(t);
-  }
-  return Quotient(sum, wsum);
-}
 
 // The horizontal result: a picture-sized buffer that is written whole before it is read. A buffer
 // kept for the dialog's runs (base/work_memory.h) when there is one, else fresh picture memory
@@ -82,10 +58,6 @@ class GaussianTarget {
   bool fresh_ = false;
 };
 
-// Channel values summed in blocks of this many, so that a block's sums stay in the first-level
-// cache while the offsets of the window pass over it.
-constexpr size_t kGaussBlock = 1024;
-
 }  // namespace
 
 // The picture is read by the horizontal pass and written by the vertical pass; the horizontal
@@ -98,12 +70,16 @@ void FilterGaussianBlur(EffectState& st) {
   // A reach below 1 would leave every window empty; it counts as 1 (the pixel alone).
   const int32_t r = st.P(1) < 1 ? 1 : st.P(1);
   const double spread = GaussianSpread(r);
+  const GaussStepForm form = BestGaussStepForm();
   // Offsets never exceed the picture, so the table stops there even for a huge reach.
   const int32_t longest = std::max(W, H);
   const int32_t reach = std::max(0, std::min(r - 1, longest - 1));
   std::vector<double> wk(static_cast<size_t>(reach) + 1);
   for (int32_t k = 0; k <= reach; ++k) wk[static_cast<size_t>(k)] = GaussianWeight(spread, k);
   auto weight = [&](int32_t k) { return wk[static_cast<size_t>(k < 0 ? -k : k)]; };
+  // The whole window, offsets −reach .. reach in order.
+  std::vector<double> window(static_cast<size_t>(reach) * 2 + 1);
+  for (int32_t k = -reach; k <= reach; ++k) window[static_cast<size_t>(k + reach)] = weight(k);
   auto weightSum = [&](int32_t from, int32_t to) {
     double s = 0.0;
     for (int32_t k = from; k <= to; ++k) s = AddWeight(s, weight(k));
@@ -118,29 +94,16 @@ void FilterGaussianBlur(EffectState& st) {
   }
 
   // Horizontal pass of row y, picture -> target. Columns whose window is not cut share one weight
-  // sum and are summed offset by offset across a block of the row; each pixel still adds its
-  // offsets in ascending order.
+  // sum and are summed as one run (filters/photo/gauss_steps.h); each pixel adds its offsets in
+  // ascending order.
   const int32_t xa = reach, xb = W - 1 - reach;
   const double innerSum = weightSum(-reach, reach), innerInverse = 1.0 / innerSum;
   auto horizontalRow = [&](int32_t y) {
     const uint8_t* s = pic[static_cast<size_t>(y)];
     uint8_t* d = tgt[static_cast<size_t>(y)];
-    if (xb >= xa) {
-      double sums[kGaussBlock];
-      const size_t a = static_cast<size_t>(xa) * 3, end = a + static_cast<size_t>(xb - xa + 1) * 3;
-      for (size_t b0 = a; b0 < end; b0 += kGaussBlock) {
-        const size_t n = std::min(kGaussBlock, end - b0);
-        const double w0 = weight(-reach);
-        const uint8_t* q0 = s + static_cast<ptrdiff_t>(b0) - static_cast<ptrdiff_t>(reach) * 3;
-        for (size_t i = 0; i < n; ++i) sums[i] = AddWeighted(0.0, w0, q0[i]);
-        for (int32_t k = -reach + 1; k <= reach; ++k) {
-          const double w = weight(k);
-          const uint8_t* q = s + static_cast<ptrdiff_t>(b0) + static_cast<ptrdiff_t>(k) * 3;
-          for (size_t i = 0; i < n; ++i) sums[i] = AddWeighted(sums[i], w, q[i]);
-        }
-        for (size_t i = 0; i < n; ++i) d[b0 + i] = QuotientBy(sums[i], innerSum, innerInverse);
-      }
-    }
+    if (xb >= xa)
+      GaussWindowRun(form, s, 3, window.data(), reach * 2 + 1, d + static_cast<size_t>(xa) * 3,
+                     static_cast<size_t>(xb - xa + 1) * 3, innerSum, innerInverse);
     for (int32_t x = 0; x < W; ++x) {
       if (x == xa && xb >= xa) {
         x = xb;
@@ -163,24 +126,13 @@ void FilterGaussianBlur(EffectState& st) {
     }
   };
   // Vertical pass of row y, reading rows `from`, writing row y of `to`: all pixels of a row share
-  // one window, summed row by row over a block of the row.
+  // one window, summed as one run over the row.
   auto verticalRow = [&](int32_t y, const std::vector<uint8_t*>& from, const std::vector<uint8_t*>& to) {
     const int32_t T = std::min(y, reach), B = std::min(reach, H - 1 - y);
     const double ws = weightSum(-T, B), inverse = 1.0 / ws;
-    uint8_t* d = to[static_cast<size_t>(y)];
-    double sums[kGaussBlock];
-    for (size_t b0 = 0; b0 < n3; b0 += kGaussBlock) {
-      const size_t n = std::min(kGaussBlock, n3 - b0);
-      const double w0 = weight(-T);
-      const uint8_t* q0 = from[static_cast<size_t>(y - T)] + b0;
-      for (size_t i = 0; i < n; ++i) sums[i] = AddWeighted(0.0, w0, q0[i]);
-      for (int32_t k = -T + 1; k <= B; ++k) {
-        const double w = weight(k);
-        const uint8_t* q = from[static_cast<size_t>(y + k)] + b0;
-        for (size_t i = 0; i < n; ++i) sums[i] = AddWeighted(sums[i], w, q[i]);
-      }
-      for (size_t i = 0; i < n; ++i) d[b0 + i] = QuotientBy(sums[i], ws, inverse);
-    }
+    // Rows of both buffers lie one after the other, n3 bytes apart.
+    GaussWindowRun(form, from[static_cast<size_t>(y - T)], static_cast<ptrdiff_t>(n3),
+                   window.data() + (reach - T), T + B + 1, to[static_cast<size_t>(y)], n3, ws, inverse);
   };
   auto copyRows = [&](const std::vector<uint8_t*>& from, const std::vector<uint8_t*>& to, int32_t y) {
     if (n3 > 0) std::memcpy(to[static_cast<size_t>(y)], from[static_cast<size_t>(y)], n3);

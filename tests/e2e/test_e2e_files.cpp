@@ -1,7 +1,8 @@
 // End to end: the real program under its own X server, driven by the keyboard (xdotool) through
 // File → Open, File → Save As with the JPEG options dialog, and File → Open again; checked on the
-// window caption and on the files the program writes (the JPEG, the recent-files list, the
-// save-options file) and leaves behind (no preview file). Then a save that fails: the message names
+// window caption, on the dialog's before pane as the screen shows it, and on the files the program
+// writes (the JPEG, the recent-files list, the save-options file) and leaves behind (no preview
+// file). Then a save that fails: the message names
 // the chosen file, the options dialog stays open, and a second try writes through the link.
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,7 @@ using kavrin::e2e::Until;
 
 class FileCommandsEndToEnd : public kavrin::e2e::ProgramHarness {
  protected:
+  FileCommandsEndToEnd() : ProgramHarness({"xwd"}) {}
   // The dialogs' private preview folders in the program's temporary folder.
   int PreviewFolders() const {
     int n = 0;
@@ -47,6 +49,14 @@ TEST_F(FileCommandsEndToEnd, OpenPngSaveAsJpegReopen) {
   const std::string jpegDialog = WaitWindow("^JPEG保存設定$");
   ASSERT_FALSE(jpegDialog.empty()) << "the JPEG options dialog did not open";
   EXPECT_EQ(PreviewFolders(), 1) << "no preview files while the dialog is open";
+  // The before pane (188 × 188 at 16, 24 in the dialog) shows the picture from its top-left corner,
+  // painted straight from the document.
+  int64_t paneDiff = -1;
+  EXPECT_TRUE(Until([&] {
+    paneDiff = kavrin::e2e::Differences(kavrin::e2e::ScreenArea(Grab(jpegDialog), 16, 24, 188, 188), picture, 0, 0,
+                                        188, 188);
+    return paneDiff == 0;
+  })) << paneDiff << " bytes of the before pane differ from the picture";
   Keys(jpegDialog, {"Return"});
   ASSERT_TRUE(Until([&] { return Window("^JPEG保存設定$").empty(); }));
   EXPECT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("copy.jpg") + "]"; })) << Caption(main);

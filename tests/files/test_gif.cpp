@@ -1,9 +1,11 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
+#include "base/parallel_rows.h"
 #include "files/image_files.h"
 #include "file_fixtures.h"
 
@@ -212,6 +214,87 @@ TEST(GifWriter, ReductionOfManyColours) {
     // The file shows exactly the reduced picture.
     const auto f = EncodeIndexedGif(q, -1);
     EXPECT_EQ(DecodeGif(f.data(), f.size()), shown);
+  }
+}
+
+namespace {
+
+// The error diffusion as plainly as it can be written: pixel after pixel, row after row, the nearest
+// entry searched for the centre of the pixel's 4 × 4 × 4 cell, every share truncated.
+std::vector<uint8_t> PlainDiffusion(const Bitmap& img, const std::vector<uint32_t>& pal, int32_t dither) {
+  struct T {
+    int dx, dy, w;
+  };
+  const std::vector<std::pair<int, std::vector<T>>> kernels = {
+      {1, {}},
+      {16, {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}},
+      {42, {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}, {-2, 2, 1}, {-1, 2, 2},
+            {0, 2, 4}, {1, 2, 2}, {2, 2, 1}}},
+      {32, {{1, 0, 5}, {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2}, {-1, 2, 2}, {0, 2, 3},
+            {1, 2, 2}}},
+      {48, {{1, 0, 7}, {2, 0, 5}, {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3}, {-2, 2, 1}, {-1, 2, 3},
+            {0, 2, 5}, {1, 2, 3}, {2, 2, 1}}},
+      {200, {{2, 0, 32}, {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16}, {-2, 2, 12}, {0, 2, 26}, {2, 2, 12},
+             {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}}},
+      {32, {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}},
+  };
+  const auto& [div, taps] = kernels[static_cast<size_t>(dither >= 1 && dither <= 6 ? dither : 0)];
+  const int32_t w = img.Width(), h = img.Height();
+  std::vector<int32_t> err(static_cast<size_t>(w) * static_cast<size_t>(h + 3) * 3, 0);
+  std::vector<uint8_t> out;
+  auto nearest = [&](int r, int g, int b) {
+    r = r / 4 * 4 + 2, g = g / 4 * 4 + 2, b = b / 4 * 4 + 2;
+    int best = 0, bestD = 1 << 30;
+    for (size_t i = 0; i < pal.size(); ++i) {
+      const int dr = r - static_cast<int>(pal[i] >> 16 & 255), dg = g - static_cast<int>(pal[i] >> 8 & 255),
+                db = b - static_cast<int>(pal[i] & 255);
+      if (dr * dr + dg * dg + db * db < bestD) bestD = dr * dr + dg * dg + db * db, best = static_cast<int>(i);
+    }
+    return best;
+  };
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      int32_t* e = &err[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
+      const uint8_t* p = img.Pixel(x, y);
+      const int r = std::clamp(p[2] + e[0], 0, 255), g = std::clamp(p[1] + e[1], 0, 255),
+                b = std::clamp(p[0] + e[2], 0, 255);
+      const int i = nearest(r, g, b);
+      out.push_back(static_cast<uint8_t>(i));
+      const int er = r - static_cast<int>(pal[static_cast<size_t>(i)] >> 16 & 255),
+                eg = g - static_cast<int>(pal[static_cast<size_t>(i)] >> 8 & 255),
+                eb = b - static_cast<int>(pal[static_cast<size_t>(i)] & 255);
+      for (const T& t : taps) {
+        if (y + t.dy >= h || x + t.dx < 0 || x + t.dx >= w) continue;
+        int32_t* d = &err[(static_cast<size_t>(y + t.dy) * static_cast<size_t>(w) + static_cast<size_t>(x + t.dx)) * 3];
+        d[0] += er * t.w / div, d[1] += eg * t.w / div, d[2] += eb * t.w / div;
+      }
+    }
+  return out;
+}
+
+}  // namespace
+
+TEST(GifWriter, ParallelDiffusionGivesThePlainLoopsResultAtAnyThreadCount) {
+  // Wider than the 80-column smallest tile and taller than several 16-row tile rows; an odd size,
+  // and a single column and a single row.
+  const std::pair<int32_t, int32_t> sizes[] = {{301, 90}, {97, 33}, {1, 40}, {40, 1}};
+  std::vector<uint32_t> pal;
+  for (uint32_t i = 0; i < 20; ++i) pal.push_back((i * 53 % 256) << 16 | (i * 97 % 256) << 8 | (i * 29 % 256));
+  for (const auto& [w, h] : sizes) {
+    Bitmap img = Gradient(w, h);
+    uint32_t seed = 5;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        img.Pixel(x, y)[1] = static_cast<uint8_t>(img.Pixel(x, y)[1] ^ (seed >> 28));
+      }
+    for (int32_t d : {0, 1, 2, 3, 4, 5, 6}) {
+      const std::vector<uint8_t> want = PlainDiffusion(img, pal, d);
+      for (int threads : {1, 8}) {
+        ParallelRowsThreads limit(threads);
+        EXPECT_EQ(DitherToPalette(img, pal, d).index, want) << w << "x" << h << " dither " << d << " threads " << threads;
+      }
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "base/parallel_rows.h"
+
 #include "files/image_files.h"
 #include "file_fixtures.h"
 
@@ -163,6 +165,194 @@ TEST(PngWriter, AlphaIs255MinusTheMasksBlueByte) {
   // A mask of another size is refused.
   Bitmap small(2, 1);
   EXPECT_THROW(EncodePng(img, &small, PngWriteOptions{}), ImageFileError);
+}
+
+namespace {
+
+// The file libpng writes for a picture with its default filters and zlib settings: the reference
+// for our writer's filtered rows.
+std::vector<uint8_t> LibpngFile(const Bitmap& image, const Bitmap* mask, const PngWriteOptions& opt) {
+  const int32_t w = image.Width(), h = image.Height(), bpp = mask ? 4 : 3;
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(bpp));
+  std::vector<png_bytep> rows(static_cast<size_t>(h));
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* o = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * static_cast<size_t>(bpp);
+    rows[static_cast<size_t>(y)] = o;
+    for (int32_t x = 0; x < w; ++x, o += bpp) {
+      const uint8_t* p = image.Pixel(x, y);
+      o[0] = p[2], o[1] = p[1], o[2] = p[0];
+      if (mask) o[3] = static_cast<uint8_t>(255 - mask->Pixel(x, y)[0]);
+    }
+  }
+  std::vector<uint8_t> out;
+  png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(p);
+  if (setjmp(png_jmpbuf(p))) {
+    png_destroy_write_struct(&p, &info);
+    ADD_FAILURE() << "libpng could not write";
+    return {};
+  }
+  png_set_write_fn(
+      p, &out,
+      [](png_structp q, png_bytep d, size_t n) {
+        auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(q));
+        v->insert(v->end(), d, d + n);
+      },
+      nullptr);
+  png_set_IHDR(p, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+               mask ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+               opt.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(p, opt.level);
+  png_write_info(p, info);
+  png_write_image(p, rows.data());
+  png_write_end(p, info);
+  png_destroy_write_struct(&p, &info);
+  return out;
+}
+
+// The chunks of a PNG file in order (type, data); every CRC must be right.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> Chunks(const std::vector<uint8_t>& f) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
+  size_t at = 8;
+  auto be32 = [&f](size_t i) {
+    return (uint32_t{f[i]} << 24) | (uint32_t{f[i + 1]} << 16) | (uint32_t{f[i + 2]} << 8) | f[i + 3];
+  };
+  while (at + 12 <= f.size()) {
+    const size_t n = be32(at);
+    if (at + 12 + n > f.size()) break;
+    const uint32_t crc = static_cast<uint32_t>(crc32_z(0, f.data() + at + 4, n + 4));
+    EXPECT_EQ(crc, be32(at + 8 + n)) << "chunk at " << at;
+    out.emplace_back(std::string(f.begin() + static_cast<ptrdiff_t>(at + 4), f.begin() + static_cast<ptrdiff_t>(at + 8)),
+                     std::vector<uint8_t>(f.begin() + static_cast<ptrdiff_t>(at + 8),
+                                          f.begin() + static_cast<ptrdiff_t>(at + 8 + n)));
+    at += 12 + n;
+  }
+  EXPECT_EQ(at, f.size()) << "bytes after the last chunk";
+  return out;
+}
+
+// The filtered rows of a PNG: its IDAT chunks joined and inflated as one zlib stream, which must
+// end exactly where the data ends (header, Adler-32 and all).
+std::vector<uint8_t> FilteredRows(const std::vector<uint8_t>& f) {
+  std::vector<uint8_t> z;
+  for (const auto& [type, data] : Chunks(f))
+    if (type == "IDAT") z.insert(z.end(), data.begin(), data.end());
+  z_stream s{};
+  EXPECT_EQ(inflateInit(&s), Z_OK);
+  std::vector<uint8_t> out(1 << 16);
+  s.next_in = z.data();
+  s.avail_in = static_cast<uInt>(z.size());
+  size_t have = 0;
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    if (have == out.size()) out.resize(out.size() * 2);
+    s.next_out = out.data() + have;
+    s.avail_out = static_cast<uInt>(out.size() - have);
+    rc = inflate(&s, Z_NO_FLUSH);
+    have = out.size() - s.avail_out;
+  }
+  EXPECT_EQ(rc, Z_STREAM_END);
+  EXPECT_EQ(s.avail_in, 0u) << "data after the zlib stream";
+  inflateEnd(&s);
+  out.resize(have);
+  return out;
+}
+
+// Noise over gradients with flat patches: every filter wins somewhere.
+Bitmap Mixed(int32_t w, int32_t h) {
+  Bitmap b = Gradient(w, h);
+  uint32_t seed = static_cast<uint32_t>(w * 7919 + h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      uint8_t* p = b.Pixel(x, y);
+      seed = seed * 1664525u + 1013904223u;
+      if ((x / 16 + y / 8) % 3 == 0) p[0] = p[1] = p[2] = 200;                // flat
+      else if ((x / 16 + y / 8) % 3 == 1) p[0] = static_cast<uint8_t>(seed >> 24);  // noisy blue
+    }
+  return b;
+}
+
+Bitmap MaskOf(int32_t w, int32_t h) {
+  Bitmap m(w, h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      uint8_t* p = m.Pixel(x, y);
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(x < w / 2 ? 0 : (x * 3 + y * 5) % 256);
+    }
+  return m;
+}
+
+}  // namespace
+
+TEST(PngWriter, RowsAreFilteredAsLibpngFiltersThemAndReadBackWhole) {
+  // 1 × 1, one row, one column, odd widths, and pictures of one and of several stretches
+  // (900 × 700 with alpha is 2.5 MB of rows), plain and interlaced, with and without the mask.
+  // The filters do not depend on the level: the quick level 1 keeps the test short.
+  const std::pair<int32_t, int32_t> sizes[] = {{1, 1}, {1, 9}, {13, 1}, {5, 3}, {37, 23}, {301, 200}, {900, 700}};
+  for (const auto& [w, h] : sizes) {
+    const Bitmap img = Mixed(w, h), mask = MaskOf(w, h);
+    for (bool interlace : {false, true})
+      for (bool alpha : {false, true}) {
+        const PngWriteOptions opt{1, interlace};
+        const Bitmap* m = alpha ? &mask : nullptr;
+        const auto ours = EncodePng(img, m, opt);
+        const std::string what = std::to_string(w) + "x" + std::to_string(h) + (interlace ? " interlaced" : "") +
+                                 (alpha ? " alpha" : "");
+        std::vector<std::string> types;
+        for (const auto& c : Chunks(ours)) types.push_back(c.first);
+        ASSERT_GE(types.size(), 3u) << what;
+        EXPECT_EQ(types.front(), "IHDR") << what;
+        EXPECT_EQ(types.back(), "IEND") << what;
+        EXPECT_EQ(std::count(types.begin(), types.end(), "IDAT"), static_cast<ptrdiff_t>(types.size() - 2)) << what;
+        EXPECT_EQ(FilteredRows(ours), FilteredRows(LibpngFile(img, m, opt))) << what;
+        // libpng's own reader, and ours, give the picture back.
+        uint32_t rw = 0, rh = 0;
+        const auto rgba = LibpngRgba(ours, rw, rh);
+        ASSERT_EQ(rw, static_cast<uint32_t>(w)) << what;
+        ASSERT_EQ(rh, static_cast<uint32_t>(h)) << what;
+        bool same = true;
+        for (int32_t y = 0; y < h && same; ++y)
+          for (int32_t x = 0; x < w && same; ++x) {
+            const uint8_t* p = img.Pixel(x, y);
+            const uint8_t* q = rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            same = q[0] == p[2] && q[1] == p[1] && q[2] == p[0] && q[3] == (alpha ? 255 - mask.Pixel(x, y)[0] : 255);
+          }
+        EXPECT_TRUE(same) << what;
+        const LoadedImage back = DecodePng(ours.data(), ours.size());
+        EXPECT_EQ(back.image, img) << what;
+        if (alpha) {
+          EXPECT_EQ(back.mask, mask) << what;
+        }
+      }
+  }
+}
+
+TEST(PngWriter, TheFileIsTheSameAtAnyNumberOfThreadsAndAsSmallAsLibpngs) {
+  const Bitmap img = Mixed(1000, 800);  // 3.2 MB of rows with alpha: seven stretches
+  const Bitmap mask = MaskOf(1000, 800);
+  for (const auto& [level, interlace] : {std::pair{9, false}, std::pair{5, true}}) {
+    {
+      const PngWriteOptions opt{level, interlace};
+      std::vector<uint8_t> one, eight;
+      {
+        ParallelRowsThreads limit(1);
+        one = EncodePng(img, &mask, opt);
+      }
+      {
+        ParallelRowsThreads limit(8);
+        eight = EncodePng(img, &mask, opt);
+      }
+      EXPECT_EQ(one, eight) << "level " << level << (interlace ? " interlaced" : "");
+      const double libpng = static_cast<double>(LibpngFile(img, &mask, opt).size());
+      EXPECT_NEAR(static_cast<double>(one.size()) / libpng, 1.0, 0.01) << "level " << level;
+    }
+  }
+  // The zlib header names the level's class as zlib writes it: 0x78DA at 9, 0x785E at 5.
+  const auto nine = Chunks(EncodePng(img, nullptr, PngWriteOptions{9, false}));
+  const auto five = Chunks(EncodePng(img, nullptr, PngWriteOptions{5, false}));
+  EXPECT_EQ((std::vector<int>{nine[1].second[0], nine[1].second[1]}), (std::vector<int>{0x78, 0xDA}));
+  EXPECT_EQ((std::vector<int>{five[1].second[0], five[1].second[1]}), (std::vector<int>{0x78, 0x5E}));
 }
 
 TEST(PngReader, BrokenFilesAreErrors) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <tuple>
 
 #include "base/parallel_rows.h"
+#include "filters/photo/gauss_steps.h"
 #include "filters/photo/photo_a_blur.h"
 #include "base/work_memory.h"
 #include "photo_a_util.h"
@@ -138,6 +141,91 @@ TEST(GaussianBlur, WideRowsMatchThePlainPassesAtOneAndFourThreads) {
       ParallelRowsThreads limit(threads);
       EXPECT_EQ(Apply(FilterGaussianBlur, in, {r}), want) << "r " << r << " threads " << threads;
     }
+  }
+}
+
+TEST(GaussianBlur, QuickFormsDecideAsTheExtendedStepsDo) {
+  // Windows whose quotient is a whole number where the plain sum says so but the extended steps
+  // may leave it a hair below: every flat window of every value, and windows made uneven by pairs
+  // c − d, c + d at mirrored offsets (same sum as flat c). Beside them noise. Whole windows of
+  // reach 2 to 20 and the cut windows at a picture's edge (fewer offsets above).
+  int32_t parted = 0;
+  for (int32_t r : {2, 3, 10, 20}) {
+    const double spread = GaussianSpread(r);
+    std::vector<double> full;
+    for (int32_t k = -(r - 1); k <= r - 1; ++k) full.push_back(GaussianWeight(spread, k));
+    for (int32_t above : {r - 1, 0, r / 2}) {
+      const double* w = full.data() + (r - 1 - above);
+      const int32_t count = above + r;
+      double wsum = 0.0;
+      for (int32_t k = 0; k < count; ++k) wsum = AddWeight(wsum, w[k]);
+      // Lanes: 256 flat, then 256 × 4 mirrored pairs (only in whole windows), then 300 of noise.
+      std::vector<std::vector<uint8_t>> lanes;
+      for (int32_t c = 0; c < 256; ++c) lanes.emplace_back(static_cast<size_t>(count), static_cast<uint8_t>(c));
+      if (above == r - 1)
+        for (int32_t c = 0; c < 256; ++c)
+          for (int32_t d : {1, 3}) {
+            for (int32_t k : {1, r - 1}) {
+              std::vector<uint8_t> v(static_cast<size_t>(count), static_cast<uint8_t>(c));
+              if (c - d < 0 || c + d > 255) continue;
+              v[static_cast<size_t>(r - 1 - k)] = static_cast<uint8_t>(c - d);
+              v[static_cast<size_t>(r - 1 + k)] = static_cast<uint8_t>(c + d);
+              lanes.push_back(v);
+            }
+          }
+      uint32_t seed = 17;
+      for (int32_t i = 0; i < 300; ++i) {
+        std::vector<uint8_t> v(static_cast<size_t>(count));
+        for (uint8_t& x : v) x = static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+        lanes.push_back(v);
+      }
+      const size_t n = lanes.size();
+      std::vector<uint8_t> src(n * static_cast<size_t>(count));
+      for (size_t i = 0; i < n; ++i)
+        for (int32_t k = 0; k < count; ++k) src[static_cast<size_t>(k) * n + i] = lanes[i][static_cast<size_t>(k)];
+      std::vector<uint8_t> want(n), got(n);
+      GaussWindowRun(GaussStepForm::Extended, src.data(), static_cast<ptrdiff_t>(n), w, count, want.data(), n, wsum,
+                     1.0 / wsum);
+      for (size_t i = 0; i < n; ++i) {
+        double plain = 0.0;
+        for (int32_t k = 0; k < count; ++k) plain = std::fma(w[k], lanes[i][static_cast<size_t>(k)], plain);
+        if (static_cast<int>(std::min(255.0, plain / wsum)) != want[i]) ++parted;
+      }
+      for (GaussStepForm form : {GaussStepForm::Avx2, GaussStepForm::Avx512}) {
+        if (!GaussStepFormRuns(form)) continue;
+        GaussWindowRun(form, src.data(), static_cast<ptrdiff_t>(n), w, count, got.data(), n, wsum, 1.0 / wsum);
+        EXPECT_EQ(got, want) << "form " << static_cast<int>(form) << " r " << r << " above " << above;
+      }
+    }
+  }
+  EXPECT_GT(parted, 0);  // the plain sum's truncation would have been wrong somewhere
+}
+
+TEST(GaussianBlur, QuickWindowRunsMatchTheExtendedFormAtEveryLength) {
+  // Real windows of reach 2 to 20 over noise with flat stretches, for run lengths around the
+  // vector widths (8, 16, 32) and both strides the passes use.
+  const Bitmap noise = Noise(97, 41, 3);
+  std::vector<uint8_t> src(noise.Bits(), noise.Bits() + noise.ByteSize());
+  std::fill(src.begin() + 500, src.begin() + 2000, uint8_t{77});
+  for (int32_t r : {2, 3, 10, 20}) {
+    const double spread = GaussianSpread(r);
+    std::vector<double> w;
+    double wsum = 0.0;
+    for (int32_t k = -(r - 1); k <= r - 1; ++k) {
+      w.push_back(GaussianWeight(spread, k));
+      wsum = AddWeight(wsum, w.back());
+    }
+    const int32_t count = static_cast<int32_t>(w.size());
+    for (ptrdiff_t stride : {ptrdiff_t{3}, ptrdiff_t{291}})
+      for (size_t n : {size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{31}, size_t{33}, size_t{100}, size_t{291}}) {
+        std::vector<uint8_t> want(n), got(n);
+        GaussWindowRun(GaussStepForm::Extended, src.data(), stride, w.data(), count, want.data(), n, wsum, 1.0 / wsum);
+        for (GaussStepForm form : {GaussStepForm::Avx2, GaussStepForm::Avx512}) {
+          if (!GaussStepFormRuns(form)) continue;
+          GaussWindowRun(form, src.data(), stride, w.data(), count, got.data(), n, wsum, 1.0 / wsum);
+          EXPECT_EQ(got, want) << "form " << static_cast<int>(form) << " r " << r << " stride " << stride << " n " << n;
+        }
+      }
   }
 }
 

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -20,6 +21,12 @@
 using namespace kavrin;
 
 namespace {
+
+// A picture's pixel as a QImage holds it.
+QRgb PixelOf(const Bitmap& b, int32_t x, int32_t y) {
+  const uint8_t* p = b.Pixel(x, y);
+  return qRgb(p[2], p[1], p[0]);
+}
 
 std::vector<uint8_t> Slurp(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -189,10 +196,23 @@ TEST_F(FileCommandsTest, PngDialogWritesTheMaskAsAlphaOnlyWhenThereIsOne) {
   const LoadedImage back = ReadImageFile(Pic("alpha.png"));
   EXPECT_EQ(back.image, Picture(5, 4));
   EXPECT_EQ(back.mask, mask);  // alpha = 255 − mask, read back as 255 − alpha
+  // Qt's own reader sees the same colours and alpha.
+  const QImage qt = QImage(QString::fromStdString(Pic("alpha.png"))).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(qt.size(), QSize(5, 4));
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 5; ++x) {
+      const QRgb c = qt.pixel(x, y);
+      EXPECT_EQ(qAlpha(c), 255 - mask.Pixel(x, y)[0]) << x << "," << y;
+      if (qAlpha(c) == 255) {
+        EXPECT_EQ(qRgb(qRed(c), qGreen(c), qBlue(c)), PixelOf(Picture(5, 4), x, y));
+      }
+    }
 
   // Without a mask the box is disabled, the file has no alpha and the stored tick stays as read.
   WriteText(Home("kav3file.dat"), "[png]\npngAlpha=0\npngInterlace=1\n[jpg]\njpgPercent=33\n");
-  ASSERT_TRUE(w.NewImage(5, 4));
+  // A picture of several compressed stretches (720 KB of rows), interlaced.
+  ASSERT_TRUE(w.NewImage(600, 400));
+  w.DocImage = Picture(600, 400);
   w.SavePath = Pic("plain.png");
   OnModal([&](QWidget* box) {
     OnModal(
@@ -213,6 +233,13 @@ TEST_F(FileCommandsTest, PngDialogWritesTheMaskAsAlphaOnlyWhenThereIsOne) {
   ASSERT_GT(bytes.size(), 28u);
   EXPECT_EQ(bytes[25], 2);  // truecolour without alpha
   EXPECT_EQ(bytes[28], 1);  // Adam7
+  EXPECT_EQ(ReadImageFile(Pic("plain.png")).image, Picture(600, 400));
+  const QImage plain = QImage(QString::fromStdString(Pic("plain.png"))).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(plain.size(), QSize(600, 400));
+  bool same = true;
+  for (int32_t y = 0; y < 400 && same; ++y)
+    for (int32_t x = 0; x < 600 && same; ++x) same = plain.pixel(x, y) == PixelOf(w.DocImage, x, y);
+  EXPECT_TRUE(same);
   const IniFile ini(Home("kav3file.dat"));
   EXPECT_EQ(ini.ReadInteger("png", "pngAlpha", -1), 0);
   EXPECT_EQ(ini.ReadInteger("png", "pngInterlace", -1), 1);
@@ -256,6 +283,16 @@ TEST_F(FileCommandsTest, JpegDialogPreviewsAndCancelStillStoresItsChoices) {
     QApplication::sendEvent(d->img_before, &release);
     dragged = QPoint(d->scr_beforeWidth->value(), d->scr_beforeHeight->value());
     shownAt = d->img_before->pos();
+    // The panes show the document and the preview file's decoded pixels where they are panned to.
+    const Bitmap decoded = [&] {
+      const std::vector<uint8_t> jpg = Slurp(d->Folder().File(kPreviewJpgName));
+      return DecodeJpeg(jpg.data(), jpg.size());
+    }();
+    const QImage shownBefore = d->pnl_before->grab().toImage(), shownAfter = d->pnl_after->grab().toImage();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{187, 187}, std::pair{93, 41}}) {
+      EXPECT_EQ(shownBefore.pixel(x, y), PixelOf(w.DocImage, x + 20, y + 10)) << x << "," << y;
+      EXPECT_EQ(shownAfter.pixel(x, y), PixelOf(decoded, x, y)) << x << "," << y;
+    }
     d->cmb_speed->setCurrentIndex(3);
     estimateAt56k = d->lbl_speed3->text();
     d->scr_percent->setValue(37);
