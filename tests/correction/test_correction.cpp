@@ -8,8 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/parallel_rows.h"
 #include "base/pixel.h"
 #include "correction/correction.h"
+#include "correction/hls_turn.h"
 
 namespace kavrin {
 namespace {
@@ -52,6 +54,47 @@ Rgb Apply(TCorrectionDialog d, const CorrectionValues& v, Rgb c, const ToneRange
   RunCorrection(d, v, CorrectionRun{v.tone_range, true, false, w}, img, Bitmap(), out, nullptr);
   const uint8_t* q = out.Pixel(0, 0);
   return {q[2], q[1], q[0]};
+}
+
+// Colour number c as (R, G, B) = (c >> 16, c >> 8 & 255, c & 255).
+Rgb ColourOf(int32_t c) { return {c >> 16, c >> 8 & 255, c & 255}; }
+
+// Checks every colour (every 7th under the sanitizers) on several threads: the number of colours
+// for which ok(c) is false, and the first of them.
+struct Misses {
+  int64_t count = 0;
+  Rgb first{};
+};
+std::ostream& operator<<(std::ostream& os, const Misses& m) {
+  return os << m.count << " colours, e.g. " << m.first;
+}
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int32_t kColourStride = 7;
+#else
+constexpr int32_t kColourStride = 1;
+#endif
+::testing::AssertionResult NoMisses(const Misses& m) {
+  if (m.count == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << m;
+}
+template <typename Ok>
+Misses EveryColourMisses(const Ok& ok) {
+  const int32_t threads = static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::vector<Misses> misses(static_cast<size_t>(threads));
+  std::vector<std::thread> pool;
+  for (int32_t t = 0; t < threads; ++t)
+    pool.emplace_back([&, t] {
+      Misses& m = misses[static_cast<size_t>(t)];
+      for (int32_t c = t * kColourStride; c < (1 << 24); c += threads * kColourStride)
+        if (!ok(c) && m.count++ == 0) m.first = ColourOf(c);
+    });
+  for (std::thread& t : pool) t.join();
+  Misses all;
+  for (const Misses& m : misses) {
+    if (all.count == 0) all.first = m.first;
+    all.count += m.count;
+  }
+  return all;
 }
 
 TEST(CorrectionSteps, WorkedValues) {
@@ -145,53 +188,61 @@ TEST(CorrectionSteps, NeutralValuesKeepThePicture) {
 // saturation −100 grey, and a hue shift of ±360 the colour the HLS round trip gives with the hue
 // unchanged. All 2^24 colours, on several threads; the sanitizer build checks every 7th.
 TEST(CorrectionSteps, ColourBalanceOutcomesHoldForEveryColour) {
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr int32_t kStride = 7;
-#else
-  constexpr int32_t kStride = 1;
-#endif
   const ToneRangeWeights w{};
-  const char* const what[5] = {"lightness 100 not white", "lightness -100 not black", "saturation -100 not grey",
-                               "hue 360 moved", "hue -360 moved"};
-  const CorrectionValues values[5] = {Values(cdColor, {0, 0, 0, 0, 100, 0}), Values(cdColor, {0, 0, 0, 0, -100, 0}),
-                                      Values(cdColor, {0, 0, 0, 0, 0, -100}), Values(cdColor, {0, 0, 0, 360, 0, 0}),
-                                      Values(cdColor, {0, 0, 0, -360, 0, 0})};
-  struct Misses {
-    int64_t count[5] = {};
-    Rgb first[5];
-  };
-  const int32_t threads = static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  std::vector<Misses> misses(static_cast<size_t>(threads));
-  std::vector<std::thread> pool;
-  for (int32_t t = 0; t < threads; ++t)
-    pool.emplace_back([&, t] {
-      Misses& m = misses[static_cast<size_t>(t)];
-      for (int32_t c = t * kStride; c < (1 << 24); c += threads * kStride) {
-        const Rgb in{c >> 16, c >> 8 & 255, c & 255};
-        double h = 0, l = 0, s = 0;
-        Rgb kept;
-        RgbToHls(in.r, in.g, in.b, h, l, s);
-        HlsToRgb(h, l, s, kept.r, kept.g, kept.b);
-        for (int i = 0; i < 5; ++i) {
-          Rgb o = in;
-          ColorBalanceSteps(values[i], w, o.r, o.g, o.b);
-          const bool ok = i == 0   ? o == Rgb{255, 255, 255}
-                          : i == 1 ? o == Rgb{0, 0, 0}
-                          : i == 2 ? o.r == o.g && o.g == o.b
-                                   : o == kept;
-          if (!ok && m.count[i]++ == 0) m.first[i] = in;
-        }
-      }
+  const auto outcome = [&w](const CorrectionValues& v, auto holds) {
+    return EveryColourMisses([&](int32_t c) {
+      const Rgb in = ColourOf(c);
+      Rgb o = in;
+      ColorBalanceSteps(v, w, o.r, o.g, o.b);
+      return holds(in, o);
     });
-  for (std::thread& t : pool) t.join();
-  for (int i = 0; i < 5; ++i) {
-    int64_t count = 0;
-    Rgb first{};
-    for (const Misses& m : misses) {
-      if (count == 0 && m.count[i] != 0) first = m.first[i];
-      count += m.count[i];
-    }
-    EXPECT_EQ(count, 0) << what[i] << ", e.g. " << first;
+  };
+  // The round trip with the hue unchanged.
+  const auto kept = [](Rgb in) {
+    double h = 0, l = 0, s = 0;
+    RgbToHls(in.r, in.g, in.b, h, l, s);
+    HlsToRgb(h, l, s, in.r, in.g, in.b);
+    return in;
+  };
+  EXPECT_TRUE(NoMisses(outcome(Values(cdColor, {0, 0, 0, 0, 100, 0}), [](Rgb, Rgb o) { return o == Rgb{255, 255, 255}; })))
+      << "lightness 100 not white";
+  EXPECT_TRUE(NoMisses(outcome(Values(cdColor, {0, 0, 0, 0, -100, 0}), [](Rgb, Rgb o) { return o == Rgb{0, 0, 0}; })))
+      << "lightness -100 not black";
+  EXPECT_TRUE(
+      NoMisses(outcome(Values(cdColor, {0, 0, 0, 0, 0, -100}), [](Rgb, Rgb o) { return o.r == o.g && o.g == o.b; })))
+      << "saturation -100 not grey";
+  for (int32_t turn : {360, -360})
+    EXPECT_TRUE(NoMisses(outcome(Values(cdColor, {0, 0, 0, turn, 0, 0}), [&](Rgb in, Rgb o) { return o == kept(in); })))
+        << "hue " << turn << " moved";
+}
+
+// The tabled round trips of a run over a large picture give what the direct ones give, for every
+// colour, at the ends of each slider and in between.
+TEST(CorrectionSteps, TabledRoundTripsEqualTheDirectOnes) {
+  using namespace hlsturn;
+  const auto same = [](const auto& tabled, const auto& direct) {
+    return EveryColourMisses([&](int32_t c) {
+      Rgb a = ColourOf(c), b = a;
+      tabled(a.r, a.g, a.b);
+      direct(b.r, b.g, b.b);
+      return a == b;
+    });
+  };
+  for (int32_t shift : {1, 359, 360, -360})
+    EXPECT_TRUE(NoMisses(same(TabledTurn(HueShift{shift}, true), DirectTurn<HueShift>{{shift}}))) << "hue " << shift;
+  for (int32_t p : {100, -1, -100}) {
+    EXPECT_TRUE(NoMisses(same(TabledTurn(LightnessShift{p}, true), DirectTurn<LightnessShift>{{p}})))
+        << "lightness " << p;
+    EXPECT_TRUE(NoMisses(same(TabledTurn(SaturationShift{-p}, true), DirectTurn<SaturationShift>{{-p}})))
+        << "saturation " << -p;
+  }
+  // Hue maps: odd anchors, the last segment wrapping to red, anchors a file could bring.
+  for (const std::array<int32_t, 6>& anchors : {std::array<int32_t, 6>{120, 0, 300, 10, 360, 45},
+                                                std::array<int32_t, 6>{0, 60, 120, 180, 240, 360},
+                                                std::array<int32_t, 6>{-50, 400, 120, 180, 240, 900}}) {
+    const HueMapTable map = BuildHueMap(anchors);
+    const auto direct = [&map](int32_t& r, int32_t& g, int32_t& b) { DirectHueTurn16(map, r, g, b); };
+    EXPECT_TRUE(NoMisses(same(TabledHueTurn16(map), direct))) << "hue map " << anchors[0] << ", " << anchors[5];
   }
 }
 
@@ -292,37 +343,40 @@ TEST(CorrectionFrame, RunsMatchStepsAndBlend) {
     }
 }
 
-// A picture of a million pixels or more remembers each colour's result: repeated colours
-// (and colours that come out as black) give what the steps give.
-TEST(CorrectionFrame, LargePicturesGiveTheSameColours) {
-  Bitmap img(1024, 1024);
-  for (int32_t y = 0; y < 1024; ++y)
-    for (int32_t x = 0; x < 1024; ++x) {
-      uint8_t* p = img.Pixel(x, y);
-      p[0] = static_cast<uint8_t>(x * 5);
-      p[1] = static_cast<uint8_t>(y + x / 256);
-      p[2] = static_cast<uint8_t>((x ^ y) & 0xF0);
-    }
+// A picture of every colour (every 7th under the sanitizers), large enough for a run's tables:
+// each pixel comes out as the steps make it.
+TEST(CorrectionFrame, LargeRunsGiveTheStepsOfEveryColour) {
+  constexpr int32_t kWidth = 4096, kHeight = (1 << 24) / kWidth / kColourStride;
+  Bitmap img(kWidth, kHeight);
+  for (int32_t i = 0; i < kWidth * kHeight; ++i) {
+    const Rgb c = ColourOf(i * kColourStride);
+    uint8_t* p = img.Pixel(i % kWidth, i / kWidth);
+    p[0] = static_cast<uint8_t>(c.b);
+    p[1] = static_cast<uint8_t>(c.g);
+    p[2] = static_cast<uint8_t>(c.r);
+  }
   ToneRangeWeights w;
   BuildToneRangeWeights(85, 170, w);
-  const CorrectionValues color = Values(cdColor, {0, 0, 0, 90, -100, 0}, 2);  // lightness -100: all black
-  const CorrectionValues hue = Values(cdHue, {40, 60, 170, 180, 200, 300}, 1);
-  const HueMapTable map = BuildHueMap({40, 60, 170, 180, 200, 300});
-  for (TCorrectionDialog d : {cdColor, cdHue}) {
-    const CorrectionValues& v = d == cdColor ? color : hue;
+  struct Case {
+    TCorrectionDialog dialog;
+    CorrectionValues v;
+  };
+  for (const Case& c : {Case{cdColor, Values(cdColor, {20, -10, 5, 40, 10, -20}, trMidtone)},
+                        Case{cdColor, Values(cdColor, {-30, 0, 60, -200, -60, 70}, trAll)},
+                        Case{cdHue, Values(cdHue, {30, 60, 150, 180, 240, 300}, trShadow)}}) {
     Bitmap out;
-    RunCorrection(d, v, CorrectionRun{v.tone_range, false, false, &w}, img, Bitmap(), out, nullptr);
-    for (int32_t y = 0; y < 1024; y += 3)
-      for (int32_t x = 0; x < 1024; ++x) {
-        const uint8_t* p = img.Pixel(x, y);
-        int32_t r = p[2], g = p[1], b = p[0];
-        if (d == cdColor)
-          ColorBalanceSteps(v, w, r, g, b);
-        else
-          HueSteps(map, v, w, r, g, b);
-        const uint8_t* q = out.Pixel(x, y);
-        ASSERT_EQ((Rgb{q[2], q[1], q[0]}), (Rgb{r, g, b})) << d << " at " << x << "," << y;
-      }
+    RunCorrection(c.dialog, c.v, CorrectionRun{c.v.tone_range, false, false, &w}, img, Bitmap(), out, nullptr);
+    const HueMapTable map = BuildHueMap(c.v.set);
+    EXPECT_TRUE(NoMisses(EveryColourMisses([&](int32_t colour) {
+      const int32_t i = colour / kColourStride;
+      Rgb want = ColourOf(colour);
+      if (c.dialog == cdColor)
+        ColorBalanceSteps(c.v, w, want.r, want.g, want.b);
+      else
+        HueSteps(map, c.v, w, want.r, want.g, want.b);
+      const uint8_t* q = out.Pixel(i % kWidth, i / kWidth);
+      return want == Rgb{q[2], q[1], q[0]};
+    }))) << c.dialog;
   }
 }
 
@@ -349,22 +403,91 @@ TEST(CorrectionFrame, MaskLevels) {
   EXPECT_EQ(img.Pixel(1, 0)[0], 100);
 }
 
+struct RecordingSink : ProgressSink {
+  std::vector<std::pair<int32_t, int32_t>> calls;
+  int pumps = 0;
+  bool other_thread = false;
+  std::thread::id caller = std::this_thread::get_id();
+  void ReportProgress(int32_t t, int32_t c) override {
+    other_thread |= std::this_thread::get_id() != caller;
+    calls.push_back({t, c});
+  }
+  void Pump() override {
+    other_thread |= std::this_thread::get_id() != caller;
+    ++pumps;
+  }
+};
+
+std::vector<std::pair<int32_t, int32_t>> EveryRow(int32_t h) {
+  std::vector<std::pair<int32_t, int32_t>> rows;
+  for (int32_t y = 0; y < h; ++y) rows.push_back({h, y});
+  return rows;
+}
+
 TEST(CorrectionFrame, ProgressPerRowAndEmptyPictures) {
-  struct Sink : ProgressSink {
-    std::vector<std::pair<int32_t, int32_t>> calls;
-    int pumps = 0;
-    void ReportProgress(int32_t t, int32_t c) override { calls.push_back({t, c}); }
-    void Pump() override { ++pumps; }
-  } sink;
-  Bitmap img(4, 3), out;
-  RunCorrection(cdPost, NeutralCorrectionValues(cdPost), CorrectionRun{}, img, Bitmap(), out, &sink);
-  EXPECT_EQ(sink.calls, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {3, 1}, {3, 2}}));
-  EXPECT_EQ(sink.pumps, 3);
+  {
+    const ParallelRowsThreads one(1);  // a report and a pump after every row
+    RecordingSink sink;
+    Bitmap img(4, 3), out;
+    RunCorrection(cdPost, NeutralCorrectionValues(cdPost), CorrectionRun{}, img, Bitmap(), out, &sink);
+    EXPECT_EQ(sink.calls, EveryRow(3));
+    EXPECT_EQ(sink.pumps, 3);
+  }
+  // On four threads every row is still reported once, in order, from the calling thread, for the
+  // table runs and the runs of the whole colour alike.
+  const ParallelRowsThreads four(4);
+  for (TCorrectionDialog d : {cdPost, cdColor, cdHue}) {
+    RecordingSink sink;
+    Bitmap img(600, 700), out;
+    RunCorrection(d, Values(d, {30, 60, 150, 180, 240, 300}), CorrectionRun{}, img, Bitmap(), out, &sink);
+    EXPECT_EQ(sink.calls, EveryRow(700)) << d;
+    EXPECT_GE(sink.pumps, 1);
+    EXPECT_FALSE(sink.other_thread);
+  }
   // 140 × 0 thumbnails (and other empty pictures) run without a pixel.
   for (TCorrectionDialog d : {cdColor, cdImage, cdMix, cdHue, cdPost, cdThresh}) {
     Bitmap empty(140, 0), o;
     RunCorrection(d, Values(d, {1, 2, 3, 4, 5, 6}), CorrectionRun{}, empty, Bitmap(), o, nullptr);
     EXPECT_TRUE(o.Empty());
+  }
+}
+
+// Every dialog, with its values moved, a tone range and a graded mask, gives the one-thread picture
+// on four and eight threads: on a picture of many bands and large enough for the tables, and on
+// tiny ones; in place as well.
+TEST(CorrectionFrame, ThreadsGiveTheOneThreadPicture) {
+  ToneRangeWeights w;
+  BuildToneRangeWeights(85, 170, w);
+  const std::vector<std::pair<TCorrectionDialog, CorrectionValues>> runs = {
+      {cdColor, Values(cdColor, {30, -20, 10, 45, 20, -30}, 2)}, {cdColor, Values(cdColor, {30, -20, 10}, 3)},
+      {cdImage, Values(cdImage, {150, 30, -10}, 1)},            {cdMix, Values(cdMix, {50, 150, 120, 90}, 3)},
+      {cdHue, Values(cdHue, {30, 60, 200, 180, 240, 330}, 2)},  {cdPost, Values(cdPost, {4}, 1)},
+      {cdThresh, Values(cdThresh, {100}, 0)}};
+  for (const auto& [wd, ht] : {std::pair{523, 517}, std::pair{1, 1}, std::pair{2, 3}, std::pair{5, 1}}) {
+    Bitmap img(wd, ht), mask(wd, ht);
+    uint32_t seed = 5;
+    for (int32_t y = 0; y < ht; ++y)
+      for (int32_t x = 0; x < wd; ++x) {
+        uint8_t* p = img.Pixel(x, y);
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+        std::fill_n(mask.Pixel(x, y), 3, static_cast<uint8_t>((x * 7 + y * 3) % 256));
+      }
+    for (const auto& [dialog, v] : runs) {
+      const CorrectionRun run{v.tone_range, true, true, &w};
+      Bitmap one;
+      {
+        const ParallelRowsThreads threads(1);
+        RunCorrection(dialog, v, run, img, mask, one, nullptr);
+      }
+      for (int n : {4, 8}) {
+        const ParallelRowsThreads threads(n);
+        Bitmap out, in_place = img;
+        RunCorrection(dialog, v, run, img, mask, out, nullptr);
+        RunCorrection(dialog, v, run, in_place, mask, in_place, nullptr);
+        EXPECT_EQ(out, one) << dialog << " " << wd << "x" << ht << " on " << n;
+        EXPECT_EQ(in_place, one) << dialog << " " << wd << "x" << ht << " on " << n;
+      }
+    }
   }
 }
 
