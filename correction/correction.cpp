@@ -1,6 +1,8 @@
 #include "correction/correction.h"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "base/numeric.h"
@@ -8,6 +10,7 @@
 #include "base/pixel.h"
 #include "catalogue/effect_apply.h"
 #include "correction/hls_turn.h"
+#include "correction/hls_wide.h"
 #include "filters/art_area/posterize.h"
 
 namespace kavrin {
@@ -320,6 +323,30 @@ void RunWholeColour(const CorrectionRun& run, const Bitmap& image, const Bitmap&
           });
 }
 
+// The tabled runs four pixels at a time where the processor can (correction/hls_wide.h), in
+// chunks of a row: kernel(src, n, r, g, b) for n pixels, a multiple of 4; the last width % 4
+// pixels of a row one by one.
+template <typename Kernel, typename Pixel>
+void RunQuads(const CorrectionRun& run, const Bitmap& image, const Bitmap& mask, Bitmap& out, ProgressSink* sink,
+              const Kernel& kernel, const Pixel& pixel) {
+  RunRows(run, image, mask, out, sink,
+          [&](const uint8_t* src, uint8_t* dst, int32_t w, const uint8_t* m, int32_t mw) {
+            constexpr int32_t kChunk = 64;
+            int32_t r[kChunk], g[kChunk], b[kChunk];
+            int32_t x = 0;
+            while (w - x >= 4) {
+              const int32_t n = std::min(kChunk, (w - x) / 4 * 4);
+              kernel(src, n, r, g, b);  // reads the whole chunk before it is written
+              for (int32_t i = 0; i < n; ++i, src += 3, dst += 3, ++x)
+                StorePixel(dst, m, mw, x, src[2], src[1], src[0], r[i], g[i], b[i]);
+            }
+            if (x < w) PixelRow(src, dst, w - x, m ? m + static_cast<size_t>(x) * 3 : nullptr, std::max(0, mw - x), pixel);
+          });
+}
+
+inline const int32_t* WideWeights(const NoWeighting&) { return nullptr; }
+inline const int32_t* WideWeights(const ExtWeightTable& t) { return t.table.data(); }
+
 // From this many pixels on, a run with a tone range looks its extended weightings up in a table
 // (65536 sums made once) instead of forming three to nine of them for every pixel, and the HLS
 // round trips are tabled (32896 pairs per step; correction/hls_turn.h). The previews compute.
@@ -366,10 +393,30 @@ void RunCorrection(TCorrectionDialog dialog, const CorrectionValues& values, con
         });
       });
     };
-    if (tabled)
-      pass(hlsturn::TabledHueTurn16(map));
-    else
+    if (tabled) {
+      const hlsturn::TabledHueTurn16 turn(map);
+      WithWeighting(w, k, pixels, [&](const auto& weigh) {
+        const auto pixel = [&](int32_t& r, int32_t& g, int32_t& b) {
+          const int32_t r0 = r, g0 = g, b0 = b;
+          turn(r, g, b);
+          HueWeigh(weigh, r0, g0, b0, r, g, b);
+        };
+        if constexpr (!std::is_same_v<std::decay_t<decltype(weigh)>, ExtWeighting>) {
+          if (hlswide::Available()) {
+            const hlswide::HueQuads q{&map, turn.Table(), WideWeights(weigh)};
+            RunQuads(run, image, mask, out, sink,
+                     [&q](const uint8_t* src, int32_t n, int32_t* r, int32_t* g, int32_t* b) {
+                       hlswide::RunHue(q, src, n, r, g, b);
+                     },
+                     pixel);
+            return;
+          }
+        }
+        RunWholeColour(run, image, mask, out, sink, pixel);
+      });
+    } else {
       pass([&map](int32_t& r, int32_t& g, int32_t& b) { hlsturn::DirectHueTurn16(map, r, g, b); });
+    }
     return;
   }
   // Colour balance with HLS steps: step 1 as three maps of the unprocessed value.
@@ -392,8 +439,26 @@ void RunCorrection(TCorrectionDialog dialog, const CorrectionValues& values, con
   const LightnessShift lightness{v.set[4]};
   const SaturationShift saturation{v.set[5]};
   if (tabled) {
-    pass(TabledTurn(hue, v.set[3] != 0), TabledTurn(lightness, v.set[4] != 0),
-         TabledTurn(saturation, v.set[5] != 0));
+    const TabledTurn ht(hue, v.set[3] != 0);
+    const TabledTurn lt(lightness, v.set[4] != 0);
+    const TabledTurn st(saturation, v.set[5] != 0);
+    WithWeighting(w, k, pixels, [&](const auto& weigh) {
+      const auto pixel = [&](int32_t& r, int32_t& g, int32_t& b) {
+        ColorBalancePixel(v, shifted, weigh, ht, lt, st, r, g, b);
+      };
+      if constexpr (!std::is_same_v<std::decay_t<decltype(weigh)>, ExtWeighting>) {
+        if (hlswide::Available()) {
+          const hlswide::ColorBalanceQuads q{&shifts, ht.Table(), v.set[3], lt.Table(), st.Table(), WideWeights(weigh)};
+          RunQuads(run, image, mask, out, sink,
+                   [&q](const uint8_t* src, int32_t n, int32_t* r, int32_t* g, int32_t* b) {
+                     hlswide::RunColorBalance(q, src, n, r, g, b);
+                   },
+                   pixel);
+          return;
+        }
+      }
+      RunWholeColour(run, image, mask, out, sink, pixel);
+    });
     return;
   }
   pass(DirectTurn<HueShift>{hue}, DirectTurn<LightnessShift>{lightness}, DirectTurn<SaturationShift>{saturation});

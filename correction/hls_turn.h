@@ -213,6 +213,8 @@ class TabledTurn {
     }
     ChannelsOf<8>(hls::NormalHue<8>(H), mix_[PairIndex(mx, mn)], r, g, b);
   }
+  // The step's table, or nullptr for a step that does not run.
+  const Mix* Table() const { return mix_.empty() ? nullptr : mix_.data(); }
 
  private:
   Change change_;
@@ -233,6 +235,7 @@ class TabledHueTurn16 {
     g /= 256;
     b /= 256;
   }
+  const Mix* Table() const { return mix_.data(); }
 
  private:
   const std::vector<double>& map_;

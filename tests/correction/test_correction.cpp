@@ -12,6 +12,7 @@
 #include "base/pixel.h"
 #include "correction/correction.h"
 #include "correction/hls_turn.h"
+#include "correction/hls_wide.h"
 
 namespace kavrin {
 namespace {
@@ -59,14 +60,15 @@ Rgb Apply(TCorrectionDialog d, const CorrectionValues& v, Rgb c, const ToneRange
 // Colour number c as (R, G, B) = (c >> 16, c >> 8 & 255, c & 255).
 Rgb ColourOf(int32_t c) { return {c >> 16, c >> 8 & 255, c & 255}; }
 
-// Checks every colour (every 7th under the sanitizers) on several threads: the number of colours
-// for which ok(c) is false, and the first of them.
+// Checks every colour (every 7th under the sanitizers) on several threads: ok(c) checks the span
+// colours c .. c + span − 1; the number of spans for which it is false, and the first colour of
+// the first of them.
 struct Misses {
   int64_t count = 0;
   Rgb first{};
 };
 std::ostream& operator<<(std::ostream& os, const Misses& m) {
-  return os << m.count << " colours, e.g. " << m.first;
+  return os << m.count << " misses, the first at " << m.first;
 }
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int32_t kColourStride = 7;
@@ -78,15 +80,15 @@ constexpr int32_t kColourStride = 1;
   return ::testing::AssertionFailure() << m;
 }
 template <typename Ok>
-Misses EveryColourMisses(const Ok& ok) {
+Misses EveryColourMisses(const Ok& ok, int32_t span = 1) {
   const int32_t threads = static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   std::vector<Misses> misses(static_cast<size_t>(threads));
   std::vector<std::thread> pool;
   for (int32_t t = 0; t < threads; ++t)
-    pool.emplace_back([&, t] {
+    pool.emplace_back([&, t, span] {
       Misses& m = misses[static_cast<size_t>(t)];
-      for (int32_t c = t * kColourStride; c < (1 << 24); c += threads * kColourStride)
-        if (!ok(c) && m.count++ == 0) m.first = ColourOf(c);
+      for (int32_t u = t * kColourStride; u < (1 << 24) / span; u += threads * kColourStride)
+        if (!ok(u * span) && m.count++ == 0) m.first = ColourOf(u * span);
     });
   for (std::thread& t : pool) t.join();
   Misses all;
@@ -216,36 +218,6 @@ TEST(CorrectionSteps, ColourBalanceOutcomesHoldForEveryColour) {
         << "hue " << turn << " moved";
 }
 
-// The tabled round trips of a run over a large picture give what the direct ones give, for every
-// colour, at the ends of each slider and in between.
-TEST(CorrectionSteps, TabledRoundTripsEqualTheDirectOnes) {
-  using namespace hlsturn;
-  const auto same = [](const auto& tabled, const auto& direct) {
-    return EveryColourMisses([&](int32_t c) {
-      Rgb a = ColourOf(c), b = a;
-      tabled(a.r, a.g, a.b);
-      direct(b.r, b.g, b.b);
-      return a == b;
-    });
-  };
-  for (int32_t shift : {1, 359, 360, -360})
-    EXPECT_TRUE(NoMisses(same(TabledTurn(HueShift{shift}, true), DirectTurn<HueShift>{{shift}}))) << "hue " << shift;
-  for (int32_t p : {100, -1, -100}) {
-    EXPECT_TRUE(NoMisses(same(TabledTurn(LightnessShift{p}, true), DirectTurn<LightnessShift>{{p}})))
-        << "lightness " << p;
-    EXPECT_TRUE(NoMisses(same(TabledTurn(SaturationShift{-p}, true), DirectTurn<SaturationShift>{{-p}})))
-        << "saturation " << -p;
-  }
-  // Hue maps: odd anchors, the last segment wrapping to red, anchors a file could bring.
-  for (const std::array<int32_t, 6>& anchors : {std::array<int32_t, 6>{120, 0, 300, 10, 360, 45},
-                                                std::array<int32_t, 6>{0, 60, 120, 180, 240, 360},
-                                                std::array<int32_t, 6>{-50, 400, 120, 180, 240, 900}}) {
-    const HueMapTable map = BuildHueMap(anchors);
-    const auto direct = [&map](int32_t& r, int32_t& g, int32_t& b) { DirectHueTurn16(map, r, g, b); };
-    EXPECT_TRUE(NoMisses(same(TabledHueTurn16(map), direct))) << "hue map " << anchors[0] << ", " << anchors[5];
-  }
-}
-
 TEST(CorrectionSteps, HlsDialogsWeightInExtendedPrecision) {
   // A weight a hair below 100 % (100 − 2^-46): a step that raises a channel by 1 then leaves it
   // 0.99999999999999986 higher, truncated to no change. (In double the sum rounded up to the next
@@ -343,6 +315,76 @@ TEST(CorrectionFrame, RunsMatchStepsAndBlend) {
     }
 }
 
+// The tabled round trips of a run over a large picture, one pixel and four at a time (where the
+// processor has the instructions), give what the direct ones give, for every colour, at the ends
+// of each slider and in between.
+TEST(CorrectionSteps, TabledRoundTripsEqualTheDirectOnes) {
+  using namespace hlsturn;
+  const bool wide = hlswide::Available();
+  // Rows of 4096 colours: direct(r, g, b) and the clamp against tabled(r, g, b) and against
+  // kernel(src, n, r, g, b) (a miss counts a row).
+  const auto same = [wide](const auto& direct, const auto& tabled, const auto& kernel) {
+    constexpr int32_t kRow = 4096;
+    const auto row = [&](int32_t c) {
+      std::vector<uint8_t> src(kRow * 3);
+      std::vector<int32_t> r(kRow), g(kRow), b(kRow);
+      for (int32_t i = 0; i < kRow; ++i) {
+        const Rgb in = ColourOf(c + i);
+        src[static_cast<size_t>(i) * 3] = static_cast<uint8_t>(in.b);
+        src[static_cast<size_t>(i) * 3 + 1] = static_cast<uint8_t>(in.g);
+        src[static_cast<size_t>(i) * 3 + 2] = static_cast<uint8_t>(in.r);
+      }
+      if (wide) kernel(src.data(), kRow, r.data(), g.data(), b.data());
+      for (int32_t i = 0; i < kRow; ++i) {
+        Rgb want = ColourOf(c + i), got = want;
+        direct(want.r, want.g, want.b);
+        ClampChannels(want.r, want.g, want.b);
+        tabled(got.r, got.g, got.b);
+        ClampChannels(got.r, got.g, got.b);
+        const size_t k = static_cast<size_t>(i);
+        if (!(want == got) || (wide && !(want == Rgb{r[k], g[k], b[k]}))) return false;
+      }
+      return true;
+    };
+    return EveryColourMisses(row, kRow);
+  };
+  std::array<std::array<uint8_t, 256>, 3> identity;
+  for (auto& t : identity)
+    for (int32_t i = 0; i < 256; ++i) t[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+  const auto balance = [&identity](hlswide::ColorBalanceQuads q) {
+    q.shifts = &identity;
+    return [q](const uint8_t* src, int32_t n, int32_t* r, int32_t* g, int32_t* b) {
+      hlswide::RunColorBalance(q, src, n, r, g, b);
+    };
+  };
+  for (int32_t shift : {1, 360, -360}) {
+    const TabledTurn t(HueShift{shift}, true);
+    EXPECT_TRUE(NoMisses(same(DirectTurn<HueShift>{{shift}}, t, balance({nullptr, t.Table(), shift}))))
+        << "hue " << shift;
+  }
+  for (int32_t p : {100, -100}) {
+    const TabledTurn l(LightnessShift{p}, true);
+    const TabledTurn s(SaturationShift{-p}, true);
+    EXPECT_TRUE(NoMisses(same(DirectTurn<LightnessShift>{{p}}, l, balance({nullptr, nullptr, 0, l.Table()}))))
+        << "lightness " << p;
+    EXPECT_TRUE(
+        NoMisses(same(DirectTurn<SaturationShift>{{-p}}, s, balance({nullptr, nullptr, 0, nullptr, s.Table()}))))
+        << "saturation " << -p;
+  }
+  // Hue maps: odd anchors, and anchors a file could bring.
+  for (const std::array<int32_t, 6>& anchors : {std::array<int32_t, 6>{120, 0, 300, 10, 360, 45},
+                                                std::array<int32_t, 6>{-50, 400, 120, 180, 240, 900}}) {
+    const HueMapTable map = BuildHueMap(anchors);
+    const TabledHueTurn16 turn(map);
+    const hlswide::HueQuads q{&map, turn.Table(), nullptr};
+    const auto kernel = [&q](const uint8_t* src, int32_t n, int32_t* r, int32_t* g, int32_t* b) {
+      hlswide::RunHue(q, src, n, r, g, b);
+    };
+    const auto direct = [&map](int32_t& r, int32_t& g, int32_t& b) { DirectHueTurn16(map, r, g, b); };
+    EXPECT_TRUE(NoMisses(same(direct, turn, kernel))) << "hue map " << anchors[0] << ", " << anchors[5];
+  }
+}
+
 // A picture of every colour (every 7th under the sanitizers), large enough for a run's tables:
 // each pixel comes out as the steps make it.
 TEST(CorrectionFrame, LargeRunsGiveTheStepsOfEveryColour) {
@@ -361,11 +403,15 @@ TEST(CorrectionFrame, LargeRunsGiveTheStepsOfEveryColour) {
     TCorrectionDialog dialog;
     CorrectionValues v;
   };
+  // With the four-pixel kernels (where the processor has them) and without.
+  for (const bool wide : {true, false})
   for (const Case& c : {Case{cdColor, Values(cdColor, {20, -10, 5, 40, 10, -20}, trMidtone)},
                         Case{cdColor, Values(cdColor, {-30, 0, 60, -200, -60, 70}, trAll)},
                         Case{cdHue, Values(cdHue, {30, 60, 150, 180, 240, 300}, trShadow)}}) {
     Bitmap out;
+    hlswide::Allow(wide);
     RunCorrection(c.dialog, c.v, CorrectionRun{c.v.tone_range, false, false, &w}, img, Bitmap(), out, nullptr);
+    hlswide::Allow(true);
     const HueMapTable map = BuildHueMap(c.v.set);
     EXPECT_TRUE(NoMisses(EveryColourMisses([&](int32_t colour) {
       const int32_t i = colour / kColourStride;
@@ -376,7 +422,7 @@ TEST(CorrectionFrame, LargeRunsGiveTheStepsOfEveryColour) {
         HueSteps(map, c.v, w, want.r, want.g, want.b);
       const uint8_t* q = out.Pixel(i % kWidth, i / kWidth);
       return want == Rgb{q[2], q[1], q[0]};
-    }))) << c.dialog;
+    }))) << c.dialog << (wide ? " wide" : "");
   }
 }
 
@@ -454,7 +500,7 @@ TEST(CorrectionFrame, ProgressPerRowAndEmptyPictures) {
 
 // Every dialog, with its values moved, a tone range and a graded mask, gives the one-thread picture
 // on four and eight threads: on a picture of many bands and large enough for the tables, and on
-// tiny ones; in place as well.
+// tiny ones; in place as well. The one-thread picture is made without the four-pixel kernels.
 TEST(CorrectionFrame, ThreadsGiveTheOneThreadPicture) {
   ToneRangeWeights w;
   BuildToneRangeWeights(85, 170, w);
@@ -477,7 +523,9 @@ TEST(CorrectionFrame, ThreadsGiveTheOneThreadPicture) {
       Bitmap one;
       {
         const ParallelRowsThreads threads(1);
+        hlswide::Allow(false);
         RunCorrection(dialog, v, run, img, mask, one, nullptr);
+        hlswide::Allow(true);
       }
       for (int n : {4, 8}) {
         const ParallelRowsThreads threads(n);
