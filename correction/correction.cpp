@@ -314,56 +314,129 @@ void RunChannelTables(const ChannelTables& t, const CorrectionRun& run, const Bi
 
 namespace {
 
-template <typename Pixel>
+// From this many pixels on, a run of the colour balance or hue dialog makes its tables once: the
+// extended tone weightings for every (o, p) (65536 sums, instead of three to nine per pixel) and
+// the round trips' (max, min) tables (32896 pairs per step; correction/hls_turn.h). The previews
+// compute directly.
+constexpr int64_t kTablesFrom = int64_t{1} << 18;
+
+// Runs pass(weighting) with the run's tone range in the form that suits it.
+template <typename Pass>
+void WithWeighting(const ToneRangeWeights& w, int32_t k, bool tables, Pass&& pass) {
+  if (k == 0) {
+    pass(NoWeighting{});
+  } else if (tables && ExtWeightTable::Fits(w, k)) {
+    const ExtWeightTable table(w, k);
+    pass(table);
+  } else {
+    pass(ExtWeighting{&w, k});
+  }
+}
+
+// The weight table of the four-pixel kernels: none, the table, or (computed weightings) no kernel.
+inline const int32_t* KernelWeights(const NoWeighting&) { return nullptr; }
+inline const int32_t* KernelWeights(const ExtWeightTable& t) { return t.table.data(); }
+template <typename Weighting>
+constexpr bool kKernelWeighting = !std::is_same_v<Weighting, ExtWeighting>;
+
+// The frame with steps of the whole colour: pixel(r, g, b) for every pixel; or, given a kernel
+// (correction/hls_wide.h) and a processor that runs it, kernel(src, n, r, g, b) on chunks of a row
+// (n a multiple of 4) and pixel on the last width % 4 pixels.
+template <typename Pixel, typename Kernel = std::nullptr_t>
 void RunWholeColour(const CorrectionRun& run, const Bitmap& image, const Bitmap& mask, Bitmap& out,
-                    ProgressSink* sink, const Pixel& pixel) {
+                    ProgressSink* sink, const Pixel& pixel, const Kernel& kernel = nullptr) {
+  if constexpr (!std::is_same_v<Kernel, std::nullptr_t>) {
+    if (hlswide::Available()) {
+      RunRows(run, image, mask, out, sink,
+              [&](const uint8_t* src, uint8_t* dst, int32_t w, const uint8_t* m, int32_t mw) {
+                constexpr int32_t kChunk = 64;
+                int32_t r[kChunk], g[kChunk], b[kChunk];
+                int32_t x = 0;
+                while (w - x >= 4) {
+                  const int32_t n = std::min(kChunk, (w - x) / 4 * 4);
+                  kernel(src, n, r, g, b);  // reads the whole chunk before it is written
+                  for (int32_t i = 0; i < n; ++i, src += 3, dst += 3, ++x)
+                    StorePixel(dst, m, mw, x, src[2], src[1], src[0], r[i], g[i], b[i]);
+                }
+                PixelRow(src, dst, w - x, m ? m + static_cast<size_t>(x) * 3 : nullptr, std::max(0, mw - x), pixel);
+              });
+      return;
+    }
+  }
   RunRows(run, image, mask, out, sink,
           [&pixel](const uint8_t* src, uint8_t* dst, int32_t w, const uint8_t* m, int32_t mw) {
             PixelRow(src, dst, w, m, mw, pixel);
           });
 }
 
-// The tabled runs four pixels at a time where the processor can (correction/hls_wide.h), in
-// chunks of a row: kernel(src, n, r, g, b) for n pixels, a multiple of 4; the last width % 4
-// pixels of a row one by one.
-template <typename Kernel, typename Pixel>
-void RunQuads(const CorrectionRun& run, const Bitmap& image, const Bitmap& mask, Bitmap& out, ProgressSink* sink,
-              const Kernel& kernel, const Pixel& pixel) {
-  RunRows(run, image, mask, out, sink,
-          [&](const uint8_t* src, uint8_t* dst, int32_t w, const uint8_t* m, int32_t mw) {
-            constexpr int32_t kChunk = 64;
-            int32_t r[kChunk], g[kChunk], b[kChunk];
-            int32_t x = 0;
-            while (w - x >= 4) {
-              const int32_t n = std::min(kChunk, (w - x) / 4 * 4);
-              kernel(src, n, r, g, b);  // reads the whole chunk before it is written
-              for (int32_t i = 0; i < n; ++i, src += 3, dst += 3, ++x)
-                StorePixel(dst, m, mw, x, src[2], src[1], src[0], r[i], g[i], b[i]);
-            }
-            if (x < w) PixelRow(src, dst, w - x, m ? m + static_cast<size_t>(x) * 3 : nullptr, std::max(0, mw - x), pixel);
-          });
+void RunHue(const CorrectionValues& v, const ToneRangeWeights& w, const CorrectionRun& run, const Bitmap& image,
+            const Bitmap& mask, Bitmap& out, ProgressSink* sink) {
+  using namespace hlsturn;
+  const HueMapTable map = BuildHueMap(v.set);
+  const bool tables = static_cast<int64_t>(image.Width()) * image.Height() >= kTablesFrom;
+  WithWeighting(w, v.tone_range, tables, [&](const auto& weigh) {
+    const auto run_with = [&](const auto& turn, const auto&... kernel) {
+      const auto pixel = [&](int32_t& r, int32_t& g, int32_t& b) {
+        const int32_t r0 = r, g0 = g, b0 = b;
+        turn(r, g, b);
+        HueWeigh(weigh, r0, g0, b0, r, g, b);
+      };
+      RunWholeColour(run, image, mask, out, sink, pixel, kernel...);
+    };
+    if (!tables) {
+      run_with([&map](int32_t& r, int32_t& g, int32_t& b) { DirectHueTurn16(map, r, g, b); });
+      return;
+    }
+    const TabledHueTurn16 turn(map);
+    if constexpr (kKernelWeighting<std::decay_t<decltype(weigh)>>) {
+      const hlswide::HueQuads quads{&map, turn.Table(), KernelWeights(weigh)};
+      run_with(turn, [&quads](const uint8_t* src, int32_t n, int32_t* r, int32_t* g, int32_t* b) {
+        hlswide::RunHue(quads, src, n, r, g, b);
+      });
+    } else {
+      run_with(turn);
+    }
+  });
 }
 
-inline const int32_t* WideWeights(const NoWeighting&) { return nullptr; }
-inline const int32_t* WideWeights(const ExtWeightTable& t) { return t.table.data(); }
-
-// From this many pixels on, a run with a tone range looks its extended weightings up in a table
-// (65536 sums made once) instead of forming three to nine of them for every pixel, and the HLS
-// round trips are tabled (32896 pairs per step; correction/hls_turn.h). The previews compute.
-constexpr int64_t kWeightTableFrom = int64_t{1} << 18;
-constexpr int64_t kTabledTurnsFrom = int64_t{1} << 18;
-
-// Runs with the weighting of the run's tone range: pass(weighting) with one of the three forms.
-template <typename Pass>
-void WithWeighting(const ToneRangeWeights& w, int32_t k, int64_t pixels, Pass&& pass) {
-  if (k == 0) {
-    pass(NoWeighting{});
-  } else if (pixels >= kWeightTableFrom && ExtWeightTable::Fits(w, k)) {
-    const ExtWeightTable table(w, k);
-    pass(table);
-  } else {
-    pass(ExtWeighting{&w, k});
-  }
+void RunColorBalance(const CorrectionValues& v, const ToneRangeWeights& w, const CorrectionRun& run,
+                     const Bitmap& image, const Bitmap& mask, Bitmap& out, ProgressSink* sink) {
+  using namespace hlsturn;
+  // Step 1 as three maps of the unprocessed value.
+  std::array<std::array<uint8_t, 256>, 3> shifts;
+  for (size_t c = 0; c < 3; ++c)
+    for (int32_t o = 0; o < 256; ++o)
+      shifts[c][static_cast<size_t>(o)] = static_cast<uint8_t>(ShiftChannel(w, v.tone_range, v.set[c], o));
+  const auto shifted = [&shifts](int32_t c, int32_t o) {
+    return static_cast<int32_t>(shifts[static_cast<size_t>(c)][static_cast<size_t>(o)]);
+  };
+  const HueShift hue{v.set[3]};
+  const LightnessShift lightness{v.set[4]};
+  const SaturationShift saturation{v.set[5]};
+  const bool tables = static_cast<int64_t>(image.Width()) * image.Height() >= kTablesFrom;
+  WithWeighting(w, v.tone_range, tables, [&](const auto& weigh) {
+    const auto run_with = [&](const auto& h, const auto& l, const auto& s, const auto&... kernel) {
+      const auto pixel = [&](int32_t& r, int32_t& g, int32_t& b) {
+        ColorBalancePixel(v, shifted, weigh, h, l, s, r, g, b);
+      };
+      RunWholeColour(run, image, mask, out, sink, pixel, kernel...);
+    };
+    if (!tables) {
+      run_with(DirectTurn<HueShift>{hue}, DirectTurn<LightnessShift>{lightness},
+               DirectTurn<SaturationShift>{saturation});
+      return;
+    }
+    // Only the steps that run make their tables.
+    const TabledTurn h(hue, v.set[3] != 0), l(lightness, v.set[4] != 0), s(saturation, v.set[5] != 0);
+    if constexpr (kKernelWeighting<std::decay_t<decltype(weigh)>>) {
+      const hlswide::ColorBalanceQuads quads{&shifts, h.Table(), v.set[3], l.Table(), s.Table(), KernelWeights(weigh)};
+      run_with(h, l, s, [&quads](const uint8_t* src, int32_t n, int32_t* r, int32_t* g, int32_t* b) {
+        hlswide::RunColorBalance(quads, src, n, r, g, b);
+      });
+    } else {
+      run_with(h, l, s);
+    }
+  });
 }
 
 }  // namespace
@@ -374,94 +447,13 @@ void RunCorrection(TCorrectionDialog dialog, const CorrectionValues& values, con
   CorrectionValues v = values;
   v.tone_range = run.weights ? ClampInt(run.tone_range, 0, 3) : 0;
   const ToneRangeWeights& w = run.weights ? *run.weights : kNoWeights;
-  const int32_t k = v.tone_range;
   ChannelTables t;
-  if (CorrectionTables(dialog, v, w, t)) {
+  if (CorrectionTables(dialog, v, w, t))
     RunChannelTables(t, run, image, mask, out, sink);
-    return;
-  }
-  const int64_t pixels = static_cast<int64_t>(image.Width()) * image.Height();
-  const bool tabled = pixels >= kTabledTurnsFrom;
-  if (dialog == cdHue) {
-    const HueMapTable map = BuildHueMap({v.set[0], v.set[1], v.set[2], v.set[3], v.set[4], v.set[5]});
-    const auto pass = [&](const auto& turn) {
-      WithWeighting(w, k, pixels, [&](const auto& weigh) {
-        RunWholeColour(run, image, mask, out, sink, [&](int32_t& r, int32_t& g, int32_t& b) {
-          const int32_t r0 = r, g0 = g, b0 = b;
-          turn(r, g, b);
-          HueWeigh(weigh, r0, g0, b0, r, g, b);
-        });
-      });
-    };
-    if (tabled) {
-      const hlsturn::TabledHueTurn16 turn(map);
-      WithWeighting(w, k, pixels, [&](const auto& weigh) {
-        const auto pixel = [&](int32_t& r, int32_t& g, int32_t& b) {
-          const int32_t r0 = r, g0 = g, b0 = b;
-          turn(r, g, b);
-          HueWeigh(weigh, r0, g0, b0, r, g, b);
-        };
-        if constexpr (!std::is_same_v<std::decay_t<decltype(weigh)>, ExtWeighting>) {
-          if (hlswide::Available()) {
-            const hlswide::HueQuads q{&map, turn.Table(), WideWeights(weigh)};
-            RunQuads(run, image, mask, out, sink,
-                     [&q](const uint8_t* src, int32_t n, int32_t* r, int32_t* g, int32_t* b) {
-                       hlswide::RunHue(q, src, n, r, g, b);
-                     },
-                     pixel);
-            return;
-          }
-        }
-        RunWholeColour(run, image, mask, out, sink, pixel);
-      });
-    } else {
-      pass([&map](int32_t& r, int32_t& g, int32_t& b) { hlsturn::DirectHueTurn16(map, r, g, b); });
-    }
-    return;
-  }
-  // Colour balance with HLS steps: step 1 as three maps of the unprocessed value.
-  std::array<std::array<uint8_t, 256>, 3> shifts;
-  for (size_t c = 0; c < 3; ++c)
-    for (int32_t o = 0; o < 256; ++o)
-      shifts[c][static_cast<size_t>(o)] = static_cast<uint8_t>(ShiftChannel(w, k, v.set[c], o));
-  const auto shifted = [&shifts](int32_t c, int32_t o) {
-    return static_cast<int32_t>(shifts[static_cast<size_t>(c)][static_cast<size_t>(o)]);
-  };
-  const auto pass = [&](const auto& hue, const auto& lightness, const auto& saturation) {
-    WithWeighting(w, k, pixels, [&](const auto& weigh) {
-      RunWholeColour(run, image, mask, out, sink, [&](int32_t& r, int32_t& g, int32_t& b) {
-        ColorBalancePixel(v, shifted, weigh, hue, lightness, saturation, r, g, b);
-      });
-    });
-  };
-  using namespace hlsturn;
-  const HueShift hue{v.set[3]};
-  const LightnessShift lightness{v.set[4]};
-  const SaturationShift saturation{v.set[5]};
-  if (tabled) {
-    const TabledTurn ht(hue, v.set[3] != 0);
-    const TabledTurn lt(lightness, v.set[4] != 0);
-    const TabledTurn st(saturation, v.set[5] != 0);
-    WithWeighting(w, k, pixels, [&](const auto& weigh) {
-      const auto pixel = [&](int32_t& r, int32_t& g, int32_t& b) {
-        ColorBalancePixel(v, shifted, weigh, ht, lt, st, r, g, b);
-      };
-      if constexpr (!std::is_same_v<std::decay_t<decltype(weigh)>, ExtWeighting>) {
-        if (hlswide::Available()) {
-          const hlswide::ColorBalanceQuads q{&shifts, ht.Table(), v.set[3], lt.Table(), st.Table(), WideWeights(weigh)};
-          RunQuads(run, image, mask, out, sink,
-                   [&q](const uint8_t* src, int32_t n, int32_t* r, int32_t* g, int32_t* b) {
-                     hlswide::RunColorBalance(q, src, n, r, g, b);
-                   },
-                   pixel);
-          return;
-        }
-      }
-      RunWholeColour(run, image, mask, out, sink, pixel);
-    });
-    return;
-  }
-  pass(DirectTurn<HueShift>{hue}, DirectTurn<LightnessShift>{lightness}, DirectTurn<SaturationShift>{saturation});
+  else if (dialog == cdHue)
+    RunHue(v, w, run, image, mask, out, sink);
+  else
+    RunColorBalance(v, w, run, image, mask, out, sink);
 }
 
 }  // namespace kavrin

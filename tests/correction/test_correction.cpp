@@ -206,8 +206,8 @@ TEST(CorrectionSteps, ColourBalanceOutcomesHoldForEveryColour) {
     HlsToRgb(h, l, s, in.r, in.g, in.b);
     return in;
   };
-  EXPECT_TRUE(NoMisses(outcome(Values(cdColor, {0, 0, 0, 0, 100, 0}), [](Rgb, Rgb o) { return o == Rgb{255, 255, 255}; })))
-      << "lightness 100 not white";
+  const auto white = [](Rgb, Rgb o) { return o == Rgb{255, 255, 255}; };
+  EXPECT_TRUE(NoMisses(outcome(Values(cdColor, {0, 0, 0, 0, 100, 0}), white))) << "lightness 100 not white";
   EXPECT_TRUE(NoMisses(outcome(Values(cdColor, {0, 0, 0, 0, -100, 0}), [](Rgb, Rgb o) { return o == Rgb{0, 0, 0}; })))
       << "lightness -100 not black";
   EXPECT_TRUE(
