@@ -47,6 +47,7 @@
 #include <thread>
 
 #include "base/random.h"
+#include "base/thread_marks.h"
 
 namespace kavrin {
 
@@ -108,9 +109,11 @@ bool ParallelSteps(State& st, int32_t count, int32_t total, Pos&& pos, Body&& bo
   std::atomic<int32_t> done{0};
   int32_t reported = -1;  // touched by the calling thread only
   tbb::task_group_context context;
+  ForkJoinMarks marks;
   tbb::parallel_for(
       tbb::blocked_range<int32_t>(0, count),
       [&](const tbb::blocked_range<int32_t>& band) {
+        const ForkJoinMarks::Task task(marks);
         const bool onCaller = std::this_thread::get_id() == caller;
         for (int32_t i = band.begin(); i < band.end(); ++i) {
           if (cancellable && st.Cancelled()) {
@@ -123,6 +126,7 @@ bool ParallelSteps(State& st, int32_t count, int32_t total, Pos&& pos, Body&& bo
         }
       },
       tbb::auto_partitioner(), context);
+  marks.Joined();
   if (cancellable && st.Cancelled()) {
     report(total, total);
     return false;
