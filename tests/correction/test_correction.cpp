@@ -70,7 +70,7 @@ struct Misses {
 std::ostream& operator<<(std::ostream& os, const Misses& m) {
   return os << m.count << " misses, the first at " << m.first;
 }
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int32_t kColourStride = 7;
 #else
 constexpr int32_t kColourStride = 1;
