@@ -70,10 +70,17 @@ struct Misses {
 std::ostream& operator<<(std::ostream& os, const Misses& m) {
   return os << m.count << " misses, the first at " << m.first;
 }
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__)
 constexpr int32_t kColourStride = 7;
 #else
 constexpr int32_t kColourStride = 1;
+#endif
+// The every-colour checks are about values, which the other builds check; the thread sanitizer's
+// pass runs the tests of threads and progress (and would spend minutes on every colour).
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_VALUES_UNDER_THREAD_SANITIZER() GTEST_SKIP() << "values, checked by the other builds"
+#else
+#define SKIP_VALUES_UNDER_THREAD_SANITIZER() static_cast<void>(0)
 #endif
 ::testing::AssertionResult NoMisses(const Misses& m) {
   if (m.count == 0) return ::testing::AssertionSuccess();
@@ -190,6 +197,7 @@ TEST(CorrectionSteps, NeutralValuesKeepThePicture) {
 // saturation −100 grey, and a hue shift of ±360 the colour the HLS round trip gives with the hue
 // unchanged. All 2^24 colours, on several threads; the sanitizer build checks every 7th.
 TEST(CorrectionSteps, ColourBalanceOutcomesHoldForEveryColour) {
+  SKIP_VALUES_UNDER_THREAD_SANITIZER();
   const ToneRangeWeights w{};
   const auto outcome = [&w](const CorrectionValues& v, auto holds) {
     return EveryColourMisses([&](int32_t c) {
@@ -319,6 +327,7 @@ TEST(CorrectionFrame, RunsMatchStepsAndBlend) {
 // processor has the instructions), give what the direct ones give, for every colour, at the ends
 // of each slider and in between.
 TEST(CorrectionSteps, TabledRoundTripsEqualTheDirectOnes) {
+  SKIP_VALUES_UNDER_THREAD_SANITIZER();
   using namespace hlsturn;
   const bool wide = hlswide::Available();
   // Rows of 4096 colours: direct(r, g, b) and the clamp against tabled(r, g, b) and against
@@ -388,9 +397,11 @@ TEST(CorrectionSteps, TabledRoundTripsEqualTheDirectOnes) {
 // A picture of every colour (every 7th under the sanitizers), large enough for a run's tables:
 // each pixel comes out as the steps make it.
 TEST(CorrectionFrame, LargeRunsGiveTheStepsOfEveryColour) {
-  constexpr int32_t kWidth = 4096, kHeight = (1 << 24) / kWidth / kColourStride;
+  SKIP_VALUES_UNDER_THREAD_SANITIZER();
+  constexpr int32_t kColours = ((1 << 24) + kColourStride - 1) / kColourStride;
+  constexpr int32_t kWidth = 4096, kHeight = (kColours + kWidth - 1) / kWidth;
   Bitmap img(kWidth, kHeight);
-  for (int32_t i = 0; i < kWidth * kHeight; ++i) {
+  for (int32_t i = 0; i < kColours; ++i) {
     const Rgb c = ColourOf(i * kColourStride);
     uint8_t* p = img.Pixel(i % kWidth, i / kWidth);
     p[0] = static_cast<uint8_t>(c.b);
