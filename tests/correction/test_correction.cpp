@@ -277,6 +277,14 @@ TEST(CorrectionSteps, GammaTableEnds) {
   for (int32_t i = 0; i < 256; ++i) ASSERT_EQ(one[static_cast<size_t>(i)], i);
 }
 
+// Every dialog with its values moved and a tone range (colour balance also without HLS steps).
+std::vector<std::pair<TCorrectionDialog, CorrectionValues>> MovedRuns() {
+  return {{cdColor, Values(cdColor, {30, -20, 10, 45, 20, -30}, 2)}, {cdColor, Values(cdColor, {30, -20, 10}, 3)},
+          {cdImage, Values(cdImage, {150, 30, -10}, 1)},            {cdMix, Values(cdMix, {50, 150, 120, 90}, 3)},
+          {cdHue, Values(cdHue, {30, 60, 200, 180, 240, 330}, 2)},  {cdPost, Values(cdPost, {4}, 1)},
+          {cdThresh, Values(cdThresh, {100}, 0)}};
+}
+
 // A pattern picture with a graded mask: the table path and the per-pixel path of the frame
 // give what the steps and BlendPixel(bmNormal) give pixel by pixel.
 TEST(CorrectionFrame, RunsMatchStepsAndBlend) {
@@ -292,11 +300,7 @@ TEST(CorrectionFrame, RunsMatchStepsAndBlend) {
     }
   ToneRangeWeights w;
   BuildToneRangeWeights(85, 170, w);
-  const std::vector<std::pair<TCorrectionDialog, CorrectionValues>> runs = {
-      {cdColor, Values(cdColor, {30, -20, 10, 45, 20, -30}, 2)}, {cdColor, Values(cdColor, {30, -20, 10}, 3)},
-      {cdImage, Values(cdImage, {150, 30, -10}, 1)},            {cdMix, Values(cdMix, {50, 150, 120, 90}, 3)},
-      {cdHue, Values(cdHue, {30, 60, 200, 180, 240, 330}, 2)},  {cdPost, Values(cdPost, {4}, 1)},
-      {cdThresh, Values(cdThresh, {100}, 0)}};
+  const std::vector<std::pair<TCorrectionDialog, CorrectionValues>> runs = MovedRuns();
   for (const auto& [dialog, v] : runs)
     for (bool consider : {true, false}) {
       Bitmap out;
@@ -515,11 +519,7 @@ TEST(CorrectionFrame, ProgressPerRowAndEmptyPictures) {
 TEST(CorrectionFrame, ThreadsGiveTheOneThreadPicture) {
   ToneRangeWeights w;
   BuildToneRangeWeights(85, 170, w);
-  const std::vector<std::pair<TCorrectionDialog, CorrectionValues>> runs = {
-      {cdColor, Values(cdColor, {30, -20, 10, 45, 20, -30}, 2)}, {cdColor, Values(cdColor, {30, -20, 10}, 3)},
-      {cdImage, Values(cdImage, {150, 30, -10}, 1)},            {cdMix, Values(cdMix, {50, 150, 120, 90}, 3)},
-      {cdHue, Values(cdHue, {30, 60, 200, 180, 240, 330}, 2)},  {cdPost, Values(cdPost, {4}, 1)},
-      {cdThresh, Values(cdThresh, {100}, 0)}};
+  const std::vector<std::pair<TCorrectionDialog, CorrectionValues>> runs = MovedRuns();
   for (const auto& [wd, ht] : {std::pair{523, 517}, std::pair{1, 1}, std::pair{2, 3}, std::pair{5, 1}}) {
     Bitmap img(wd, ht), mask(wd, ht);
     uint32_t seed = 5;
