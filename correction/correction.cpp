@@ -339,34 +339,112 @@ inline const int32_t* KernelWeights(const ExtWeightTable& t) { return t.table.da
 template <typename Weighting>
 constexpr bool kKernelWeighting = !std::is_same_v<Weighting, ExtWeighting>;
 
-// The frame with steps of the whole colour: pixel(r, g, b) for every pixel; or, given a kernel
-// (correction/hls_wide.h) and a processor that runs it, kernel(src, n, r, g, b) on chunks of a row
-// (n a multiple of 4) and pixel on the last width % 4 pixels.
+// Recent colours of one thread's rows and what the steps made of them: a direct-mapped table of
+// 65536 entries (colour << 24 | result). A picture that repeats its colours nearby (a photograph,
+// a drawing) computes most of them once per stretch. Where a row finds few of its colours (a
+// noisy picture), the thread's next rows skip the table, and every 16th row tries it again. The
+// results are the steps' own, so the picture does not depend on what the table held.
+class ColourMemo {
+ public:
+  ColourMemo() : entries_(size_t{1} << kBits, kEmpty) {}
+  bool Find(uint32_t colour, uint32_t& result) const {
+    const uint64_t e = entries_[Slot(colour)];
+    result = static_cast<uint32_t>(e & 0xFFFFFF);
+    return e >> 24 == colour;
+  }
+  void Put(uint32_t colour, uint32_t result) { entries_[Slot(colour)] = uint64_t{colour} << 24 | result; }
+
+  // Whether this row looks its colours up; then After(hits, pixels).
+  bool Probe() { return skip_ == 0 || (--skip_, false); }
+  void After(int32_t hits, int32_t pixels) {
+    if (hits * 8 < pixels) skip_ = 15;
+  }
+
+ private:
+  static constexpr int kBits = 16;
+  static constexpr uint64_t kEmpty = ~uint64_t{0};  // no colour reads as 2^40 − 1
+  static size_t Slot(uint32_t colour) { return (colour * 0x9E3779B1u) >> (32 - kBits); }
+  std::vector<uint64_t> entries_;
+  int32_t skip_ = 0;
+};
+
+inline uint32_t Packed(int32_t r, int32_t g, int32_t b) {
+  return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b);
+}
+
+// The frame with steps of the whole colour: pixel(r, g, b) for every pixel. A run over a large
+// picture (memo) takes its rows in chunks and computes only the colours its thread's ColourMemo
+// misses: with a kernel (correction/hls_wide.h) and a processor that runs it, kernel(src, n, r, g,
+// b) on them four at a time, pixel on the last few.
 template <typename Pixel, typename Kernel = std::nullptr_t>
 void RunWholeColour(const CorrectionRun& run, const Bitmap& image, const Bitmap& mask, Bitmap& out,
-                    ProgressSink* sink, const Pixel& pixel, const Kernel& kernel = nullptr) {
-  if constexpr (!std::is_same_v<Kernel, std::nullptr_t>) {
-    if (hlswide::Available()) {
-      RunRows(run, image, mask, out, sink,
-              [&](const uint8_t* src, uint8_t* dst, int32_t w, const uint8_t* m, int32_t mw) {
-                constexpr int32_t kChunk = 64;
-                int32_t r[kChunk], g[kChunk], b[kChunk];
-                int32_t x = 0;
-                while (w - x >= 4) {
-                  const int32_t n = std::min(kChunk, (w - x) / 4 * 4);
-                  kernel(src, n, r, g, b);  // reads the whole chunk before it is written
-                  for (int32_t i = 0; i < n; ++i, src += 3, dst += 3, ++x)
-                    StorePixel(dst, m, mw, x, src[2], src[1], src[0], r[i], g[i], b[i]);
-                }
-                PixelRow(src, dst, w - x, m ? m + static_cast<size_t>(x) * 3 : nullptr, std::max(0, mw - x), pixel);
-              });
-      return;
-    }
+                    ProgressSink* sink, bool memo, const Pixel& pixel, const Kernel& kernel = nullptr) {
+  if (!memo) {
+    RunRows(run, image, mask, out, sink,
+            [&pixel](const uint8_t* src, uint8_t* dst, int32_t w, const uint8_t* m, int32_t mw) {
+              PixelRow(src, dst, w, m, mw, pixel);
+            });
+    return;
   }
-  RunRows(run, image, mask, out, sink,
-          [&pixel](const uint8_t* src, uint8_t* dst, int32_t w, const uint8_t* m, int32_t mw) {
-            PixelRow(src, dst, w, m, mw, pixel);
-          });
+  bool wide = false;
+  if constexpr (!std::is_same_v<Kernel, std::nullptr_t>) wide = hlswide::Available();
+  ScratchPerThread<ColourMemo> memos;
+  RunRows(run, image, mask, out, sink, [&](const uint8_t* src, uint8_t* dst, int32_t w, const uint8_t* m, int32_t mw) {
+    ColourMemo& cache = memos.local();
+    const bool probe = cache.Probe();
+    int32_t hits = 0;
+    constexpr int32_t kChunk = 64;
+    uint32_t result[kChunk], colour[kChunk];
+    int32_t missed[kChunk], r[kChunk], g[kChunk], b[kChunk];
+    uint8_t miss_src[kChunk * 3];
+    for (int32_t x = 0; x < w; x += kChunk) {
+      const int32_t n = std::min(kChunk, w - x);
+      const uint8_t* chunk = src + static_cast<size_t>(x) * 3;
+      // The colours to compute: the misses, gathered, or the whole chunk where it is not looked up.
+      const uint8_t* todo = chunk;
+      int32_t count = n;
+      if (probe) {
+        count = 0;
+        for (int32_t i = 0; i < n; ++i) {
+          const uint8_t* p = chunk + i * 3;
+          colour[i] = Packed(p[2], p[1], p[0]);
+          if (cache.Find(colour[i], result[i])) continue;
+          std::copy(p, p + 3, miss_src + count * 3);
+          missed[count++] = i;
+        }
+        hits += n - count;
+        todo = miss_src;
+      }
+      int32_t done = 0;
+      if constexpr (!std::is_same_v<Kernel, std::nullptr_t>) {
+        if (wide && count >= 4) {
+          done = count / 4 * 4;
+          kernel(todo, done, r, g, b);
+        }
+      }
+      for (int32_t j = done; j < count; ++j) {
+        const uint8_t* q = todo + j * 3;
+        r[j] = q[2];
+        g[j] = q[1];
+        b[j] = q[0];
+        pixel(r[j], g[j], b[j]);
+      }
+      for (int32_t j = 0; j < count; ++j) {
+        const int32_t i = probe ? missed[j] : j;
+        result[i] = Packed(r[j], g[j], b[j]);
+        if (probe) cache.Put(colour[i], result[i]);
+      }
+      // Each unprocessed pixel is read before its place is written (the picture may be processed
+      // in place).
+      uint8_t* d = dst + static_cast<size_t>(x) * 3;
+      for (int32_t i = 0; i < n; ++i, d += 3) {
+        const uint8_t* p = chunk + i * 3;
+        StorePixel(d, m, mw, x + i, p[2], p[1], p[0], static_cast<int32_t>(result[i] >> 16),
+                   static_cast<int32_t>(result[i] >> 8 & 255), static_cast<int32_t>(result[i] & 255));
+      }
+    }
+    if (probe) cache.After(hits, w);
+  });
 }
 
 void RunHue(const CorrectionValues& v, const ToneRangeWeights& w, const CorrectionRun& run, const Bitmap& image,
@@ -381,7 +459,9 @@ void RunHue(const CorrectionValues& v, const ToneRangeWeights& w, const Correcti
         turn(r, g, b);
         HueWeigh(weigh, r0, g0, b0, r, g, b);
       };
-      RunWholeColour(run, image, mask, out, sink, pixel, kernel...);
+      // Memo results are 8-bit: so are the steps' with weights of 0..100 % (or none).
+      constexpr bool kMemo = kKernelWeighting<std::decay_t<decltype(weigh)>>;
+      RunWholeColour(run, image, mask, out, sink, tables && kMemo, pixel, kernel...);
     };
     if (!tables) {
       run_with([&map](int32_t& r, int32_t& g, int32_t& b) { DirectHueTurn16(map, r, g, b); });
@@ -419,7 +499,9 @@ void RunColorBalance(const CorrectionValues& v, const ToneRangeWeights& w, const
       const auto pixel = [&](int32_t& r, int32_t& g, int32_t& b) {
         ColorBalancePixel(v, shifted, weigh, h, l, s, r, g, b);
       };
-      RunWholeColour(run, image, mask, out, sink, pixel, kernel...);
+      // Memo results are 8-bit: so are the steps' with weights of 0..100 % (or none).
+      constexpr bool kMemo = kKernelWeighting<std::decay_t<decltype(weigh)>>;
+      RunWholeColour(run, image, mask, out, sink, tables && kMemo, pixel, kernel...);
     };
     if (!tables) {
       run_with(DirectTurn<HueShift>{hue}, DirectTurn<LightnessShift>{lightness},

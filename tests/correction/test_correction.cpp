@@ -285,6 +285,34 @@ std::vector<std::pair<TCorrectionDialog, CorrectionValues>> MovedRuns() {
           {cdThresh, Values(cdThresh, {100}, 0)}};
 }
 
+// The frame's result, pixel by pixel: the dialog's steps on the unprocessed colour, then
+// BlendPixel(bmNormal) with the mask's transparency (0 where the mask is not considered). Returns
+// the first place that differs, or an empty string.
+std::string FirstDifferenceFromSteps(TCorrectionDialog dialog, const CorrectionValues& v, const ToneRangeWeights& w,
+                                     const Bitmap& img, const Bitmap* mask, const Bitmap& out) {
+  const HueMapTable map = BuildHueMap(v.set);
+  const auto gamma = GammaTable(v.set[0]);
+  for (int32_t y = 0; y < img.Height(); ++y)
+    for (int32_t x = 0; x < img.Width(); ++x) {
+      const uint8_t* p = img.Pixel(x, y);
+      int32_t r = p[2], g = p[1], b = p[0];
+      switch (dialog) {
+        case cdColor: ColorBalanceSteps(v, w, r, g, b); break;
+        case cdImage: ImageBalanceSteps(v, gamma, w, r, g, b); break;
+        case cdMix: ChannelMixSteps(v, w, r, g, b); break;
+        case cdHue: HueSteps(map, v, w, r, g, b); break;
+        case cdPost: PosterizeSteps(v, w, r, g, b); break;
+        case cdThresh: ThresholdSteps(v, w, r, g, b); break;
+      }
+      int32_t orr = p[2], og = p[1], ob = p[0];
+      BlendPixel(bmNormal, mask ? mask->Pixel(x, y)[0] * 100 / 255 : 0, r, g, b, orr, og, ob);
+      const uint8_t* q = out.Pixel(x, y);
+      if (!(Rgb{q[2], q[1], q[0]} == Rgb{orr, og, ob}))
+        return "at " + std::to_string(x) + "," + std::to_string(y);
+    }
+  return "";
+}
+
 // A pattern picture with a graded mask: the table path and the per-pixel path of the frame
 // give what the steps and BlendPixel(bmNormal) give pixel by pixel.
 TEST(CorrectionFrame, RunsMatchStepsAndBlend) {
@@ -300,30 +328,39 @@ TEST(CorrectionFrame, RunsMatchStepsAndBlend) {
     }
   ToneRangeWeights w;
   BuildToneRangeWeights(85, 170, w);
-  const std::vector<std::pair<TCorrectionDialog, CorrectionValues>> runs = MovedRuns();
-  for (const auto& [dialog, v] : runs)
+  for (const auto& [dialog, v] : MovedRuns())
     for (bool consider : {true, false}) {
       Bitmap out;
       RunCorrection(dialog, v, CorrectionRun{v.tone_range, consider, true, &w}, img, mask, out, nullptr);
-      const HueMapTable map = BuildHueMap({v.set[0], v.set[1], v.set[2], v.set[3], v.set[4], v.set[5]});
-      const auto gamma = GammaTable(v.set[0]);
-      for (int32_t y = 0; y < 23; ++y)
-        for (int32_t x = 0; x < 37; ++x) {
-          const uint8_t* p = img.Pixel(x, y);
-          int32_t r = p[2], g = p[1], b = p[0];
-          switch (dialog) {
-            case cdColor: ColorBalanceSteps(v, w, r, g, b); break;
-            case cdImage: ImageBalanceSteps(v, gamma, w, r, g, b); break;
-            case cdMix: ChannelMixSteps(v, w, r, g, b); break;
-            case cdHue: HueSteps(map, v, w, r, g, b); break;
-            case cdPost: PosterizeSteps(v, w, r, g, b); break;
-            case cdThresh: ThresholdSteps(v, w, r, g, b); break;
-          }
-          int32_t orr = p[2], og = p[1], ob = p[0];
-          BlendPixel(bmNormal, consider ? mask.Pixel(x, y)[0] * 100 / 255 : 0, r, g, b, orr, og, ob);
-          const uint8_t* q = out.Pixel(x, y);
-          ASSERT_EQ((Rgb{q[2], q[1], q[0]}), (Rgb{orr, og, ob})) << dialog << " at " << x << "," << y;
-        }
+      EXPECT_EQ(FirstDifferenceFromSteps(dialog, v, w, img, consider ? &mask : nullptr, out), "") << dialog;
+    }
+}
+
+// A large picture whose colours repeat (a few hundred, in runs; what a run remembers per thread),
+// with bands of noise between (where a thread stops looking colours up for a while), under a
+// graded mask: every pixel is its colour's steps, blended; with and without the four-pixel kernels.
+TEST(CorrectionFrame, RepeatedColoursGiveTheirSteps) {
+  Bitmap img(701, 600), mask(701, 600);
+  uint32_t seed = 9;
+  for (int32_t y = 0; y < img.Height(); ++y)
+    for (int32_t x = 0; x < img.Width(); ++x) {
+      const bool noisy = y % 200 >= 150;
+      const uint32_t n = (seed = seed * 1664525u + 1013904223u) >> 8;
+      uint8_t* p = img.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(noisy ? n : (x / 30) * 11);
+      p[1] = static_cast<uint8_t>(noisy ? n >> 8 : (y / 20) * 9 + (n & 3));
+      p[2] = static_cast<uint8_t>(noisy ? n >> 16 : ((x + y) / 50) * 13);
+      std::fill_n(mask.Pixel(x, y), 3, static_cast<uint8_t>((x + 3 * y) % 256));
+    }
+  ToneRangeWeights w;
+  BuildToneRangeWeights(85, 170, w);
+  for (const bool wide : {true, false})
+    for (const auto& [dialog, v] : MovedRuns()) {
+      Bitmap out;
+      hlswide::Allow(wide);
+      RunCorrection(dialog, v, CorrectionRun{v.tone_range, true, true, &w}, img, mask, out, nullptr);
+      hlswide::Allow(true);
+      EXPECT_EQ(FirstDifferenceFromSteps(dialog, v, w, img, &mask, out), "") << dialog << (wide ? " wide" : "");
     }
 }
 
