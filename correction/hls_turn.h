@@ -11,9 +11,11 @@
 //     hue's change, and the three channel formulas, chosen by selects rather than branches (a
 //     noisy picture makes every branch a guess).
 // The hue dialog's map (HueMapTable) is a change of the hue alone; its round trip is 16-bit: each
-// channel widened by 257, back through HlsToRgb16 and divided by 256 (HueTurn16).
+// channel widened by 257, back through HlsToRgb16 and divided by 256 (DirectHueTurn16,
+// TabledHueTurn16).
 #pragma once
 
+// SSE2, the floor of every x86-64 processor (the program needs x86's extended long double).
 #include <emmintrin.h>
 
 #include <array>
@@ -49,14 +51,14 @@ struct LightnessShift {
   int32_t p;
   void operator()(long double&, long double& l, long double&) const { l = RaiseOrLower(l, p); }
 };
-struct Unchanged {
-  static constexpr bool kTurnsHue = false;
-  void operator()(long double&, long double&, long double&) const {}
-};
 struct SaturationShift {
   static constexpr bool kTurnsHue = false;
   int32_t p;
   void operator()(long double&, long double&, long double& s) const { s = RaiseOrLower(s, p); }
+};
+struct Unchanged {
+  static constexpr bool kTurnsHue = false;
+  void operator()(long double&, long double&, long double&) const {}
 };
 
 // ---- Direct ---------------------------------------------------------------------------------
@@ -170,7 +172,7 @@ inline __m128i ChannelPair(__m128d h, __m128d m1, __m128d dm, __m128d m1c, __m12
       _mm_add_pd(m1, _mm_mul_pd(_mm_mul_pd(dm, t), _mm_set1_pd(1.0 / C::Sector))), _mm_set1_pd(C::Channel));
   const __m128d flat = Choose(ge240, m1c, m2c);
   const __m128d is_flat = _mm_xor_pd(_mm_xor_pd(ge60, ge180), ge240);  // sectors 1 and 3
-  // 0 ≤ value ≤ Channel (m1 and m2 lie in 0..1): the conversion truncates as TruncSat does.
+  // m1 and m2 lie in 0..1, so the value is near 0..Channel: the conversion truncates as TruncSat.
   return _mm_cvttpd_epi32(Choose(is_flat, flat, slope));
 }
 

@@ -82,7 +82,7 @@ KAVRIN_AVX2 inline __m256d NormalHue(__m256d H) {
   return _mm256_load_pd(h);
 }
 
-// ChannelOf (the pair form of hls_turn.h) on four hues.
+// ChannelPair of correction/hls_turn.h on four hues.
 template <int Bits>
 KAVRIN_AVX2 inline __m128i Channel(__m256d h, __m256d m1, __m256d dm, __m256d m1c, __m256d m2c) {
   using C = hls::Scale<Bits>;
