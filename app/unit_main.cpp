@@ -404,8 +404,11 @@ void Tfrm_main::BuildSideBar() {
 }
 
 void Tfrm_main::BuildStatusBar() {
-  lbl_mainTablet = new QLabel(this);
+  // The tablet readout keeps its design text until the first tablet event (without a tablet, for
+  // the whole run); it takes the bar's free width and stands at its right, beside the size.
+  lbl_mainTablet = new QLabel(U("[ タブレットを使用すると、ここに情報が表示されます ] "), this);
   lbl_mainTablet->setObjectName(QStringLiteral("lbl_mainTablet"));
+  lbl_mainTablet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lbl_mainSize = new QLabel(U(kavrin::ImageSizeLabel(0, 0)), this);
   lbl_mainSize->setObjectName(QStringLiteral("lbl_mainSize"));
   lbl_mainSize->setMinimumWidth(140);
@@ -415,7 +418,7 @@ void Tfrm_main::BuildStatusBar() {
   bar_mainProgress->setFixedWidth(160);
   bar_mainProgress->setRange(0, 1);
   bar_mainProgress->setValue(0);
-  statusBar()->addWidget(lbl_mainTablet);
+  statusBar()->addWidget(lbl_mainTablet, 1);
   statusBar()->addWidget(lbl_mainSize);
   statusBar()->addPermanentWidget(bar_mainProgress);
   sink_.SetBar(bar_mainProgress);
