@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/hls.h"
 #include "base/random.h"
 
 namespace kavrin {
@@ -22,126 +23,16 @@ const std::string_view BlendModeCommaText =
 
 // ---- HLS ----------------------------------------------------------------------------------------
 
-namespace {
-
-template <int Scale>
-struct HlsScale;
-template <>
-struct HlsScale<8> {
-  static constexpr double Channel = 255.0;
-  static constexpr double Percent = 100.0;
-  static constexpr double Half = 50.0;
-  static constexpr double Sector = 60.0;
-  static constexpr double Full = 360.0;
-  static constexpr double Third = 120.0;
-  static constexpr double S180 = 180.0;
-  static constexpr double S240 = 240.0;
-  static constexpr double PercentInv = 0.01;
-};
-template <>
-struct HlsScale<16> {
-  static constexpr double Channel = 65535.0;
-  static constexpr double Percent = 10000.0;
-  static constexpr double Half = 5000.0;
-  static constexpr double Sector = 6000.0;
-  static constexpr double Full = 36000.0;
-  static constexpr double Third = 12000.0;
-  static constexpr double S180 = 18000.0;
-  static constexpr double S240 = 24000.0;
-  static constexpr double PercentInv = 0.0001;
-};
-
-template <int Bits>
-void RgbToHlsT(int32_t R, int32_t G, int32_t B, double& H, double& L, double& S) {
-  using C = HlsScale<Bits>;
-  constexpr double inv = 1.0 / C::Channel;
-  const double r = R * inv;
-  const double g = G * inv;
-  const double b = B * inv;
-  double mx = r, mn = r;
-  if (g > mx) mx = g;
-  if (b > mx) mx = b;
-  if (g < mn) mn = g;
-  if (b < mn) mn = b;
-  L = (mx + mn) * 0.5 * C::Percent;
-  if (static_cast<int64_t>(mx * C::Channel) == static_cast<int64_t>(mn * C::Channel)) {
-    H = 0.0;
-    S = 0.0;
-    return;
-  }
-  const double d = mx - mn;
-  if (L <= C::Half)
-    S = d / (mx + mn) * C::Percent;
-  else
-    S = d / (2.0 - mx - mn) * C::Percent;
-  double h = 0.0;
-  if (r == mx)
-    h = (g - b) / d;
-  else if (g == mx)
-    h = (b - r) / d + 2.0;
-  else if (b == mx)
-    h = (r - g) / d + 4.0;
-  H = h * C::Sector;
-  if (H < 0.0)
-    H += C::Full;
-  else if (H >= C::Full)
-    H -= C::Full;
+void RgbToHls(int32_t r, int32_t g, int32_t b, double& h, double& l, double& s) { hls::RgbToHls<8>(r, g, b, h, l, s); }
+void HlsToRgb(double h, double l, double s, int32_t& r, int32_t& g, int32_t& b) { hls::HlsToRgb<8>(h, l, s, r, g, b); }
+double HlsChannel(double h, double m1, double m2) { return hls::HlsChannel<8>(h, m1, m2); }
+void RgbToHls16(int32_t r, int32_t g, int32_t b, double& h, double& l, double& s) {
+  hls::RgbToHls<16>(r, g, b, h, l, s);
 }
-
-template <int Bits>
-double HlsChannelT(double h, double m1, double m2) {
-  using C = HlsScale<Bits>;
-  constexpr double inv = 1.0 / C::Sector;
-  h = std::fmod(h, C::Full);
-  if (h < 0.0) h += C::Full;
-  if (h < C::Sector) return (m1 + (m2 - m1) * h * inv) * C::Channel;
-  if (h < C::S180) return m2 * C::Channel;
-  if (h < C::S240) return (m1 + (m2 - m1) * (C::S240 - h) * inv) * C::Channel;
-  return m1 * C::Channel;
+void HlsToRgb16(double h, double l, double s, int32_t& r, int32_t& g, int32_t& b) {
+  hls::HlsToRgb<16>(h, l, s, r, g, b);
 }
-
-// Double to int32 truncation that saturates instead of invoking undefined behaviour.
-inline int32_t TruncSat(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int32_t>(v);
-}
-
-template <int Bits>
-void HlsToRgbT(double H, double L, double S, int32_t& R, int32_t& G, int32_t& B) {
-  using C = HlsScale<Bits>;
-  double l = L * C::PercentInv;
-  double s = S * C::PercentInv;
-  if (l < 0.0) l = 0.0;
-  if (l > 1.0) l = 1.0;
-  if (s < 0.0) s = 0.0;
-  if (s > 1.0) s = 1.0;
-  if (H < 0.0 || !(H == H)) H = 0.0;
-  H = std::fmod(H, C::Full);
-  if (!(H == H)) H = 0.0;  // fmod(inf) is NaN
-  if (H < 0.0) H += C::Full;
-  double m1, m2;
-  if (l <= 0.5) {
-    m1 = l * (1.0 - s);
-    m2 = 2.0 * l - m1;
-  } else {
-    m2 = s + l * (1.0 - s);
-    m1 = 2.0 * l - m2;
-  }
-  R = TruncSat(HlsChannelT<Bits>(H + C::Third, m1, m2));
-  G = TruncSat(HlsChannelT<Bits>(H, m1, m2));
-  B = TruncSat(HlsChannelT<Bits>(H - C::Third, m1, m2));
-}
-
-}  // namespace
-
-void RgbToHls(int32_t r, int32_t g, int32_t b, double& h, double& l, double& s) { RgbToHlsT<8>(r, g, b, h, l, s); }
-void HlsToRgb(double h, double l, double s, int32_t& r, int32_t& g, int32_t& b) { HlsToRgbT<8>(h, l, s, r, g, b); }
-double HlsChannel(double h, double m1, double m2) { return HlsChannelT<8>(h, m1, m2); }
-void RgbToHls16(int32_t r, int32_t g, int32_t b, double& h, double& l, double& s) { RgbToHlsT<16>(r, g, b, h, l, s); }
-void HlsToRgb16(double h, double l, double s, int32_t& r, int32_t& g, int32_t& b) { HlsToRgbT<16>(h, l, s, r, g, b); }
-double HlsChannel16(double h, double m1, double m2) { return HlsChannelT<16>(h, m1, m2); }
+double HlsChannel16(double h, double m1, double m2) { return hls::HlsChannel<16>(h, m1, m2); }
 
 // ---- Blend --------------------------------------------------------------------------------------
 

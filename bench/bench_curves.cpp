@@ -1,8 +1,10 @@
 // Histogram counting, the tone curve and the tone balance on a 6000 × 4000 picture (24 MP) of
-// pseudo-random bytes, against a plain copy of the picture.
+// pseudo-random bytes, against a plain copy of the picture. The argument is the number of threads
+// (1 and 8); times are wall-clock times.
 #include <benchmark/benchmark.h>
 
 #include "base/bitmap.h"
+#include "base/parallel_rows.h"
 #include "correction/correction.h"
 #include "correction/histogram.h"
 #include "correction/tone_curve.h"
@@ -33,6 +35,7 @@ void Copy(benchmark::State& state) {
 }
 
 void CountHistogramsBench(benchmark::State& state) {
+  const ParallelRowsThreads threads(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     HistogramCounts c = CountHistograms(Picture());
     benchmark::DoNotOptimize(c.data());
@@ -40,6 +43,7 @@ void CountHistogramsBench(benchmark::State& state) {
 }
 
 void ToneCurveApply(benchmark::State& state) {
+  const ParallelRowsThreads threads(static_cast<int>(state.range(0)));
   ToneCurves c;
   c.CurvePoints[0][1] = {127, 190};
   c.Rebuild(ccAll, ckCatmullRom);
@@ -55,6 +59,7 @@ void ToneCurveApply(benchmark::State& state) {
 }
 
 void ToneBalanceApply(benchmark::State& state) {
+  const ParallelRowsThreads threads(static_cast<int>(state.range(0)));
   ToneLevels l;
   l.InMin[0] = 20;
   l.InMax[0] = 230;
@@ -70,6 +75,7 @@ void ToneBalanceApply(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Copy)->Unit(benchmark::kMillisecond);
-BENCHMARK(CountHistogramsBench)->Unit(benchmark::kMillisecond);
-BENCHMARK(ToneCurveApply)->Unit(benchmark::kMillisecond);
-BENCHMARK(ToneBalanceApply)->Unit(benchmark::kMillisecond);
+#define THREADS ->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(CountHistogramsBench) THREADS;
+BENCHMARK(ToneCurveApply) THREADS;
+BENCHMARK(ToneBalanceApply) THREADS;

@@ -9,19 +9,23 @@
 //   3. blend: with the mask considered and a mask present, BlendPixel(bmNormal, m × 100 / 255,
 //      processed, unprocessed); else the processed colour as it is. Level 255 keeps the pixel,
 //      0 takes the processed colour.
-// After every row: ReportProgress(height, y), then Pump(). The mask is never written.
+// Progress: ReportProgress(height, y) for every row, in row order, then Pump(), from the calling
+// thread (a pump may cover several rows). The mask is never written.
 //
-// Speed: image balance, channel mix, posterization and threshold change each channel as a
+// Speed: the rows run in parallel bands (base/parallel_rows.h); the picture is the same at any
+// thread count. Image balance, channel mix, posterization and threshold change each channel as a
 // function of its own unprocessed value (tone-range weight included), so a run evaluates the
-// steps once for each of the 256 values and maps the rows through three tables. Colour balance
-// and hue depend on the whole colour; their rows go through the steps pixel by pixel (colour
-// balance without HLS steps is a table run as well).
+// steps once for each of the 256 values and maps the rows through three tables (so does colour
+// balance without HLS steps). Colour balance and hue depend on the whole colour: over a large
+// picture they take their tone weightings and HLS round trips from tables made once
+// (correction/hls_turn.h), four pixels at a time where the processor can (correction/hls_wide.h),
+// and remember recent colours per thread; every pixel still gets exactly its colour's steps.
 //
 // Usage:
 //   CorrectionValues v = NeutralCorrectionValues(cdPost);   // 5 levels
 //   CorrectionRun run{ToneRange, ConsiderMask != 0, MaskState != mdNoMask, &ToneRangeWeights};
-//   Bitmap out = image;
-//   RunCorrection(cdPost, v, run, image, mask, out, &sink);  // out may be a copy of image
+//   Bitmap out;
+//   RunCorrection(cdPost, v, run, image, mask, out, &sink);  // out may also be image itself
 #pragma once
 
 #include <array>

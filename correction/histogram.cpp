@@ -3,29 +3,53 @@
 #include <cstdio>
 
 #include "base/numeric.h"
+#include "base/parallel_rows.h"
+#include "base/progress.h"
 
 namespace kavrin {
 
-HistogramCounts CountHistograms(const Bitmap& image) {
-  HistogramCounts h{};
+namespace {
+
+// The counting cannot be cancelled and reports nothing.
+struct Uncounted {
+  bool Cancelled() const { return false; }
+  ProgressSink& Sink() const { return NullProgressSink::Instance(); }
+};
+
+void CountRow(const uint8_t* p, const uint8_t* end, HistogramCounts& h) {
   auto& light = h[0];
   auto& red = h[1];
   auto& green = h[2];
   auto& blue = h[3];
-  for (int32_t y = 0; y < image.Height(); ++y) {
-    const uint8_t* p = image.ScanLine(y);
-    const uint8_t* end = p + image.Stride();
-    for (; p < end; p += 3) {
-      const uint32_t b = p[0], g = p[1], r = p[2];
-      uint32_t mx = r > g ? r : g, mn = r < g ? r : g;
-      mx = b > mx ? b : mx;
-      mn = b < mn ? b : mn;
-      ++light[(mx + mn) / 2];
-      ++red[r];
-      ++green[g];
-      ++blue[b];
-    }
+  for (; p < end; p += 3) {
+    const uint32_t b = p[0], g = p[1], r = p[2];
+    uint32_t mx = r > g ? r : g, mn = r < g ? r : g;
+    mx = b > mx ? b : mx;
+    mn = b < mn ? b : mn;
+    ++light[(mx + mn) / 2];
+    ++red[r];
+    ++green[g];
+    ++blue[b];
   }
+}
+
+}  // namespace
+
+// Each thread counts its rows into its own counts; the sums do not depend on who counted what.
+HistogramCounts CountHistograms(const Bitmap& image) {
+  ScratchPerThread<HistogramCounts> partial([] { return HistogramCounts{}; });
+  Uncounted st;
+  ParallelRows(
+      st, image.Height(),
+      [&](int32_t y) {
+        const uint8_t* p = image.ScanLine(y);
+        CountRow(p, p + image.Stride(), partial.local());
+      },
+      RowProgress::PumpOnly);
+  HistogramCounts h{};
+  for (const HistogramCounts& c : partial)
+    for (size_t k = 0; k < 4; ++k)
+      for (size_t v = 0; v < 256; ++v) h[k][v] += c[k][v];
   return h;
 }
 

@@ -1,8 +1,9 @@
 // Histograms of the document and what the histogram view and the tone balance dialog draw from
 // them.
 //
-// Counting: one pass over the rows; for each pixel the lightness bin (max(R, G, B) + min) / 2 and
-// the R, G and B bins each count one (HistogramCounts[0] lightness, [1] red, [2] green, [3] blue).
+// Counting: one pass over the rows (in parallel bands, each thread into counts of its own, summed
+// at the end); for each pixel the lightness bin (max(R, G, B) + min) / 2 and the R, G and B bins
+// each count one (HistogramCounts[0] lightness, [1] red, [2] green, [3] blue).
 //
 // Initial scale: walk the lightness bins 1..254 with a = b = 2; a count above b makes a := b,
 // b := count. f = min(a, pixels / 2) × 11 / 10 + 1 (integers). The scale bar runs 1 .. 2f.

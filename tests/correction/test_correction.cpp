@@ -8,8 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "base/parallel_rows.h"
 #include "base/pixel.h"
 #include "correction/correction.h"
+#include "correction/hls_turn.h"
+#include "correction/hls_wide.h"
 
 namespace kavrin {
 namespace {
@@ -52,6 +55,55 @@ Rgb Apply(TCorrectionDialog d, const CorrectionValues& v, Rgb c, const ToneRange
   RunCorrection(d, v, CorrectionRun{v.tone_range, true, false, w}, img, Bitmap(), out, nullptr);
   const uint8_t* q = out.Pixel(0, 0);
   return {q[2], q[1], q[0]};
+}
+
+// Colour number c as (R, G, B) = (c >> 16, c >> 8 & 255, c & 255).
+Rgb ColourOf(int32_t c) { return {c >> 16, c >> 8 & 255, c & 255}; }
+
+// Checks every colour (every 7th under the sanitizers) on several threads: ok(c) checks the span
+// colours c .. c + span − 1; the number of spans for which it is false, and the first colour of
+// the first of them.
+struct Misses {
+  int64_t count = 0;
+  Rgb first{};
+};
+std::ostream& operator<<(std::ostream& os, const Misses& m) {
+  return os << m.count << " misses, the first at " << m.first;
+}
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int32_t kColourStride = 7;
+#else
+constexpr int32_t kColourStride = 1;
+#endif
+// The every-colour checks are about values, which the other builds check; the thread sanitizer's
+// pass runs the tests of threads and progress (and would spend minutes on every colour).
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_VALUES_UNDER_THREAD_SANITIZER() GTEST_SKIP() << "values, checked by the other builds"
+#else
+#define SKIP_VALUES_UNDER_THREAD_SANITIZER() static_cast<void>(0)
+#endif
+::testing::AssertionResult NoMisses(const Misses& m) {
+  if (m.count == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << m;
+}
+template <typename Ok>
+Misses EveryColourMisses(const Ok& ok, int32_t span = 1) {
+  const int32_t threads = static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::vector<Misses> misses(static_cast<size_t>(threads));
+  std::vector<std::thread> pool;
+  for (int32_t t = 0; t < threads; ++t)
+    pool.emplace_back([&, t, span] {
+      Misses& m = misses[static_cast<size_t>(t)];
+      for (int32_t u = t * kColourStride; u < (1 << 24) / span; u += threads * kColourStride)
+        if (!ok(u * span) && m.count++ == 0) m.first = ColourOf(u * span);
+    });
+  for (std::thread& t : pool) t.join();
+  Misses all;
+  for (const Misses& m : misses) {
+    if (all.count == 0) all.first = m.first;
+    all.count += m.count;
+  }
+  return all;
 }
 
 TEST(CorrectionSteps, WorkedValues) {
@@ -145,54 +197,33 @@ TEST(CorrectionSteps, NeutralValuesKeepThePicture) {
 // saturation −100 grey, and a hue shift of ±360 the colour the HLS round trip gives with the hue
 // unchanged. All 2^24 colours, on several threads; the sanitizer build checks every 7th.
 TEST(CorrectionSteps, ColourBalanceOutcomesHoldForEveryColour) {
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr int32_t kStride = 7;
-#else
-  constexpr int32_t kStride = 1;
-#endif
+  SKIP_VALUES_UNDER_THREAD_SANITIZER();
   const ToneRangeWeights w{};
-  const char* const what[5] = {"lightness 100 not white", "lightness -100 not black", "saturation -100 not grey",
-                               "hue 360 moved", "hue -360 moved"};
-  const CorrectionValues values[5] = {Values(cdColor, {0, 0, 0, 0, 100, 0}), Values(cdColor, {0, 0, 0, 0, -100, 0}),
-                                      Values(cdColor, {0, 0, 0, 0, 0, -100}), Values(cdColor, {0, 0, 0, 360, 0, 0}),
-                                      Values(cdColor, {0, 0, 0, -360, 0, 0})};
-  struct Misses {
-    int64_t count[5] = {};
-    Rgb first[5];
-  };
-  const int32_t threads = static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  std::vector<Misses> misses(static_cast<size_t>(threads));
-  std::vector<std::thread> pool;
-  for (int32_t t = 0; t < threads; ++t)
-    pool.emplace_back([&, t] {
-      Misses& m = misses[static_cast<size_t>(t)];
-      for (int32_t c = t * kStride; c < (1 << 24); c += threads * kStride) {
-        const Rgb in{c >> 16, c >> 8 & 255, c & 255};
-        double h = 0, l = 0, s = 0;
-        Rgb kept;
-        RgbToHls(in.r, in.g, in.b, h, l, s);
-        HlsToRgb(h, l, s, kept.r, kept.g, kept.b);
-        for (int i = 0; i < 5; ++i) {
-          Rgb o = in;
-          ColorBalanceSteps(values[i], w, o.r, o.g, o.b);
-          const bool ok = i == 0   ? o == Rgb{255, 255, 255}
-                          : i == 1 ? o == Rgb{0, 0, 0}
-                          : i == 2 ? o.r == o.g && o.g == o.b
-                                   : o == kept;
-          if (!ok && m.count[i]++ == 0) m.first[i] = in;
-        }
-      }
+  const auto outcome = [&w](const CorrectionValues& v, auto holds) {
+    return EveryColourMisses([&](int32_t c) {
+      const Rgb in = ColourOf(c);
+      Rgb o = in;
+      ColorBalanceSteps(v, w, o.r, o.g, o.b);
+      return holds(in, o);
     });
-  for (std::thread& t : pool) t.join();
-  for (int i = 0; i < 5; ++i) {
-    int64_t count = 0;
-    Rgb first{};
-    for (const Misses& m : misses) {
-      if (count == 0 && m.count[i] != 0) first = m.first[i];
-      count += m.count[i];
-    }
-    EXPECT_EQ(count, 0) << what[i] << ", e.g. " << first;
-  }
+  };
+  // The round trip with the hue unchanged.
+  const auto kept = [](Rgb in) {
+    double h = 0, l = 0, s = 0;
+    RgbToHls(in.r, in.g, in.b, h, l, s);
+    HlsToRgb(h, l, s, in.r, in.g, in.b);
+    return in;
+  };
+  const auto white = [](Rgb, Rgb o) { return o == Rgb{255, 255, 255}; };
+  EXPECT_TRUE(NoMisses(outcome(Values(cdColor, {0, 0, 0, 0, 100, 0}), white))) << "lightness 100 not white";
+  EXPECT_TRUE(NoMisses(outcome(Values(cdColor, {0, 0, 0, 0, -100, 0}), [](Rgb, Rgb o) { return o == Rgb{0, 0, 0}; })))
+      << "lightness -100 not black";
+  EXPECT_TRUE(
+      NoMisses(outcome(Values(cdColor, {0, 0, 0, 0, 0, -100}), [](Rgb, Rgb o) { return o.r == o.g && o.g == o.b; })))
+      << "saturation -100 not grey";
+  for (int32_t turn : {360, -360})
+    EXPECT_TRUE(NoMisses(outcome(Values(cdColor, {0, 0, 0, turn, 0, 0}), [&](Rgb in, Rgb o) { return o == kept(in); })))
+        << "hue " << turn << " moved";
 }
 
 TEST(CorrectionSteps, HlsDialogsWeightInExtendedPrecision) {
@@ -246,6 +277,42 @@ TEST(CorrectionSteps, GammaTableEnds) {
   for (int32_t i = 0; i < 256; ++i) ASSERT_EQ(one[static_cast<size_t>(i)], i);
 }
 
+// Every dialog with its values moved and a tone range (colour balance also without HLS steps).
+std::vector<std::pair<TCorrectionDialog, CorrectionValues>> MovedRuns() {
+  return {{cdColor, Values(cdColor, {30, -20, 10, 45, 20, -30}, 2)}, {cdColor, Values(cdColor, {30, -20, 10}, 3)},
+          {cdImage, Values(cdImage, {150, 30, -10}, 1)},            {cdMix, Values(cdMix, {50, 150, 120, 90}, 3)},
+          {cdHue, Values(cdHue, {30, 60, 200, 180, 240, 330}, 2)},  {cdPost, Values(cdPost, {4}, 1)},
+          {cdThresh, Values(cdThresh, {100}, 0)}};
+}
+
+// The frame's result, pixel by pixel: the dialog's steps on the unprocessed colour, then
+// BlendPixel(bmNormal) with the mask's transparency (0 where the mask is not considered). Returns
+// the first place that differs, or an empty string.
+std::string FirstDifferenceFromSteps(TCorrectionDialog dialog, const CorrectionValues& v, const ToneRangeWeights& w,
+                                     const Bitmap& img, const Bitmap* mask, const Bitmap& out) {
+  const HueMapTable map = BuildHueMap(v.set);
+  const auto gamma = GammaTable(v.set[0]);
+  for (int32_t y = 0; y < img.Height(); ++y)
+    for (int32_t x = 0; x < img.Width(); ++x) {
+      const uint8_t* p = img.Pixel(x, y);
+      int32_t r = p[2], g = p[1], b = p[0];
+      switch (dialog) {
+        case cdColor: ColorBalanceSteps(v, w, r, g, b); break;
+        case cdImage: ImageBalanceSteps(v, gamma, w, r, g, b); break;
+        case cdMix: ChannelMixSteps(v, w, r, g, b); break;
+        case cdHue: HueSteps(map, v, w, r, g, b); break;
+        case cdPost: PosterizeSteps(v, w, r, g, b); break;
+        case cdThresh: ThresholdSteps(v, w, r, g, b); break;
+      }
+      int32_t orr = p[2], og = p[1], ob = p[0];
+      BlendPixel(bmNormal, mask ? mask->Pixel(x, y)[0] * 100 / 255 : 0, r, g, b, orr, og, ob);
+      const uint8_t* q = out.Pixel(x, y);
+      if (!(Rgb{q[2], q[1], q[0]} == Rgb{orr, og, ob}))
+        return "at " + std::to_string(x) + "," + std::to_string(y);
+    }
+  return "";
+}
+
 // A pattern picture with a graded mask: the table path and the per-pixel path of the frame
 // give what the steps and BlendPixel(bmNormal) give pixel by pixel.
 TEST(CorrectionFrame, RunsMatchStepsAndBlend) {
@@ -261,68 +328,153 @@ TEST(CorrectionFrame, RunsMatchStepsAndBlend) {
     }
   ToneRangeWeights w;
   BuildToneRangeWeights(85, 170, w);
-  const std::vector<std::pair<TCorrectionDialog, CorrectionValues>> runs = {
-      {cdColor, Values(cdColor, {30, -20, 10, 45, 20, -30}, 2)}, {cdColor, Values(cdColor, {30, -20, 10}, 3)},
-      {cdImage, Values(cdImage, {150, 30, -10}, 1)},            {cdMix, Values(cdMix, {50, 150, 120, 90}, 3)},
-      {cdHue, Values(cdHue, {30, 60, 200, 180, 240, 330}, 2)},  {cdPost, Values(cdPost, {4}, 1)},
-      {cdThresh, Values(cdThresh, {100}, 0)}};
-  for (const auto& [dialog, v] : runs)
+  for (const auto& [dialog, v] : MovedRuns())
     for (bool consider : {true, false}) {
       Bitmap out;
       RunCorrection(dialog, v, CorrectionRun{v.tone_range, consider, true, &w}, img, mask, out, nullptr);
-      const HueMapTable map = BuildHueMap({v.set[0], v.set[1], v.set[2], v.set[3], v.set[4], v.set[5]});
-      const auto gamma = GammaTable(v.set[0]);
-      for (int32_t y = 0; y < 23; ++y)
-        for (int32_t x = 0; x < 37; ++x) {
-          const uint8_t* p = img.Pixel(x, y);
-          int32_t r = p[2], g = p[1], b = p[0];
-          switch (dialog) {
-            case cdColor: ColorBalanceSteps(v, w, r, g, b); break;
-            case cdImage: ImageBalanceSteps(v, gamma, w, r, g, b); break;
-            case cdMix: ChannelMixSteps(v, w, r, g, b); break;
-            case cdHue: HueSteps(map, v, w, r, g, b); break;
-            case cdPost: PosterizeSteps(v, w, r, g, b); break;
-            case cdThresh: ThresholdSteps(v, w, r, g, b); break;
-          }
-          int32_t orr = p[2], og = p[1], ob = p[0];
-          BlendPixel(bmNormal, consider ? mask.Pixel(x, y)[0] * 100 / 255 : 0, r, g, b, orr, og, ob);
-          const uint8_t* q = out.Pixel(x, y);
-          ASSERT_EQ((Rgb{q[2], q[1], q[0]}), (Rgb{orr, og, ob})) << dialog << " at " << x << "," << y;
-        }
+      EXPECT_EQ(FirstDifferenceFromSteps(dialog, v, w, img, consider ? &mask : nullptr, out), "") << dialog;
     }
 }
 
-// A picture of a million pixels or more remembers each colour's result: repeated colours
-// (and colours that come out as black) give what the steps give.
-TEST(CorrectionFrame, LargePicturesGiveTheSameColours) {
-  Bitmap img(1024, 1024);
-  for (int32_t y = 0; y < 1024; ++y)
-    for (int32_t x = 0; x < 1024; ++x) {
+// A large picture whose colours repeat (a few hundred, in runs; what a run remembers per thread),
+// with bands of noise between (where a thread stops looking colours up for a while), under a
+// graded mask: every pixel is its colour's steps, blended; with and without the four-pixel kernels.
+TEST(CorrectionFrame, RepeatedColoursGiveTheirSteps) {
+  Bitmap img(701, 600), mask(701, 600);
+  uint32_t seed = 9;
+  for (int32_t y = 0; y < img.Height(); ++y)
+    for (int32_t x = 0; x < img.Width(); ++x) {
+      const bool noisy = y % 200 >= 150;
+      const uint32_t n = (seed = seed * 1664525u + 1013904223u) >> 8;
       uint8_t* p = img.Pixel(x, y);
-      p[0] = static_cast<uint8_t>(x * 5);
-      p[1] = static_cast<uint8_t>(y + x / 256);
-      p[2] = static_cast<uint8_t>((x ^ y) & 0xF0);
+      p[0] = static_cast<uint8_t>(noisy ? n : (x / 30) * 11);
+      p[1] = static_cast<uint8_t>(noisy ? n >> 8 : (y / 20) * 9 + (n & 3));
+      p[2] = static_cast<uint8_t>(noisy ? n >> 16 : ((x + y) / 50) * 13);
+      std::fill_n(mask.Pixel(x, y), 3, static_cast<uint8_t>((x + 3 * y) % 256));
     }
   ToneRangeWeights w;
   BuildToneRangeWeights(85, 170, w);
-  const CorrectionValues color = Values(cdColor, {0, 0, 0, 90, -100, 0}, 2);  // lightness -100: all black
-  const CorrectionValues hue = Values(cdHue, {40, 60, 170, 180, 200, 300}, 1);
-  const HueMapTable map = BuildHueMap({40, 60, 170, 180, 200, 300});
-  for (TCorrectionDialog d : {cdColor, cdHue}) {
-    const CorrectionValues& v = d == cdColor ? color : hue;
-    Bitmap out;
-    RunCorrection(d, v, CorrectionRun{v.tone_range, false, false, &w}, img, Bitmap(), out, nullptr);
-    for (int32_t y = 0; y < 1024; y += 3)
-      for (int32_t x = 0; x < 1024; ++x) {
-        const uint8_t* p = img.Pixel(x, y);
-        int32_t r = p[2], g = p[1], b = p[0];
-        if (d == cdColor)
-          ColorBalanceSteps(v, w, r, g, b);
-        else
-          HueSteps(map, v, w, r, g, b);
-        const uint8_t* q = out.Pixel(x, y);
-        ASSERT_EQ((Rgb{q[2], q[1], q[0]}), (Rgb{r, g, b})) << d << " at " << x << "," << y;
+  for (const bool wide : {true, false})
+    for (const auto& [dialog, v] : MovedRuns()) {
+      Bitmap out;
+      hlswide::Allow(wide);
+      RunCorrection(dialog, v, CorrectionRun{v.tone_range, true, true, &w}, img, mask, out, nullptr);
+      hlswide::Allow(true);
+      EXPECT_EQ(FirstDifferenceFromSteps(dialog, v, w, img, &mask, out), "") << dialog << (wide ? " wide" : "");
+    }
+}
+
+// The tabled round trips of a run over a large picture, one pixel and four at a time (where the
+// processor has the instructions), give what the direct ones give, for every colour, at the ends
+// of each slider and in between.
+TEST(CorrectionSteps, TabledRoundTripsEqualTheDirectOnes) {
+  SKIP_VALUES_UNDER_THREAD_SANITIZER();
+  using namespace hlsturn;
+  const bool wide = hlswide::Available();
+  // Rows of 4096 colours: direct(r, g, b) and the clamp against tabled(r, g, b) and against
+  // kernel(src, n, r, g, b) (a miss counts a row).
+  const auto same = [wide](const auto& direct, const auto& tabled, const auto& kernel) {
+    constexpr int32_t kRow = 4096;
+    const auto row = [&](int32_t c) {
+      std::vector<uint8_t> src(kRow * 3);
+      std::vector<int32_t> r(kRow), g(kRow), b(kRow);
+      for (int32_t i = 0; i < kRow; ++i) {
+        const Rgb in = ColourOf(c + i);
+        src[static_cast<size_t>(i) * 3] = static_cast<uint8_t>(in.b);
+        src[static_cast<size_t>(i) * 3 + 1] = static_cast<uint8_t>(in.g);
+        src[static_cast<size_t>(i) * 3 + 2] = static_cast<uint8_t>(in.r);
       }
+      if (wide) kernel(src.data(), kRow, r.data(), g.data(), b.data());
+      for (int32_t i = 0; i < kRow; ++i) {
+        Rgb want = ColourOf(c + i), got = want;
+        direct(want.r, want.g, want.b);
+        ClampChannels(want.r, want.g, want.b);
+        tabled(got.r, got.g, got.b);
+        ClampChannels(got.r, got.g, got.b);
+        const size_t k = static_cast<size_t>(i);
+        if (!(want == got) || (wide && !(want == Rgb{r[k], g[k], b[k]}))) return false;
+      }
+      return true;
+    };
+    return EveryColourMisses(row, kRow);
+  };
+  std::array<std::array<uint8_t, 256>, 3> identity;
+  for (auto& t : identity)
+    for (int32_t i = 0; i < 256; ++i) t[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+  const auto balance = [&identity](hlswide::ColorBalanceQuads q) {
+    q.shifts = &identity;
+    return [q](const uint8_t* src, int32_t n, int32_t* r, int32_t* g, int32_t* b) {
+      hlswide::RunColorBalance(q, src, n, r, g, b);
+    };
+  };
+  for (int32_t shift : {1, 360, -360}) {
+    const TabledTurn t(HueShift{shift}, true);
+    EXPECT_TRUE(NoMisses(same(DirectTurn<HueShift>{{shift}}, t, balance({nullptr, t.Table(), shift}))))
+        << "hue " << shift;
+  }
+  for (int32_t p : {100, -100}) {
+    const TabledTurn l(LightnessShift{p}, true);
+    const TabledTurn s(SaturationShift{-p}, true);
+    EXPECT_TRUE(NoMisses(same(DirectTurn<LightnessShift>{{p}}, l, balance({nullptr, nullptr, 0, l.Table()}))))
+        << "lightness " << p;
+    EXPECT_TRUE(
+        NoMisses(same(DirectTurn<SaturationShift>{{-p}}, s, balance({nullptr, nullptr, 0, nullptr, s.Table()}))))
+        << "saturation " << -p;
+  }
+  // Hue maps: odd anchors, and anchors a file could bring.
+  for (const std::array<int32_t, 6>& anchors : {std::array<int32_t, 6>{120, 0, 300, 10, 360, 45},
+                                                std::array<int32_t, 6>{-50, 400, 120, 180, 240, 900}}) {
+    const HueMapTable map = BuildHueMap(anchors);
+    const TabledHueTurn16 turn(map);
+    const hlswide::HueQuads q{&map, turn.Table(), nullptr};
+    const auto kernel = [&q](const uint8_t* src, int32_t n, int32_t* r, int32_t* g, int32_t* b) {
+      hlswide::RunHue(q, src, n, r, g, b);
+    };
+    const auto direct = [&map](int32_t& r, int32_t& g, int32_t& b) { DirectHueTurn16(map, r, g, b); };
+    EXPECT_TRUE(NoMisses(same(direct, turn, kernel))) << "hue map " << anchors[0] << ", " << anchors[5];
+  }
+}
+
+// A picture of every colour (every 7th under the sanitizers), large enough for a run's tables:
+// each pixel comes out as the steps make it.
+TEST(CorrectionFrame, LargeRunsGiveTheStepsOfEveryColour) {
+  SKIP_VALUES_UNDER_THREAD_SANITIZER();
+  constexpr int32_t kColours = ((1 << 24) + kColourStride - 1) / kColourStride;
+  constexpr int32_t kWidth = 4096, kHeight = (kColours + kWidth - 1) / kWidth;
+  Bitmap img(kWidth, kHeight);
+  for (int32_t i = 0; i < kColours; ++i) {
+    const Rgb c = ColourOf(i * kColourStride);
+    uint8_t* p = img.Pixel(i % kWidth, i / kWidth);
+    p[0] = static_cast<uint8_t>(c.b);
+    p[1] = static_cast<uint8_t>(c.g);
+    p[2] = static_cast<uint8_t>(c.r);
+  }
+  ToneRangeWeights w;
+  BuildToneRangeWeights(85, 170, w);
+  struct Case {
+    TCorrectionDialog dialog;
+    CorrectionValues v;
+  };
+  // With the four-pixel kernels (where the processor has them) and without.
+  for (const bool wide : {true, false})
+  for (const Case& c : {Case{cdColor, Values(cdColor, {20, -10, 5, 40, 10, -20}, trMidtone)},
+                        Case{cdColor, Values(cdColor, {-30, 0, 60, -200, -60, 70}, trAll)},
+                        Case{cdHue, Values(cdHue, {30, 60, 150, 180, 240, 300}, trShadow)}}) {
+    Bitmap out;
+    hlswide::Allow(wide);
+    RunCorrection(c.dialog, c.v, CorrectionRun{c.v.tone_range, false, false, &w}, img, Bitmap(), out, nullptr);
+    hlswide::Allow(true);
+    const HueMapTable map = BuildHueMap(c.v.set);
+    EXPECT_TRUE(NoMisses(EveryColourMisses([&](int32_t colour) {
+      const int32_t i = colour / kColourStride;
+      Rgb want = ColourOf(colour);
+      if (c.dialog == cdColor)
+        ColorBalanceSteps(c.v, w, want.r, want.g, want.b);
+      else
+        HueSteps(map, c.v, w, want.r, want.g, want.b);
+      const uint8_t* q = out.Pixel(i % kWidth, i / kWidth);
+      return want == Rgb{q[2], q[1], q[0]};
+    }))) << c.dialog << (wide ? " wide" : "");
   }
 }
 
@@ -349,22 +501,89 @@ TEST(CorrectionFrame, MaskLevels) {
   EXPECT_EQ(img.Pixel(1, 0)[0], 100);
 }
 
+struct RecordingSink : ProgressSink {
+  std::vector<std::pair<int32_t, int32_t>> calls;
+  int pumps = 0;
+  bool other_thread = false;
+  std::thread::id caller = std::this_thread::get_id();
+  void ReportProgress(int32_t t, int32_t c) override {
+    other_thread |= std::this_thread::get_id() != caller;
+    calls.push_back({t, c});
+  }
+  void Pump() override {
+    other_thread |= std::this_thread::get_id() != caller;
+    ++pumps;
+  }
+};
+
+std::vector<std::pair<int32_t, int32_t>> EveryRow(int32_t h) {
+  std::vector<std::pair<int32_t, int32_t>> rows;
+  for (int32_t y = 0; y < h; ++y) rows.push_back({h, y});
+  return rows;
+}
+
 TEST(CorrectionFrame, ProgressPerRowAndEmptyPictures) {
-  struct Sink : ProgressSink {
-    std::vector<std::pair<int32_t, int32_t>> calls;
-    int pumps = 0;
-    void ReportProgress(int32_t t, int32_t c) override { calls.push_back({t, c}); }
-    void Pump() override { ++pumps; }
-  } sink;
-  Bitmap img(4, 3), out;
-  RunCorrection(cdPost, NeutralCorrectionValues(cdPost), CorrectionRun{}, img, Bitmap(), out, &sink);
-  EXPECT_EQ(sink.calls, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {3, 1}, {3, 2}}));
-  EXPECT_EQ(sink.pumps, 3);
+  {
+    const ParallelRowsThreads one(1);  // a report and a pump after every row
+    RecordingSink sink;
+    Bitmap img(4, 3), out;
+    RunCorrection(cdPost, NeutralCorrectionValues(cdPost), CorrectionRun{}, img, Bitmap(), out, &sink);
+    EXPECT_EQ(sink.calls, EveryRow(3));
+    EXPECT_EQ(sink.pumps, 3);
+  }
+  // On four threads every row is still reported once, in order, from the calling thread, for the
+  // table runs and the runs of the whole colour alike.
+  const ParallelRowsThreads four(4);
+  for (TCorrectionDialog d : {cdPost, cdColor, cdHue}) {
+    RecordingSink sink;
+    Bitmap img(600, 700), out;
+    RunCorrection(d, Values(d, {30, 60, 150, 180, 240, 300}), CorrectionRun{}, img, Bitmap(), out, &sink);
+    EXPECT_EQ(sink.calls, EveryRow(700)) << d;
+    EXPECT_GE(sink.pumps, 1);
+    EXPECT_FALSE(sink.other_thread);
+  }
   // 140 × 0 thumbnails (and other empty pictures) run without a pixel.
   for (TCorrectionDialog d : {cdColor, cdImage, cdMix, cdHue, cdPost, cdThresh}) {
     Bitmap empty(140, 0), o;
     RunCorrection(d, Values(d, {1, 2, 3, 4, 5, 6}), CorrectionRun{}, empty, Bitmap(), o, nullptr);
     EXPECT_TRUE(o.Empty());
+  }
+}
+
+// Every dialog, with its values moved, a tone range and a graded mask, gives the one-thread picture
+// on four and eight threads: on a picture of many bands and large enough for the tables, and on
+// tiny ones; in place as well. The one-thread picture is made without the four-pixel kernels.
+TEST(CorrectionFrame, ThreadsGiveTheOneThreadPicture) {
+  ToneRangeWeights w;
+  BuildToneRangeWeights(85, 170, w);
+  const std::vector<std::pair<TCorrectionDialog, CorrectionValues>> runs = MovedRuns();
+  for (const auto& [wd, ht] : {std::pair{523, 517}, std::pair{1, 1}, std::pair{2, 3}, std::pair{5, 1}}) {
+    Bitmap img(wd, ht), mask(wd, ht);
+    uint32_t seed = 5;
+    for (int32_t y = 0; y < ht; ++y)
+      for (int32_t x = 0; x < wd; ++x) {
+        uint8_t* p = img.Pixel(x, y);
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+        std::fill_n(mask.Pixel(x, y), 3, static_cast<uint8_t>((x * 7 + y * 3) % 256));
+      }
+    for (const auto& [dialog, v] : runs) {
+      const CorrectionRun run{v.tone_range, true, true, &w};
+      Bitmap one;
+      {
+        const ParallelRowsThreads threads(1);
+        hlswide::Allow(false);
+        RunCorrection(dialog, v, run, img, mask, one, nullptr);
+        hlswide::Allow(true);
+      }
+      for (int n : {4, 8}) {
+        const ParallelRowsThreads threads(n);
+        Bitmap out, in_place = img;
+        RunCorrection(dialog, v, run, img, mask, out, nullptr);
+        RunCorrection(dialog, v, run, in_place, mask, in_place, nullptr);
+        EXPECT_EQ(out, one) << dialog << " " << wd << "x" << ht << " on " << n;
+        EXPECT_EQ(in_place, one) << dialog << " " << wd << "x" << ht << " on " << n;
+      }
+    }
   }
 }
 

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <unistd.h>
 
+#include "base/parallel_rows.h"
 #include "base/tone_range.h"
 #include "correction/histogram.h"
 #include "correction/tone_curve.h"
@@ -325,6 +327,27 @@ TEST(Histogram, CountsScaleAndBars) {
   EXPECT_EQ(HistoBarTop(2, 1), 0);
   EXPECT_EQ(HistoBarTop(20000000, 40000000), 65);  // 128 × count needs 64 bits
   EXPECT_EQ(HistoBarTop(0, 5), 128);
+}
+
+// Counted in bands on several threads, the counts are the one-thread counts.
+TEST(Histogram, CountsDoNotDependOnThreads) {
+  Bitmap img(777, 1203);
+  uint32_t seed = 3;
+  for (int32_t y = 0; y < img.Height(); ++y) {
+    uint8_t* p = img.ScanLine(y);
+    for (size_t i = 0; i < img.Stride(); ++i) p[i] = static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 25);
+  }
+  HistogramCounts one;
+  {
+    const ParallelRowsThreads threads(1);
+    one = CountHistograms(img);
+  }
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(std::accumulate(one[k].begin(), one[k].end(), 0), 777 * 1203);
+  for (int n : {4, 8}) {
+    const ParallelRowsThreads threads(n);
+    EXPECT_EQ(CountHistograms(img), one) << n;
+  }
+  EXPECT_EQ(CountHistograms(Bitmap(5, 0)), HistogramCounts{});
 }
 
 TEST(Histogram, AllColoursRangeAndBoundaryColumns) {
