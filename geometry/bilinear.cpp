@@ -1,5 +1,7 @@
 #include "geometry/bilinear.h"
 
+#include <emmintrin.h>
+
 #include <vector>
 
 #include "base/numeric.h"
@@ -108,6 +110,90 @@ void BilinearRowSamples(const uint8_t* rowA, const uint8_t* rowB, bool below, do
     const uint8_t* p01 = rowB + off;
     const uint8_t* p11 = (t.next && below) ? p01 + 3 : p00;
     Blend4(p00, p10, p01, p11, t.frac, fy, out + static_cast<size_t>(x) * 3);
+  }
+}
+
+
+BilinearColumns::BilinearColumns(const BilinearTap* t, int32_t count) : n(count < 0 ? 0 : count), taps(t, t + n) {
+  const size_t m = static_cast<size_t>(n) * 3;
+  left.resize(m);
+  right.resize(m);
+  keep.resize(m);
+  take.resize(m);
+  for (int32_t x = 0; x < n; ++x) {
+    const BilinearTap& tap = taps[static_cast<size_t>(x)];
+    const int32_t off = tap.index * 3;
+    for (int32_t c = 0; c < 3; ++c) {
+      const size_t i = static_cast<size_t>(x) * 3 + static_cast<size_t>(c);
+      left[i] = off + c;
+      right[i] = (tap.next ? off + 3 : off) + c;
+      keep[i] = 1 - tap.frac;
+      take[i] = tap.frac;
+    }
+    if (!tap.next) lastColumn.push_back(x);
+  }
+}
+
+BilinearRowCache::BilinearRowCache(const Bitmap& plane, const BilinearColumns& columns, int32_t rowsKept)
+    : plane_(&plane), columns_(&columns), kept_(static_cast<size_t>(rowsKept < 2 ? 2 : rowsKept)) {}
+
+const double* BilinearRowCache::Blends(int32_t row, bool flat) {
+  const int64_t key = int64_t{row} * 2 + (flat ? 1 : 0);
+  Kept* slot = &kept_[0];
+  for (Kept& k : kept_) {
+    if (k.key == key) {
+      k.used = ++clock_;
+      return k.blends.data();
+    }
+    if (k.used < slot->used) slot = &k;
+  }
+  const BilinearColumns& c = *columns_;
+  const size_t m = c.left.size();
+  slot->key = key;
+  slot->used = ++clock_;
+  slot->blends.resize(m);
+  double* v = slot->blends.data();
+  const uint8_t* p = plane_->ScanLine(row);
+  const int32_t* left = c.left.data();
+  const int32_t* right = flat ? c.left.data() : c.right.data();
+  const double* keep = c.keep.data();
+  const double* take = c.take.data();
+  for (size_t i = 0; i < m; ++i) v[i] = p[left[i]] * keep[i] + p[right[i]] * take[i];
+  return v;
+}
+
+void BilinearRowCache::Samples(const BilinearTap& ty, uint8_t* out) {
+  const BilinearColumns& c = *columns_;
+  const size_t m = c.left.size();
+  if (m == 0) return;
+  const double* top = Blends(ty.index, false);
+  const double* bottom = ty.next ? Blends(ty.index + 1, false) : Blends(ty.index, true);
+  const double fy = ty.frac;
+  const double gy = 1 - fy;
+  // (1 − fy) top + fy bottom, then + 0.5 and truncated: eight values at a time in two-lane
+  // vectors (the same operations in the same order as one at a time).
+  const __m128d vg = _mm_set1_pd(gy), vf = _mm_set1_pd(fy), half = _mm_set1_pd(0.5);
+  size_t i = 0;
+  auto lanes = [&](size_t k) {
+    const __m128d v = _mm_add_pd(_mm_add_pd(_mm_mul_pd(vg, _mm_loadu_pd(top + k)), _mm_mul_pd(vf, _mm_loadu_pd(bottom + k))), half);
+    return _mm_cvttpd_epi32(v);
+  };
+  for (; i + 8 <= m; i += 8) {
+    const __m128i a = _mm_unpacklo_epi64(lanes(i), lanes(i + 2));
+    const __m128i b = _mm_unpacklo_epi64(lanes(i + 4), lanes(i + 6));
+    const __m128i words = _mm_packs_epi32(a, b);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(words, words));
+  }
+  for (; i < m; ++i) out[i] = static_cast<uint8_t>(static_cast<int32_t>(gy * top[i] + fy * bottom[i] + 0.5));
+  if (ty.next && !c.lastColumn.empty()) {
+    // The last column above another row: its lower pair mixes the two rows.
+    const uint8_t* rowA = plane_->ScanLine(ty.index);
+    const uint8_t* rowB = plane_->ScanLine(ty.index + 1);
+    for (int32_t x : c.lastColumn) {
+      const BilinearTap& t = c.taps[static_cast<size_t>(x)];
+      const size_t off = static_cast<size_t>(t.index) * 3;
+      Blend4(rowA + off, rowA + off, rowB + off, rowA + off, t.frac, fy, out + static_cast<size_t>(x) * 3);
+    }
   }
 }
 

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/bitmap.h"
 #include "base/progress.h"
@@ -48,5 +49,44 @@ BilinearTap MakeBilinearTap(double s, int32_t size);
 
 void BilinearRowSamples(const uint8_t* rowA, const uint8_t* rowB, bool below, double fy,
                         const BilinearTap* taps, int32_t n, uint8_t* out);
+
+// The same rows of samples by axis, for engines that sample a grid row after row (the resize):
+//   const BilinearColumns cols(taps.data(), n);           // once per run, shared by the threads
+//   BilinearRowCache cache(plane, cols);                  // one per thread
+//   cache.Samples(tapY, out);                             // = BilinearRowSamples of that row
+// The cache keeps the horizontal blends of the source rows it has read, per channel
+//   row r:       p(r, ix) (1 − fx) + p(r, ix + 1) fx    (p(r, ix) twice in the last column)
+//   flat row r:  p(r, ix) (1 − fx) + p(r, ix) fx        (the lower pair when no row lies below)
+// in double, exactly the top and bottom of the rule, so a row of samples is one vertical blend
+// per channel, (1 − fy) top + fy bottom, rounded by the rule. The one pair that mixes two rows,
+// the last column above another row (p01 (1 − fx) + p00 fx), is computed by the rule itself.
+// The values are those of BilinearRowSamples to the last bit, whatever rows the cache held.
+struct BilinearColumns {
+  BilinearColumns(const BilinearTap* taps, int32_t n);
+  int32_t n = 0;
+  std::vector<BilinearTap> taps;
+  std::vector<int32_t> left, right;  // per channel value 3x + c: byte offsets of p00's and p10's channel
+  std::vector<double> keep, take;    // per channel value: 1 − fx and fx
+  std::vector<int32_t> lastColumn;   // the targets whose tap has no right neighbour
+};
+
+class BilinearRowCache {
+ public:
+  explicit BilinearRowCache(const Bitmap& plane, const BilinearColumns& columns, int32_t rowsKept = 6);
+  void Samples(const BilinearTap& ty, uint8_t* out);
+
+ private:
+  struct Kept {
+    int64_t key = -1;  // 2 × row + flat
+    uint64_t used = 0;
+    std::vector<double> blends;
+  };
+  const double* Blends(int32_t row, bool flat);
+
+  const Bitmap* plane_;
+  const BilinearColumns* columns_;
+  std::vector<Kept> kept_;
+  uint64_t clock_ = 0;
+};
 
 }  // namespace kavrin

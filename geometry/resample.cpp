@@ -2,28 +2,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "base/numeric.h"
+#include "base/steady_rows.h"
 #include "geometry/bilinear.h"
 
 namespace kavrin {
 
 namespace {
 
-inline void Report(ProgressSink& sink, int32_t total, int32_t row) {
-  sink.ReportProgress(total, row);
-  sink.Pump();
-}
-
 // Reports a pass whose work is already done (a copy that needs no pixels moved).
 void ReportPass(ProgressSink& sink, int32_t rows) {
-  for (int32_t y = 0; y < rows; ++y) Report(sink, rows, y);
+  for (int32_t y = 0; y < rows; ++y) {
+    sink.ReportProgress(rows, y);
+    sink.Pump();
+  }
 }
 
-Bitmap WhiteMask(int32_t w, int32_t h) {
-  Bitmap m;
-  m.SetSize(w, h, 255, 255, 255);
+// A picture whose every byte the caller writes.
+Bitmap Unwritten(int32_t w, int32_t h) {
+  Bitmap b;
+  b.SetSizeForOverwrite(w, h);
+  return b;
+}
+
+// An all-255 mask, its rows written in bands; `sink` receives one pass over its rows (nullptr: none).
+Bitmap WhiteMask(int32_t w, int32_t h, ProgressSink* sink) {
+  Bitmap m = Unwritten(w, h);
+  auto row = [&m](int32_t y) { std::memset(m.ScanLine(y), 255, m.Stride()); };
+  if (sink)
+    EveryRow(*sink, h, row);
+  else
+    EveryRowQuiet(h, row);
   return m;
 }
 
@@ -40,49 +53,63 @@ void PickColumns(const uint8_t* src, const std::vector<size_t>& col, uint8_t* ds
 
 PicturePair Nearest(const Bitmap& image, const Bitmap* mask, int32_t newW, int32_t newH, ProgressSink& sink) {
   const int32_t srcW = image.Width(), srcH = image.Height();
-  PicturePair out;
-  out.image.SetSize(newW, newH);
-  out.mask = WhiteMask(newW, newH);
+  PicturePair out{Unwritten(newW, newH), Unwritten(newW, newH)};
   std::vector<size_t> col(static_cast<size_t>(newW));
   for (int32_t x = 0; x < newW; ++x) col[static_cast<size_t>(x)] = static_cast<size_t>(int64_t{x} * srcW / newW) * 3;
-  for (int32_t y = 0; y < newH; ++y) {
+  EveryRow(sink, newH, [&](int32_t y) {
     const int32_t sy = static_cast<int32_t>(int64_t{y} * srcH / newH);
-    const uint8_t* src = image.ScanLine(sy);
-    uint8_t* dst = out.image.ScanLine(y);
-    PickColumns(src, col, dst, newW);
-    if (mask) PickColumns(mask->ScanLine(sy), col, out.mask.ScanLine(y), newW);
-    Report(sink, newH, y);
-  }
+    PickColumns(image.ScanLine(sy), col, out.image.ScanLine(y), newW);
+    if (mask)
+      PickColumns(mask->ScanLine(sy), col, out.mask.ScanLine(y), newW);
+    else
+      std::memset(out.mask.ScanLine(y), 255, out.mask.Stride());
+  });
   return out;
 }
 
+// The rows of bilinear samples of one plane, one cache per thread.
+class SampledRows {
+ public:
+  SampledRows(const Bitmap& plane, const BilinearColumns& columns)
+      : caches_([&plane, &columns] { return BilinearRowCache(plane, columns); }) {}
+  void Samples(const BilinearTap& ty, uint8_t* out) { caches_.local().Samples(ty, out); }
+
+ private:
+  ScratchPerThread<BilinearRowCache> caches_;
+};
+
 PicturePair Linear(const Bitmap& image, const Bitmap* mask, int32_t newW, int32_t newH, ProgressSink& sink) {
   const int32_t srcW = image.Width(), srcH = image.Height();
-  PicturePair out;
-  out.image.SetSize(newW, newH);
-  out.mask = WhiteMask(newW, newH);
+  PicturePair out{Unwritten(newW, newH), Unwritten(newW, newH)};
   std::vector<BilinearTap> taps(static_cast<size_t>(newW));
   for (int32_t x = 0; x < newW; ++x)
     taps[static_cast<size_t>(x)] = MakeBilinearTap(static_cast<double>(x) * srcW / newW, srcW);
-  for (int32_t y = 0; y < newH; ++y) {
+  const BilinearColumns columns(taps.data(), newW);
+  SampledRows imageRows(image, columns);
+  std::optional<SampledRows> maskRows;
+  if (mask) maskRows.emplace(*mask, columns);
+  EveryRow(sink, newH, [&](int32_t y) {
     const BilinearTap ty = MakeBilinearTap(static_cast<double>(y) * srcH / newH, srcH);
-    const int32_t below = ty.next ? ty.index + 1 : ty.index;
-    BilinearRowSamples(image.ScanLine(ty.index), image.ScanLine(below), ty.next, ty.frac, taps.data(), newW,
-                       out.image.ScanLine(y));
-    if (mask)
-      BilinearRowSamples(mask->ScanLine(ty.index), mask->ScanLine(below), ty.next, ty.frac, taps.data(), newW,
-                         out.mask.ScanLine(y));
-    Report(sink, newH, y);
-  }
+    imageRows.Samples(ty, out.image.ScanLine(y));
+    if (maskRows)
+      maskRows->Samples(ty, out.mask.ScanLine(y));
+    else
+      std::memset(out.mask.ScanLine(y), 255, out.mask.Stride());
+  });
   return out;
 }
 
 // The smLar chain on one plane.
 Bitmap LarPlane(const Bitmap& plane, int32_t newW, int32_t newH, ProgressSink& sink) {
   const int32_t srcW = plane.Width(), srcH = plane.Height();
-  const Bitmap filtered = BoxPrefilter(plane, BoxRadius(srcW, newW), BoxRadius(srcH, newH), sink);
-  ReportPass(sink, srcH);  // the filtered plane is read in place of the source
-  const Bitmap soft = ResampleCubic(filtered, newW, newH, sink);
+  const int32_t rx = BoxRadius(srcW, newW), ry = BoxRadius(srcH, newH);
+  Bitmap filtered;
+  if (rx > 0 || ry > 0)
+    filtered = BoxPrefilter(plane, rx, ry, sink);
+  else
+    ReportPass(sink, srcH);  // every window is the pixel itself: the plane is read as it is
+  ReportPass(sink, srcH);    // the filtered plane is read in place of the source
+  const Bitmap soft = ResampleCubic(filtered.Empty() ? plane : filtered, newW, newH, sink);
   return LarSharpen(soft, LarStrength(srcW, srcH, newW, newH), sink);
 }
 
@@ -90,8 +117,7 @@ Bitmap LarPlane(const Bitmap& plane, int32_t newW, int32_t newH, ProgressSink& s
 
 Bitmap ResampleCubic(const Bitmap& src, int32_t newW, int32_t newH, ProgressSink& sink) {
   const int32_t srcW = src.Width(), srcH = src.Height();
-  Bitmap out;
-  out.SetSize(newW, newH);
+  Bitmap out = Unwritten(newW, newH);
   const double stepX = (srcW - 0.0001) / newW;
   const double stepY = (srcH - 0.0001) / newH;
   const double halfX = stepX * 0.5;
@@ -102,28 +128,25 @@ Bitmap ResampleCubic(const Bitmap& src, int32_t newW, int32_t newH, ProgressSink
     tapsA[static_cast<size_t>(x)] = MakeBilinearTap(xa, srcW);
     tapsB[static_cast<size_t>(x)] = MakeBilinearTap(xa + halfX, srcW);
   }
+  const BilinearColumns columnsA(tapsA.data(), newW), columnsB(tapsB.data(), newW);
+  SampledRows rowsA(src, columnsA), rowsB(src, columnsB);
   const size_t rowBytes = static_cast<size_t>(newW) * 3;
-  std::vector<uint8_t> s(rowBytes * 4);
-  uint8_t* s0 = s.data();
-  uint8_t* s1 = s0 + rowBytes;
-  uint8_t* s2 = s1 + rowBytes;
-  uint8_t* s3 = s2 + rowBytes;
-  for (int32_t y = 0; y < newH; ++y) {
+  ScratchPerThread<std::vector<uint8_t>> scratch([rowBytes] { return std::vector<uint8_t>(rowBytes * 4); });
+  EveryRow(sink, newH, [&](int32_t y) {
+    uint8_t* s0 = scratch.local().data();
+    uint8_t* s1 = s0 + rowBytes;
+    uint8_t* s2 = s1 + rowBytes;
+    uint8_t* s3 = s2 + rowBytes;
     const double ya = y * stepY;
     const BilinearTap ta = MakeBilinearTap(ya, srcH);
     const BilinearTap tb = MakeBilinearTap(ya + halfY, srcH);
-    const uint8_t* a0 = src.ScanLine(ta.index);
-    const uint8_t* a1 = src.ScanLine(ta.next ? ta.index + 1 : ta.index);
-    const uint8_t* b0 = src.ScanLine(tb.index);
-    const uint8_t* b1 = src.ScanLine(tb.next ? tb.index + 1 : tb.index);
-    BilinearRowSamples(a0, a1, ta.next, ta.frac, tapsA.data(), newW, s0);  // (xa, ya)
-    BilinearRowSamples(b0, b1, tb.next, tb.frac, tapsA.data(), newW, s1);  // (xa, yb)
-    BilinearRowSamples(a0, a1, ta.next, ta.frac, tapsB.data(), newW, s2);  // (xb, ya)
-    BilinearRowSamples(b0, b1, tb.next, tb.frac, tapsB.data(), newW, s3);  // (xb, yb)
+    rowsA.Samples(ta, s0);  // (xa, ya)
+    rowsA.Samples(tb, s1);  // (xa, yb)
+    rowsB.Samples(ta, s2);  // (xb, ya)
+    rowsB.Samples(tb, s3);  // (xb, yb)
     uint8_t* dst = out.ScanLine(y);
     for (size_t i = 0; i < rowBytes; ++i) dst[i] = static_cast<uint8_t>((s0[i] + s1[i] + s2[i] + s3[i]) / 4);
-    Report(sink, newH, y);
-  }
+  });
   return out;
 }
 
@@ -140,43 +163,44 @@ Bitmap BoxPrefilter(const Bitmap& plane, int32_t rx, int32_t ry, ProgressSink& s
     ReportPass(sink, h);
     return plane;
   }
-  Bitmap out;
-  out.SetSize(w, h);
-  // Column sums over the window rows (the sum over a window is the sum of its column sums).
+  Bitmap out = Unwritten(w, h);
+  // Column sums over the window rows (the sum over a window is the sum of its column sums),
+  // slid down a band of rows; each band starts its sums afresh.
   const size_t n = static_cast<size_t>(w) * 3;
-  std::vector<int64_t> colSum(n, 0);
-  int32_t top = 0, bottom = -1;  // rows now summed
-  for (int32_t y = 0; y < h; ++y) {
-    const int32_t y0 = std::max(0, y - ry);
-    const int32_t y1 = std::min(h - 1, y + ry);
-    while (bottom < y1) {
-      const uint8_t* r = plane.ScanLine(++bottom);
-      for (size_t i = 0; i < n; ++i) colSum[i] += r[i];
-    }
-    while (top < y0) {
-      const uint8_t* r = plane.ScanLine(top++);
-      for (size_t i = 0; i < n; ++i) colSum[i] -= r[i];
-    }
-    const int64_t rows = y1 - y0 + 1;
-    uint8_t* dst = out.ScanLine(y);
-    int64_t sum[3] = {0, 0, 0};
-    int32_t left = 0, right = -1;
-    for (int32_t x = 0; x < w; ++x) {
-      const int32_t x0 = std::max(0, x - rx);
-      const int32_t x1 = std::min(w - 1, x + rx);
-      while (right < x1) {
-        ++right;
-        for (int c = 0; c < 3; ++c) sum[c] += colSum[static_cast<size_t>(right) * 3 + c];
+  EveryBand(sink, h, std::max(32, 2 * ry + 1), [&](int32_t firstRow, int32_t endRow) {
+    std::vector<int64_t> colSum(n, 0);
+    int32_t top = std::max(0, firstRow - ry), bottom = top - 1;  // rows now summed
+    for (int32_t y = firstRow; y < endRow; ++y) {
+      const int32_t y0 = std::max(0, y - ry);
+      const int32_t y1 = std::min(h - 1, y + ry);
+      while (bottom < y1) {
+        const uint8_t* r = plane.ScanLine(++bottom);
+        for (size_t i = 0; i < n; ++i) colSum[i] += r[i];
       }
-      while (left < x0) {
-        for (int c = 0; c < 3; ++c) sum[c] -= colSum[static_cast<size_t>(left) * 3 + c];
-        ++left;
+      while (top < y0) {
+        const uint8_t* r = plane.ScanLine(top++);
+        for (size_t i = 0; i < n; ++i) colSum[i] -= r[i];
       }
-      const int64_t count = rows * (x1 - x0 + 1);
-      for (int c = 0; c < 3; ++c) dst[static_cast<size_t>(x) * 3 + c] = static_cast<uint8_t>(sum[c] / count);
+      const int64_t rows = y1 - y0 + 1;
+      uint8_t* dst = out.ScanLine(y);
+      int64_t sum[3] = {0, 0, 0};
+      int32_t left = 0, right = -1;
+      for (int32_t x = 0; x < w; ++x) {
+        const int32_t x0 = std::max(0, x - rx);
+        const int32_t x1 = std::min(w - 1, x + rx);
+        while (right < x1) {
+          ++right;
+          for (int c = 0; c < 3; ++c) sum[c] += colSum[static_cast<size_t>(right) * 3 + c];
+        }
+        while (left < x0) {
+          for (int c = 0; c < 3; ++c) sum[c] -= colSum[static_cast<size_t>(left) * 3 + c];
+          ++left;
+        }
+        const int64_t count = rows * (x1 - x0 + 1);
+        for (int c = 0; c < 3; ++c) dst[static_cast<size_t>(x) * 3 + c] = static_cast<uint8_t>(sum[c] / count);
+      }
     }
-    Report(sink, h, y);
-  }
+  });
   return out;
 }
 
@@ -190,9 +214,8 @@ int32_t LarStrength(int32_t srcW, int32_t srcH, int32_t newW, int32_t newH) {
 
 Bitmap LarSharpen(const Bitmap& plane, int32_t k, ProgressSink& sink) {
   const int32_t w = plane.Width(), h = plane.Height();
-  Bitmap out;
-  out.SetSize(w, h);
-  for (int32_t y = 0; y < h; ++y) {
+  Bitmap out = Unwritten(w, h);
+  EveryRow(sink, h, [&](int32_t y) {
     const uint8_t* row = plane.ScanLine(y);
     const uint8_t* up = y > 0 ? plane.ScanLine(y - 1) : nullptr;
     const uint8_t* down = y < h - 1 ? plane.ScanLine(y + 1) : nullptr;
@@ -213,8 +236,7 @@ Bitmap LarSharpen(const Bitmap& plane, int32_t k, ProgressSink& sink) {
         dst[i + c] = static_cast<uint8_t>(ClampInt(v, 0, 255));
       }
     }
-    Report(sink, h, y);
-  }
+  });
   return out;
 }
 
@@ -235,8 +257,7 @@ PicturePair ResampleDocument(const Bitmap& image, const Bitmap* mask, int32_t ne
       if (mask) {
         out.mask = ResampleCubic(*mask, newW, newH, sink);
       } else {  // all 255 resamples to all 255
-        out.mask = WhiteMask(newW, newH);
-        ReportPass(sink, newH);
+        out.mask = WhiteMask(newW, newH, &sink);
       }
       return out;
     }
@@ -247,10 +268,9 @@ PicturePair ResampleDocument(const Bitmap& image, const Bitmap* mask, int32_t ne
       if (mask) {
         out.mask = LarPlane(*mask, newW, newH, sink);
       } else {  // all 255 stays 255 through the filter, the sampling and the sharpening
-        out.mask = WhiteMask(newW, newH);
         ReportPass(sink, image.Height());
         ReportPass(sink, image.Height());
-        ReportPass(sink, newH);
+        out.mask = WhiteMask(newW, newH, &sink);
         ReportPass(sink, newH);
       }
       return out;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/parallel_rows.h"
 #include "geometry/bilinear.h"
 #include "geometry/resample.h"
 #include "support/filter_test.h"
@@ -171,22 +172,34 @@ TEST(Resample, MasksAndProgressByMethod) {
     for (int x = 0; x < 52; ++x) mask.Pixel(x, y)[0] = mask.Pixel(x, y)[1] = mask.Pixel(x, y)[2] = 0;
   struct Case {
     TScaleMethod method;
-    int reports;  // with a mask, 100 × 100 -> 70 × 100
+    int passes;  // of 100 rows each, with or without a mask (100 × 100 -> 70 × 100)
     bool ramp;
-  } cases[] = {{smNearest, 100, false}, {smLinear, 100, true}, {smCubic, 200, true}, {smLar, 800, true}};
+  } cases[] = {{smNearest, 1, false}, {smLinear, 1, true}, {smCubic, 2, true}, {smLar, 8, true}};
   for (const Case& c : cases) {
+    // Every pass reports each of its rows once, in order, from the calling thread, whatever the
+    // number of threads; a pump follows each report at one thread, each run of them at more.
+    std::vector<std::pair<int32_t, int32_t>> passes;
+    for (int k = 0; k < c.passes; ++k)
+      for (int32_t y = 0; y < 100; ++y) passes.emplace_back(100, y);
     RecordingSink none;
     const PicturePair plain = ResampleDocument(img, nullptr, 70, 100, c.method, none);
     ASSERT_EQ(plain.mask.Width(), 70);
     ASSERT_EQ(plain.mask.Height(), 100);
     EXPECT_EQ(plain.mask, Grey(70, 100, 255)) << c.method;
-    EXPECT_EQ(none.Count(), c.reports) << c.method;
+    EXPECT_EQ(none.reports, passes) << c.method;
 
     RecordingSink sink;
     const PicturePair out = ResampleDocument(img, &mask, 70, 100, c.method, sink);
-    EXPECT_EQ(sink.Count(), c.reports) << c.method;
-    EXPECT_EQ(sink.pumps, c.reports);
-    EXPECT_EQ(sink.reports.back(), std::make_pair(100, 99));
+    EXPECT_EQ(sink.reports, passes) << c.method;
+    EXPECT_GE(sink.pumps, c.passes);
+    EXPECT_LE(sink.pumps, 100 * c.passes);
+    {
+      const ParallelRowsThreads one(1);
+      RecordingSink single;
+      EXPECT_EQ(ResampleDocument(img, &mask, 70, 100, c.method, single).image, out.image) << c.method;
+      EXPECT_EQ(single.reports, passes) << c.method;
+      EXPECT_EQ(single.pumps, 100 * c.passes) << c.method;
+    }
     bool grey = false;
     for (int x = 0; x < 70; ++x) {
       const uint8_t v = out.mask.Pixel(x, 40)[0];
