@@ -65,27 +65,38 @@ struct BilinearColumns {
   BilinearColumns(const BilinearTap* taps, int32_t n);
   int32_t n = 0;
   std::vector<BilinearTap> taps;
-  std::vector<int32_t> left, right;  // per channel value 3x + c: byte offsets of p00's and p10's channel
-  std::vector<double> keep, take;    // per channel value: 1 − fx and fx
+  std::vector<int32_t> left, right;  // per target: byte offset of p00 and of p10 (p00 again in the last column)
+  std::vector<double> keep, take;    // per target: 1 − fx and fx
   std::vector<int32_t> lastColumn;   // the targets whose tap has no right neighbour
 };
 
 class BilinearRowCache {
  public:
-  explicit BilinearRowCache(const Bitmap& plane, const BilinearColumns& columns, int32_t rowsKept = 6);
+  // Keeps at least four rows of blends.
+  explicit BilinearRowCache(const Bitmap& plane, const BilinearColumns& columns, int32_t rowsKept = 4);
   void Samples(const BilinearTap& ty, uint8_t* out);
+
+  // The blends a row of samples at `ty` reads (3n values each): the samples are
+  // trunc((1 − fy) top + fy bottom + 0.5) but in the last column when ty.next. The pointers stay
+  // valid through the next call.
+  struct Blended {
+    const double* top;
+    const double* bottom;
+  };
+  Blended Rows(const BilinearTap& ty);
 
  private:
   struct Kept {
     int64_t key = -1;  // 2 × row + flat
     uint64_t used = 0;
-    std::vector<double> blends;
+    std::vector<double> blends;  // 3n values and one more (written, never read)
   };
   const double* Blends(int32_t row, bool flat);
 
   const Bitmap* plane_;
   const BilinearColumns* columns_;
   std::vector<Kept> kept_;
+  std::vector<double> source_;  // the source row being blended, as doubles, and one more
   uint64_t clock_ = 0;
 };
 

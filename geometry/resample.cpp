@@ -1,5 +1,7 @@
 #include "geometry/resample.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -67,6 +69,86 @@ PicturePair Nearest(const Bitmap& image, const Bitmap* mask, int32_t newW, int32
   return out;
 }
 
+// GCC 12 takes the intrinsics' deliberately undefined registers for uninitialised variables.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// The smCubic row: sample k (0 (xa, ya), 1 (xa, yb), 2 (xb, ya), 3 (xb, yb)) of value i is
+// trunc((1 − fy[k]) top[k][i] + fy[k] bottom[k][i] + 0.5), the bilinear rule's last step on the
+// kept horizontal blends; out[i] = (s0 + s1 + s2 + s3) div 4. In lanes of two or four doubles,
+// with the rule's operations in its order (no fused multiply-add).
+struct CubicRows {
+  const double* top[4];
+  const double* bottom[4];
+  double fy[4];
+};
+using CubicRowFn = void (*)(const CubicRows& r, size_t m, uint8_t* out);
+typedef uint32_t Quads __attribute__((vector_size(16)));
+
+inline uint8_t CubicOne(const CubicRows& r, size_t i) {
+  int32_t sum = 0;
+  for (int k = 0; k < 4; ++k)
+    sum += static_cast<int32_t>((1 - r.fy[k]) * r.top[k][i] + r.fy[k] * r.bottom[k][i] + 0.5);
+  return static_cast<uint8_t>(sum / 4);
+}
+
+void CubicRowSse2(const CubicRows& r, size_t m, uint8_t* out) {
+  __m128d g[4], f[4];
+  for (int k = 0; k < 4; ++k) {
+    g[k] = _mm_set1_pd(1 - r.fy[k]);
+    f[k] = _mm_set1_pd(r.fy[k]);
+  }
+  const __m128d half = _mm_set1_pd(0.5);
+  // The sums of values i and i + 1 in the low half.
+  auto pair = [&](size_t i) {
+    __m128i sum = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+      const __m128d v = _mm_add_pd(
+          _mm_add_pd(_mm_mul_pd(g[k], _mm_loadu_pd(r.top[k] + i)), _mm_mul_pd(f[k], _mm_loadu_pd(r.bottom[k] + i))), half);
+      sum = _mm_add_epi32(sum, _mm_cvttpd_epi32(v));
+    }
+    return sum;
+  };
+  size_t i = 0;
+  for (; i + 8 <= m; i += 8) {
+    Quads a = reinterpret_cast<Quads>(_mm_unpacklo_epi64(pair(i), pair(i + 2)));
+    Quads b = reinterpret_cast<Quads>(_mm_unpacklo_epi64(pair(i + 4), pair(i + 6)));
+    a = a / 4;
+    b = b / 4;
+    const __m128i words = _mm_packs_epi32(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(words, words));
+  }
+  for (; i < m; ++i) out[i] = CubicOne(r, i);
+}
+
+__attribute__((target("avx2"))) void CubicRowAvx2(const CubicRows& r, size_t m, uint8_t* out) {
+  __m256d g[4], f[4];
+  for (int k = 0; k < 4; ++k) {
+    g[k] = _mm256_set1_pd(1 - r.fy[k]);
+    f[k] = _mm256_set1_pd(r.fy[k]);
+  }
+  const __m256d half = _mm256_set1_pd(0.5);
+  // The sums of values i .. i + 3, divided by 4.
+  auto quad = [&](size_t i) __attribute__((target("avx2"))) {
+    __m128i sum = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+      const __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(g[k], _mm256_loadu_pd(r.top[k] + i)),
+                                                    _mm256_mul_pd(f[k], _mm256_loadu_pd(r.bottom[k] + i))),
+                                      half);
+      sum = _mm_add_epi32(sum, _mm256_cvttpd_epi32(v));
+    }
+    return reinterpret_cast<__m128i>(reinterpret_cast<Quads>(sum) / 4);
+  };
+  size_t i = 0;
+  for (; i + 16 <= m; i += 16) {
+    const __m128i words0 = _mm_packs_epi32(quad(i), quad(i + 4));
+    const __m128i words1 = _mm_packs_epi32(quad(i + 8), quad(i + 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(words0, words1));
+  }
+  for (; i < m; ++i) out[i] = CubicOne(r, i);
+}
+
 // The rows of bilinear samples of one plane, one cache per thread.
 class SampledRows {
  public:
@@ -129,23 +211,40 @@ Bitmap ResampleCubic(const Bitmap& src, int32_t newW, int32_t newH, ProgressSink
     tapsB[static_cast<size_t>(x)] = MakeBilinearTap(xa + halfX, srcW);
   }
   const BilinearColumns columnsA(tapsA.data(), newW), columnsB(tapsB.data(), newW);
-  SampledRows rowsA(src, columnsA), rowsB(src, columnsB);
+  struct Caches {
+    BilinearRowCache a, b;  // the columns at xa and at xb
+  };
+  ScratchPerThread<Caches> caches(
+      [&] { return Caches{BilinearRowCache(src, columnsA), BilinearRowCache(src, columnsB)}; });
+  static const CubicRowFn row = __builtin_cpu_supports("avx2") ? CubicRowAvx2 : CubicRowSse2;
   const size_t rowBytes = static_cast<size_t>(newW) * 3;
-  ScratchPerThread<std::vector<uint8_t>> scratch([rowBytes] { return std::vector<uint8_t>(rowBytes * 4); });
   EveryRow(sink, newH, [&](int32_t y) {
-    uint8_t* s0 = scratch.local().data();
-    uint8_t* s1 = s0 + rowBytes;
-    uint8_t* s2 = s1 + rowBytes;
-    uint8_t* s3 = s2 + rowBytes;
+    Caches& c = caches.local();
     const double ya = y * stepY;
     const BilinearTap ta = MakeBilinearTap(ya, srcH);
     const BilinearTap tb = MakeBilinearTap(ya + halfY, srcH);
-    rowsA.Samples(ta, s0);  // (xa, ya)
-    rowsA.Samples(tb, s1);  // (xa, yb)
-    rowsB.Samples(ta, s2);  // (xb, ya)
-    rowsB.Samples(tb, s3);  // (xb, yb)
+    const BilinearRowCache::Blended s0 = c.a.Rows(ta), s1 = c.a.Rows(tb);  // (xa, ya), (xa, yb)
+    const BilinearRowCache::Blended s2 = c.b.Rows(ta), s3 = c.b.Rows(tb);  // (xb, ya), (xb, yb)
+    const CubicRows rows{{s0.top, s1.top, s2.top, s3.top},
+                         {s0.bottom, s1.bottom, s2.bottom, s3.bottom},
+                         {ta.frac, tb.frac, ta.frac, tb.frac}};
     uint8_t* dst = out.ScanLine(y);
-    for (size_t i = 0; i < rowBytes; ++i) dst[i] = static_cast<uint8_t>((s0[i] + s1[i] + s2[i] + s3[i]) / 4);
+    row(rows, rowBytes, dst);
+    // The last columns (no right neighbour) by the rule itself: their lower pair may mix two rows.
+    auto exact = [&](const BilinearColumns& cols, const BilinearTap& ty, int32_t x, uint8_t sample[3]) {
+      BilinearRowSamples(src.ScanLine(ty.index), src.ScanLine(ty.next ? ty.index + 1 : ty.index), ty.next, ty.frac,
+                         &cols.taps[static_cast<size_t>(x)], 1, sample);
+    };
+    for (const BilinearColumns* cols : {&columnsA, &columnsB})
+      for (int32_t x : cols->lastColumn) {
+        uint8_t q[4][3];
+        exact(columnsA, ta, x, q[0]);
+        exact(columnsA, tb, x, q[1]);
+        exact(columnsB, ta, x, q[2]);
+        exact(columnsB, tb, x, q[3]);
+        for (int ch = 0; ch < 3; ++ch)
+          dst[static_cast<size_t>(x) * 3 + ch] = static_cast<uint8_t>((q[0][ch] + q[1][ch] + q[2][ch] + q[3][ch]) / 4);
+      }
   });
   return out;
 }
