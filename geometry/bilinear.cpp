@@ -2,6 +2,7 @@
 
 #include <immintrin.h>
 
+#include <atomic>
 #include <vector>
 
 #include "base/numeric.h"
@@ -233,13 +234,21 @@ struct RowKernels {
   VerticalBlendFn vertical;
 };
 
-const RowKernels& Kernels() {
-  static const RowKernels k = __builtin_cpu_supports("avx2") ? RowKernels{HorizontalBlendAvx2, VerticalBlendAvx2}
-                                                             : RowKernels{HorizontalBlendSse2, VerticalBlendSse2};
-  return k;
+std::atomic<RowLanes> gLanes{RowLanes::Widest};
+
+RowKernels Kernels() {
+  return UseFourLanes() ? RowKernels{HorizontalBlendAvx2, VerticalBlendAvx2}
+                        : RowKernels{HorizontalBlendSse2, VerticalBlendSse2};
 }
 
 }  // namespace
+
+void SetRowLanes(RowLanes lanes) { gLanes.store(lanes, std::memory_order_relaxed); }
+
+bool UseFourLanes() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 && gLanes.load(std::memory_order_relaxed) == RowLanes::Widest;
+}
 
 BilinearRowCache::BilinearRowCache(const Bitmap& plane, const BilinearColumns& columns, int32_t rowsKept)
     : plane_(&plane), columns_(&columns), kept_(static_cast<size_t>(rowsKept < 4 ? 4 : rowsKept)) {}

@@ -61,6 +61,13 @@ void BilinearRowSamples(const uint8_t* rowA, const uint8_t* rowB, bool below, do
 // per channel, (1 − fy) top + fy bottom, rounded by the rule. The one pair that mixes two rows,
 // the last column above another row (p01 (1 − fx) + p00 fx), is computed by the rule itself.
 // The values are those of BilinearRowSamples to the last bit, whatever rows the cache held.
+// The vector width of the row helpers here and of the resize's rows: the widest the processor
+// has (four doubles with AVX2; the default) or the two of SSE2 that every x86-64 processor has.
+// The values are the same; tests run both.
+enum class RowLanes : uint8_t { Widest, Two };
+void SetRowLanes(RowLanes lanes);
+bool UseFourLanes();
+
 struct BilinearColumns {
   BilinearColumns(const BilinearTap* taps, int32_t n);
   int32_t n = 0;

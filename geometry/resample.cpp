@@ -216,7 +216,7 @@ Bitmap ResampleCubic(const Bitmap& src, int32_t newW, int32_t newH, ProgressSink
   };
   ScratchPerThread<Caches> caches(
       [&] { return Caches{BilinearRowCache(src, columnsA), BilinearRowCache(src, columnsB)}; });
-  static const CubicRowFn row = __builtin_cpu_supports("avx2") ? CubicRowAvx2 : CubicRowSse2;
+  const CubicRowFn row = UseFourLanes() ? CubicRowAvx2 : CubicRowSse2;
   const size_t rowBytes = static_cast<size_t>(newW) * 3;
   EveryRow(sink, newH, [&](int32_t y) {
     Caches& c = caches.local();
