@@ -2,6 +2,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -183,32 +184,36 @@ __attribute__((target("avx2"))) void VerticalBlendAvx2(const double* top, const 
   for (; i < m; ++i) out[i] = VerticalOne(top, bottom, gy, fy, i);
 }
 
-// v[3x + c] = p[left[x] + c] keep[x] + p[right[x] + c] take[x] for x < n, c < 3, a pixel's three
-// channels in one vector; each pixel also writes v[3x + 3] (the next pixel's first channel, or the
-// one spare value), so p holds one value more than the row and v one more than 3n.
-using HorizontalBlendFn = void (*)(const double* p, const BilinearColumns& c, bool flat, double* v);
+// v[3(x − x0) + c] = p[left[x] − base + c] keep[x] + p[right[x] − base + c] take[x] for
+// x0 <= x < x1, c < 3: a pixel's three channels in one vector. Each pixel also writes the value after
+// its three (the next pixel's first channel, or one spare value) and reads the value after each of
+// its two source pixels, so p holds one value more than the source pixels read and v one more than
+// 3 (x1 − x0).
+using HorizontalBlendFn = void (*)(const double* p, int32_t base, const BilinearColumns& c, int32_t x0, int32_t x1,
+                                   bool flat, double* v);
 
-void HorizontalBlendSse2(const double* p, const BilinearColumns& c, bool flat, double* v) {
+void HorizontalBlendSse2(const double* p, int32_t base, const BilinearColumns& c, int32_t x0, int32_t x1, bool flat,
+                         double* v) {
   const int32_t* left = c.left.data();
   const int32_t* right = flat ? c.left.data() : c.right.data();
-  for (int32_t x = 0; x < c.n; ++x, v += 3) {
+  for (int32_t x = x0; x < x1; ++x, v += 3) {
     const __m128d k = _mm_set1_pd(c.keep[static_cast<size_t>(x)]), t = _mm_set1_pd(c.take[static_cast<size_t>(x)]);
-    const double* a = p + left[x];
-    const double* b = p + right[x];
+    const double* a = p + (left[x] - base);
+    const double* b = p + (right[x] - base);
     _mm_storeu_pd(v, _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(a), k), _mm_mul_pd(_mm_loadu_pd(b), t)));
     _mm_storeu_pd(v + 2, _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(a + 2), k), _mm_mul_pd(_mm_loadu_pd(b + 2), t)));
   }
 }
 
-__attribute__((target("avx2"))) void HorizontalBlendAvx2(const double* p, const BilinearColumns& c, bool flat,
-                                                           double* v) {
+__attribute__((target("avx2"))) void HorizontalBlendAvx2(const double* p, int32_t base, const BilinearColumns& c,
+                                                           int32_t x0, int32_t x1, bool flat, double* v) {
   const int32_t* left = c.left.data();
   const int32_t* right = flat ? c.left.data() : c.right.data();
-  for (int32_t x = 0; x < c.n; ++x, v += 3) {
+  for (int32_t x = x0; x < x1; ++x, v += 3) {
     const __m256d k = _mm256_set1_pd(c.keep[static_cast<size_t>(x)]);
     const __m256d t = _mm256_set1_pd(c.take[static_cast<size_t>(x)]);
-    _mm256_storeu_pd(v, _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(p + left[x]), k),
-                                      _mm256_mul_pd(_mm256_loadu_pd(p + right[x]), t)));
+    _mm256_storeu_pd(v, _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(p + (left[x] - base)), k),
+                                      _mm256_mul_pd(_mm256_loadu_pd(p + (right[x] - base)), t)));
   }
 }
 
@@ -251,7 +256,13 @@ bool UseFourLanes() {
 }
 
 BilinearRowCache::BilinearRowCache(const Bitmap& plane, const BilinearColumns& columns, int32_t rowsKept)
-    : plane_(&plane), columns_(&columns), kept_(static_cast<size_t>(rowsKept < 4 ? 4 : rowsKept)) {}
+    : plane_(&plane), columns_(&columns), kept_(static_cast<size_t>(rowsKept < 4 ? 4 : rowsKept)), x1_(columns.n) {}
+
+void BilinearRowCache::SetColumns(int32_t x0, int32_t x1) {
+  x0_ = std::clamp(x0, 0, columns_->n);
+  x1_ = std::clamp(x1, x0_, columns_->n);
+  for (Kept& k : kept_) k = Kept{-1, 0, std::move(k.blends)};
+}
 
 const double* BilinearRowCache::Blends(int32_t row, bool flat) {
   const int64_t key = int64_t{row} * 2 + (flat ? 1 : 0);
@@ -265,13 +276,21 @@ const double* BilinearRowCache::Blends(int32_t row, bool flat) {
   }
   slot->key = key;
   slot->used = ++clock_;
-  slot->blends.resize(static_cast<size_t>(columns_->n) * 3 + 1);
-  // The source row as doubles (each byte converted once, not once per target that reads it).
-  const size_t bytes = plane_->Stride();
-  source_.resize(bytes + 1);
-  BytesToDoubles(plane_->ScanLine(row), bytes, source_.data());
-  source_[bytes] = 0;
-  Kernels().horizontal(source_.data(), *columns_, flat, slot->blends.data());
+  slot->blends.resize(static_cast<size_t>(x1_ - x0_) * 3 + 1);
+  if (x1_ == x0_) return slot->blends.data();
+  // The source pixels the columns read, as doubles (each byte converted once, not once per
+  // target that reads it), and one value more.
+  const BilinearColumns& c = *columns_;
+  int32_t first = c.left[static_cast<size_t>(x0_)], last = first;
+  for (int32_t x = x0_; x < x1_; ++x) {
+    first = std::min(first, c.left[static_cast<size_t>(x)]);
+    last = std::max(last, c.right[static_cast<size_t>(x)]);
+  }
+  const size_t count = static_cast<size_t>(last - first) + 3;
+  source_.resize(count + 1);
+  BytesToDoubles(plane_->ScanLine(row) + first, count, source_.data());
+  source_[count] = 0;
+  Kernels().horizontal(source_.data(), first, c, x0_, x1_, flat, slot->blends.data());
   return slot->blends.data();
 }
 
@@ -282,17 +301,19 @@ BilinearRowCache::Blended BilinearRowCache::Rows(const BilinearTap& ty) {
 
 void BilinearRowCache::Samples(const BilinearTap& ty, uint8_t* out) {
   const BilinearColumns& c = *columns_;
-  if (c.n == 0) return;
+  if (x1_ == x0_) return;
   const Blended rows = Rows(ty);
-  Kernels().vertical(rows.top, rows.bottom, ty.frac, static_cast<size_t>(c.n) * 3, out);
+  Kernels().vertical(rows.top, rows.bottom, ty.frac, static_cast<size_t>(x1_ - x0_) * 3, out);
   if (ty.next && !c.lastColumn.empty()) {
     // The last column above another row: its lower pair mixes the two rows.
     const uint8_t* rowA = plane_->ScanLine(ty.index);
     const uint8_t* rowB = plane_->ScanLine(ty.index + 1);
     for (int32_t x : c.lastColumn) {
+      if (x < x0_ || x >= x1_) continue;
       const BilinearTap& t = c.taps[static_cast<size_t>(x)];
       const size_t off = static_cast<size_t>(t.index) * 3;
-      Blend4(rowA + off, rowA + off, rowB + off, rowA + off, t.frac, ty.frac, out + static_cast<size_t>(x) * 3);
+      Blend4(rowA + off, rowA + off, rowB + off, rowA + off, t.frac, ty.frac,
+             out + static_cast<size_t>(x - x0_) * 3);
     }
   }
 }

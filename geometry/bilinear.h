@@ -79,13 +79,17 @@ struct BilinearColumns {
 
 class BilinearRowCache {
  public:
-  // Keeps at least four rows of blends.
+  // Keeps at least four rows of blends, of all the columns.
   explicit BilinearRowCache(const Bitmap& plane, const BilinearColumns& columns, int32_t rowsKept = 4);
+  // From now on only the targets x0 .. x1 − 1 (a strip that the rows of a band go through while
+  // its blends stay in the processor's cache); forgets the kept rows.
+  void SetColumns(int32_t x0, int32_t x1);
+  // The samples of the targets x0 .. x1 − 1: out[3 (x − x0) + c].
   void Samples(const BilinearTap& ty, uint8_t* out);
 
-  // The blends a row of samples at `ty` reads (3n values each): the samples are
-  // trunc((1 − fy) top + fy bottom + 0.5) but in the last column when ty.next. The pointers stay
-  // valid through the next call.
+  // The blends a row of samples at `ty` reads (3 (x1 − x0) values each, from target x0 on): the
+  // samples are trunc((1 − fy) top + fy bottom + 0.5) but in the last column when ty.next. The
+  // pointers stay valid through the next call.
   struct Blended {
     const double* top;
     const double* bottom;
@@ -96,15 +100,16 @@ class BilinearRowCache {
   struct Kept {
     int64_t key = -1;  // 2 × row + flat
     uint64_t used = 0;
-    std::vector<double> blends;  // 3n values and one more (written, never read)
+    std::vector<double> blends;  // 3 (x1 − x0) values and one more (written, never read)
   };
   const double* Blends(int32_t row, bool flat);
 
   const Bitmap* plane_;
   const BilinearColumns* columns_;
   std::vector<Kept> kept_;
-  std::vector<double> source_;  // the source row being blended, as doubles, and one more
+  std::vector<double> source_;  // the source pixels being blended, as doubles, and one value more
   uint64_t clock_ = 0;
+  int32_t x0_ = 0, x1_ = 0;
 };
 
 }  // namespace kavrin

@@ -216,35 +216,46 @@ Bitmap ResampleCubic(const Bitmap& src, int32_t newW, int32_t newH, ProgressSink
   };
   ScratchPerThread<Caches> caches(
       [&] { return Caches{BilinearRowCache(src, columnsA), BilinearRowCache(src, columnsB)}; });
-  const CubicRowFn row = UseFourLanes() ? CubicRowAvx2 : CubicRowSse2;
-  const size_t rowBytes = static_cast<size_t>(newW) * 3;
-  EveryRow(sink, newH, [&](int32_t y) {
+  const CubicRowFn kernel = UseFourLanes() ? CubicRowAvx2 : CubicRowSse2;
+  // A band of rows goes through the picture in strips of columns, so that the blends its rows
+  // share stay in the processor's cache from one row to the next.
+  constexpr int32_t kStrip = 512;
+  EveryBand(sink, newH, 32, [&](int32_t y0, int32_t y1) {
     Caches& c = caches.local();
-    const double ya = y * stepY;
-    const BilinearTap ta = MakeBilinearTap(ya, srcH);
-    const BilinearTap tb = MakeBilinearTap(ya + halfY, srcH);
-    const BilinearRowCache::Blended s0 = c.a.Rows(ta), s1 = c.a.Rows(tb);  // (xa, ya), (xa, yb)
-    const BilinearRowCache::Blended s2 = c.b.Rows(ta), s3 = c.b.Rows(tb);  // (xb, ya), (xb, yb)
-    const CubicRows rows{{s0.top, s1.top, s2.top, s3.top},
-                         {s0.bottom, s1.bottom, s2.bottom, s3.bottom},
-                         {ta.frac, tb.frac, ta.frac, tb.frac}};
-    uint8_t* dst = out.ScanLine(y);
-    row(rows, rowBytes, dst);
-    // The last columns (no right neighbour) by the rule itself: their lower pair may mix two rows.
-    auto exact = [&](const BilinearColumns& cols, const BilinearTap& ty, int32_t x, uint8_t sample[3]) {
-      BilinearRowSamples(src.ScanLine(ty.index), src.ScanLine(ty.next ? ty.index + 1 : ty.index), ty.next, ty.frac,
-                         &cols.taps[static_cast<size_t>(x)], 1, sample);
-    };
-    for (const BilinearColumns* cols : {&columnsA, &columnsB})
-      for (int32_t x : cols->lastColumn) {
-        uint8_t q[4][3];
-        exact(columnsA, ta, x, q[0]);
-        exact(columnsA, tb, x, q[1]);
-        exact(columnsB, ta, x, q[2]);
-        exact(columnsB, tb, x, q[3]);
-        for (int ch = 0; ch < 3; ++ch)
-          dst[static_cast<size_t>(x) * 3 + ch] = static_cast<uint8_t>((q[0][ch] + q[1][ch] + q[2][ch] + q[3][ch]) / 4);
+    for (int32_t x0 = 0; x0 < newW; x0 += kStrip) {
+      const int32_t x1 = std::min(newW, x0 + kStrip);
+      c.a.SetColumns(x0, x1);
+      c.b.SetColumns(x0, x1);
+      for (int32_t y = y0; y < y1; ++y) {
+        const double ya = y * stepY;
+        const BilinearTap ta = MakeBilinearTap(ya, srcH);
+        const BilinearTap tb = MakeBilinearTap(ya + halfY, srcH);
+        const BilinearRowCache::Blended s0 = c.a.Rows(ta), s1 = c.a.Rows(tb);  // (xa, ya), (xa, yb)
+        const BilinearRowCache::Blended s2 = c.b.Rows(ta), s3 = c.b.Rows(tb);  // (xb, ya), (xb, yb)
+        const CubicRows rows{{s0.top, s1.top, s2.top, s3.top},
+                             {s0.bottom, s1.bottom, s2.bottom, s3.bottom},
+                             {ta.frac, tb.frac, ta.frac, tb.frac}};
+        uint8_t* dst = out.ScanLine(y);
+        kernel(rows, static_cast<size_t>(x1 - x0) * 3, dst + static_cast<size_t>(x0) * 3);
+        // The last columns (no right neighbour) by the rule itself: their lower pair may mix two rows.
+        auto exact = [&](const BilinearColumns& cols, const BilinearTap& ty, int32_t x, uint8_t sample[3]) {
+          BilinearRowSamples(src.ScanLine(ty.index), src.ScanLine(ty.next ? ty.index + 1 : ty.index), ty.next,
+                             ty.frac, &cols.taps[static_cast<size_t>(x)], 1, sample);
+        };
+        for (const BilinearColumns* cols : {&columnsA, &columnsB})
+          for (int32_t x : cols->lastColumn) {
+            if (x < x0 || x >= x1) continue;
+            uint8_t q[4][3];
+            exact(columnsA, ta, x, q[0]);
+            exact(columnsA, tb, x, q[1]);
+            exact(columnsB, ta, x, q[2]);
+            exact(columnsB, tb, x, q[3]);
+            for (int ch = 0; ch < 3; ++ch)
+              dst[static_cast<size_t>(x) * 3 + ch] =
+                  static_cast<uint8_t>((q[0][ch] + q[1][ch] + q[2][ch] + q[3][ch]) / 4);
+          }
       }
+    }
   });
   return out;
 }
