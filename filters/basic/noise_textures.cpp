@@ -390,8 +390,10 @@ void FadedClouds(EffectState& st) {
     Walk* walks[3] = {&g2, &g3, &g4};
     SweepLines lines[3];
     tbb::task_group others;
+    ForkJoinMarks marks;
     for (int k = 0; k < 3; ++k)
       others.run([&, k] {
+        const ForkJoinMarks::Task task(marks);
         if (!lines[k].claimed.exchange(true)) sweep(k + 2, *walks[k], &lines[k]);
       });
     sweep(1, g, nullptr);
@@ -402,6 +404,7 @@ void FadedClouds(EffectState& st) {
         report(k + 2, lines[k]);
     }
     others.wait();
+    marks.Joined();
     g.r.s = after;
   }
   // Pass 5: the average of the four sweeps, one more step, into the first copy.
