@@ -277,8 +277,10 @@ Bitmap BoxPrefilter(const Bitmap& plane, int32_t rx, int32_t ry, ProgressSink& s
   // Column sums over the window rows (the sum over a window is the sum of its column sums),
   // slid down a band of rows; each band starts its sums afresh.
   const size_t n = static_cast<size_t>(w) * 3;
+  ScratchPerThread<std::vector<int64_t>> sums([n] { return std::vector<int64_t>(n); });
   EveryBand(sink, h, std::max(32, 2 * ry + 1), [&](int32_t firstRow, int32_t endRow) {
-    std::vector<int64_t> colSum(n, 0);
+    std::vector<int64_t>& colSum = sums.local();
+    std::fill(colSum.begin(), colSum.end(), 0);
     int32_t top = std::max(0, firstRow - ry), bottom = top - 1;  // rows now summed
     for (int32_t y = firstRow; y < endRow; ++y) {
       const int32_t y0 = std::max(0, y - ry);
@@ -322,30 +324,79 @@ int32_t LarStrength(int32_t srcW, int32_t srcH, int32_t newW, int32_t newH) {
   return std::min(k, 100);
 }
 
+namespace {
+
+// Sixteen channel values of pixels with all four neighbours: v = p + ((4p − sum) × k) div 100,
+// clamped to 0..255. The quotient is taken in single precision, which truncates to the integer
+// quotient: the product is below 2^24 in magnitude (exact in a float), and the quotient of one
+// that is not a multiple of 100 lies at least 0.01 from a whole number, far beyond the float's
+// error on values up to 1020.
+void SharpenSixteen(const uint8_t* row, const uint8_t* up, const uint8_t* down, int32_t k, uint8_t* dst) {
+  const __m128i zero = _mm_setzero_si128();
+  auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const __m128i p = load(row), sum4[4] = {load(row - 3), load(row + 3), load(up), load(down)};
+  const __m128i kk = _mm_set1_epi16(static_cast<int16_t>(k));
+  const __m128 hundred = _mm_set1_ps(100.0f);
+  __m128i words[2];
+  for (int half = 0; half < 2; ++half) {
+    auto widen = [&](__m128i v) { return half == 0 ? _mm_unpacklo_epi8(v, zero) : _mm_unpackhi_epi8(v, zero); };
+    const __m128i pw = widen(p);
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(widen(sum4[0]), widen(sum4[1])),
+                                      _mm_add_epi16(widen(sum4[2]), widen(sum4[3])));
+    const __m128i d = _mm_sub_epi16(_mm_slli_epi16(pw, 2), sum);  // 4p − sum, −1020 .. 1020
+    const __m128i lo = _mm_mullo_epi16(d, kk), hi = _mm_mulhi_epi16(d, kk);
+    const __m128i prod[2] = {_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)};  // (4p − sum) k
+    __m128i v[2];
+    for (int q = 0; q < 2; ++q) {
+      const __m128i quotient = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(prod[q]), hundred));
+      const __m128i pq = q == 0 ? _mm_unpacklo_epi16(pw, zero) : _mm_unpackhi_epi16(pw, zero);
+      v[q] = _mm_add_epi32(pq, quotient);
+    }
+    words[half] = _mm_packs_epi32(v[0], v[1]);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(words[0], words[1]));  // clamps to 0..255
+}
+
+}  // namespace
+
 Bitmap LarSharpen(const Bitmap& plane, int32_t k, ProgressSink& sink) {
   const int32_t w = plane.Width(), h = plane.Height();
   Bitmap out = Unwritten(w, h);
+  auto sharpen = [k](int32_t p, int32_t n, int32_t sum) {
+    const int32_t s = (n + 1) * p - sum;
+    const int32_t v = p + ((s - p) * k) / 100;
+    return static_cast<uint8_t>(ClampInt(v, 0, 255));
+  };
   EveryRow(sink, h, [&](int32_t y) {
     const uint8_t* row = plane.ScanLine(y);
     const uint8_t* up = y > 0 ? plane.ScanLine(y - 1) : nullptr;
     const uint8_t* down = y < h - 1 ? plane.ScanLine(y + 1) : nullptr;
     uint8_t* dst = out.ScanLine(y);
-    for (int32_t x = 0; x < w; ++x) {
+    // Pixel x with the neighbours that lie inside the plane.
+    auto edge = [&](int32_t x) {
       const size_t i = static_cast<size_t>(x) * 3;
       const bool left = x > 0, right = x < w - 1;
       const int32_t n = int32_t{left} + int32_t{right} + int32_t{up != nullptr} + int32_t{down != nullptr};
       for (int c = 0; c < 3; ++c) {
-        const int32_t p = row[i + c];
         int32_t sum = 0;
         if (left) sum += row[i - 3 + c];
         if (right) sum += row[i + 3 + c];
         if (up) sum += up[i + c];
         if (down) sum += down[i + c];
-        const int32_t s = (n + 1) * p - sum;
-        const int32_t v = p + ((s - p) * k) / 100;
-        dst[i + c] = static_cast<uint8_t>(ClampInt(v, 0, 255));
+        dst[i + c] = sharpen(row[i + c], n, sum);
       }
+    };
+    if (!up || !down || w < 3) {
+      for (int32_t x = 0; x < w; ++x) edge(x);
+      return;
     }
+    // Between the first and the last column every pixel has its four neighbours.
+    edge(0);
+    const size_t end = static_cast<size_t>(w - 1) * 3;
+    size_t i = 3;
+    for (; i + 16 <= end; i += 16) SharpenSixteen(row + i, up + i, down + i, k, dst + i);
+    for (; i < end; ++i) dst[i] = sharpen(row[i], 4, row[i - 3] + row[i + 3] + up[i] + down[i]);
+    edge(w - 1);
   });
   return out;
 }

@@ -2,6 +2,8 @@
 // sharpening arithmetic, masks and progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/parallel_rows.h"
@@ -161,6 +163,34 @@ TEST(Resample, LarSharpenArithmetic) {
   const Bitmap s = LarSharpen(col, 100, sink);
   EXPECT_EQ(s.Pixel(0, 1)[0], 150);  // 50 + (2 × 50) × 100 / 100
   EXPECT_EQ(LarSharpen(Grey(1, 1, 77), 100, sink).Pixel(0, 0)[0], 77);
+
+  // Every pixel of noisy planes against the rule, for strengths up to 100: products of both
+  // signs, quotients on and off multiples of 100, and clamping at both ends.
+  uint32_t seed = 9;
+  for (auto [w, h] : {std::pair{61, 7}, std::pair{19, 3}, std::pair{2, 5}}) {
+    Bitmap noise(w, h);
+    for (int32_t y = 0; y < h; ++y)
+      for (size_t i = 0; i < noise.Stride(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        noise.ScanLine(y)[i] = static_cast<uint8_t>((seed >> 24) < 40 ? 0 : (seed >> 24) > 215 ? 255 : seed >> 24);
+      }
+    for (int32_t k : {1, 4, 17, 50, 99, 100}) {
+      const Bitmap got = LarSharpen(noise, k, sink);
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+          for (int c = 0; c < 3; ++c) {
+            int32_t n = 0, sum = 0;
+            for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+              if (x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h) {
+                ++n;
+                sum += noise.Pixel(x + dx, y + dy)[c];
+              }
+            const int32_t p = noise.Pixel(x, y)[c];
+            const int32_t v = p + (((n + 1) * p - sum - p) * k) / 100;
+            ASSERT_EQ(got.Pixel(x, y)[c], std::clamp(v, 0, 255)) << x << "," << y << " k " << k;
+          }
+    }
+  }
 }
 
 TEST(Resample, MasksAndProgressByMethod) {
