@@ -393,7 +393,7 @@ bool ComposeFloating(const MainState& m, Bitmap& outI, Bitmap& outM, ProgressSin
         n[c] = tintsImage ? static_cast<uint8_t>((O * r[c] + (255 - O) * f[c]) / 255) : r[c];
       int32_t gb = r[0], gg = r[1], gr = r[2];
       BlendPixelWithDraw(mode, trans, draws ? rnd.Next() : 0, n[2], n[1], n[0], gr, gg, gb);
-      const int32_t g[3] = {gb, gg, gr};
+      const uint8_t g[3] = {static_cast<uint8_t>(gb), static_cast<uint8_t>(gg), static_cast<uint8_t>(gr)};
       for (int c = 0; c < 3; ++c) irow[di + c] = static_cast<uint8_t>((O * r[c] + (255 - O) * g[c]) / 255);
       const uint8_t* rm = rmrow + di;
       switch (state) {

@@ -17,8 +17,8 @@ namespace {
 
 // Bilinear with extrapolation for a fraction in (−1, 0) and clamping of the value, in extended
 // precision.
-inline void SampleClamped(const uint8_t* p00, const uint8_t* p10, const uint8_t* p01,
-                                                 const uint8_t* p11, long double fx, long double fy, uint8_t* out) {
+inline void SampleClamped(const uint8_t* p00, const uint8_t* p10, const uint8_t* p01, const uint8_t* p11,
+                          long double fx, long double fy, uint8_t* out) {
   const long double gx = 1 - fx, gy = 1 - fy;
   for (int c = 0; c < 3; ++c) {
     const long double top = p00[c] * gx + p10[c] * fx;
