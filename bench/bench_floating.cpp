@@ -1,6 +1,6 @@
 // The floating selection on a 4000 × 3000 document with a 2000 × 1500 selection: the lift, a
 // composite after a move (also with dot noise), and a render with incline and distance values.
-// Each at 1 thread and at 8 (the argument), wall time.
+// Each at 1 thread and at 8 (the argument): wall time and the processor time of all threads.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -52,7 +52,7 @@ void BM_Lift(benchmark::State& state) {
     benchmark::DoNotOptimize(m->FloatImage.Width());
   }
 }
-BENCHMARK(BM_Lift)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lift)->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void CompositeAfterMove(benchmark::State& state, int32_t mode) {
   ParallelRowsThreads threads(static_cast<int>(state.range(0)));
@@ -69,8 +69,8 @@ void CompositeAfterMove(benchmark::State& state, int32_t mode) {
     benchmark::DoNotOptimize(m->DocImage.Width());
   }
 }
-BENCHMARK_CAPTURE(CompositeAfterMove, Normal, int32_t{bmNormal})->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CompositeAfterMove, DotNoise, int32_t{bmDotNoise})->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompositeAfterMove, Normal, int32_t{bmNormal})->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompositeAfterMove, DotNoise, int32_t{bmDotNoise})->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_RenderInclineDistance(benchmark::State& state) {
   ParallelRowsThreads threads(static_cast<int>(state.range(0)));
@@ -85,6 +85,6 @@ void BM_RenderInclineDistance(benchmark::State& state) {
     benchmark::DoNotOptimize(m->FloatImage.Width());
   }
 }
-BENCHMARK(BM_RenderInclineDistance)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderInclineDistance)->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,8 @@
 // 150 %, rotation by 25.00° and 115.00° with and without quality, 1000-pixel shears and a canvas
 // expansion of 4000 × 3000. Documents without a selection (the common case: the mask is written
 // as 255), one with a selection for the cubic resize and the quality rotation. Each at 1 thread
-// and at 8 (the argument), wall time; compare the rows' times for the gain of the threads.
+// and at 8 (the argument): wall time, and the processor time of all threads (their ratio is the
+// number of cores kept busy).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -88,7 +89,7 @@ void Expand(benchmark::State& state) {
 }  // namespace
 
 #define GEOMETRY_ROW(fn, name, ...) \
-  BENCHMARK_CAPTURE(fn, name, __VA_ARGS__)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)
+  BENCHMARK_CAPTURE(fn, name, __VA_ARGS__)->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)
 
 GEOMETRY_ROW(Resize, NearestHalf, smNearest, 50, false);
 GEOMETRY_ROW(Resize, Nearest150, smNearest, 150, false);
@@ -106,4 +107,4 @@ GEOMETRY_ROW(Rotate, Quality115, 115, true, false);
 GEOMETRY_ROW(Shear, Vertical1000, ShearAxis::Vertical, true);
 GEOMETRY_ROW(Shear, Horizontal1000, ShearAxis::Horizontal, true);
 GEOMETRY_ROW(Shear, VerticalPlain1000, ShearAxis::Vertical, false);
-BENCHMARK(Expand)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Expand)->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);

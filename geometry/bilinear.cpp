@@ -256,12 +256,22 @@ bool UseFourLanes() {
 }
 
 BilinearRowCache::BilinearRowCache(const Bitmap& plane, const BilinearColumns& columns, int32_t rowsKept)
-    : plane_(&plane), columns_(&columns), kept_(static_cast<size_t>(rowsKept < 4 ? 4 : rowsKept)), x1_(columns.n) {}
+    : plane_(&plane), columns_(&columns), kept_(static_cast<size_t>(rowsKept < 4 ? 4 : rowsKept)) {
+  SetColumns(0, columns.n);
+}
 
 void BilinearRowCache::SetColumns(int32_t x0, int32_t x1) {
-  x0_ = std::clamp(x0, 0, columns_->n);
-  x1_ = std::clamp(x1, x0_, columns_->n);
+  const BilinearColumns& c = *columns_;
+  x0_ = std::clamp(x0, 0, c.n);
+  x1_ = std::clamp(x1, x0_, c.n);
   for (Kept& k : kept_) k = Kept{-1, 0, std::move(k.blends)};
+  // The source pixels these columns read.
+  first_ = last_ = 0;
+  if (x1_ > x0_) first_ = last_ = c.left[static_cast<size_t>(x0_)];
+  for (int32_t x = x0_; x < x1_; ++x) {
+    first_ = std::min(first_, c.left[static_cast<size_t>(x)]);
+    last_ = std::max(last_, c.right[static_cast<size_t>(x)]);
+  }
 }
 
 const double* BilinearRowCache::Blends(int32_t row, bool flat) {
@@ -280,17 +290,11 @@ const double* BilinearRowCache::Blends(int32_t row, bool flat) {
   if (x1_ == x0_) return slot->blends.data();
   // The source pixels the columns read, as doubles (each byte converted once, not once per
   // target that reads it), and one value more.
-  const BilinearColumns& c = *columns_;
-  int32_t first = c.left[static_cast<size_t>(x0_)], last = first;
-  for (int32_t x = x0_; x < x1_; ++x) {
-    first = std::min(first, c.left[static_cast<size_t>(x)]);
-    last = std::max(last, c.right[static_cast<size_t>(x)]);
-  }
-  const size_t count = static_cast<size_t>(last - first) + 3;
+  const size_t count = static_cast<size_t>(last_ - first_) + 3;
   source_.resize(count + 1);
-  BytesToDoubles(plane_->ScanLine(row) + first, count, source_.data());
+  BytesToDoubles(plane_->ScanLine(row) + first_, count, source_.data());
   source_[count] = 0;
-  Kernels().horizontal(source_.data(), first, c, x0_, x1_, flat, slot->blends.data());
+  Kernels().horizontal(source_.data(), first_, *columns_, x0_, x1_, flat, slot->blends.data());
   return slot->blends.data();
 }
 

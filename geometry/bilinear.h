@@ -110,6 +110,7 @@ class BilinearRowCache {
   std::vector<double> source_;  // the source pixels being blended, as doubles, and one value more
   uint64_t clock_ = 0;
   int32_t x0_ = 0, x1_ = 0;
+  int32_t first_ = 0, last_ = 0;  // byte offsets of the first and the last source pixel they read
 };
 
 }  // namespace kavrin
