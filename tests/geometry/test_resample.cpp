@@ -96,6 +96,38 @@ TEST(Resample, FastRowsMatchTheSinglePixelRule) {
   }
 }
 
+TEST(Resample, LinearAndCubicFollowTheSampleRuleOnWidePictures) {
+  // Every target pixel against BilinearSample at the positions of the header's rule, on pictures
+  // wide enough for the rows to be made in several strips of columns, shrunk and enlarged.
+  Bitmap img(700, 23);
+  uint32_t seed = 3;
+  for (int32_t y = 0; y < img.Height(); ++y)
+    for (size_t i = 0; i < img.Stride(); ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      img.ScanLine(y)[i] = static_cast<uint8_t>(seed >> 24);
+    }
+  RecordingSink sink;
+  for (auto [nw, nh] : {std::pair{1123, 37}, std::pair{311, 9}}) {
+    const PicturePair linear = ResampleDocument(img, nullptr, nw, nh, smLinear, sink);
+    const PicturePair cubic = ResampleDocument(img, nullptr, nw, nh, smCubic, sink);
+    const double stepX = (700 - 0.0001) / nw, stepY = (23 - 0.0001) / nh;
+    for (int32_t y = 0; y < nh; ++y)
+      for (int32_t x = 0; x < nw; ++x) {
+        uint8_t want[3];
+        BilinearSample(img, static_cast<double>(x) * 700 / nw, static_cast<double>(y) * 23 / nh, want);
+        for (int c = 0; c < 3; ++c) ASSERT_EQ(linear.image.Pixel(x, y)[c], want[c]) << "linear " << x << "," << y;
+        const double xa = x * stepX, ya = y * stepY;
+        uint8_t q[4][3];
+        BilinearSample(img, xa, ya, q[0]);
+        BilinearSample(img, xa, ya + stepY * 0.5, q[1]);
+        BilinearSample(img, xa + stepX * 0.5, ya, q[2]);
+        BilinearSample(img, xa + stepX * 0.5, ya + stepY * 0.5, q[3]);
+        for (int c = 0; c < 3; ++c)
+          ASSERT_EQ(cubic.image.Pixel(x, y)[c], (q[0][c] + q[1][c] + q[2][c] + q[3][c]) / 4) << "cubic " << x << "," << y;
+      }
+  }
+}
+
 TEST(Resample, BoxRadiusAndStrengthTables) {
   struct Radius {
     int32_t src, dst, r;
