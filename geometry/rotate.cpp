@@ -1,5 +1,6 @@
 #include "geometry/rotate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -43,12 +44,12 @@ struct RotateRows {
   bool quality = true;
 };
 
-// New row i of the image and of the mask (the mask row is already 255).
-void RotateRow(const RotateRows& r, int32_t i, uint8_t* dst, uint8_t* mdst) {
+// Columns j0 .. j1 − 1 of new row i of the image and of the mask (the mask row is already 255).
+void RotateRow(const RotateRows& r, int32_t i, int32_t j0, int32_t j1, uint8_t* dst, uint8_t* mdst) {
   const long double rowX = r.sinr * static_cast<long double>(i);
   const long double rowY = r.cosr * static_cast<long double>(i);
   const int32_t w2 = r.w2, h2 = r.h2;
-  for (int32_t j = 0; j < r.width; ++j) {
+  for (int32_t j = j0; j < j1; ++j) {
     const long double sx = r.colX[j] + rowX;
     const long double sy = r.colY[j] + rowY;
     const int32_t ix = ToInt(sx), iy = ToInt(sy);
@@ -181,10 +182,15 @@ PicturePair RotateDocument(const Bitmap& image, const Bitmap* mask, const Rotate
   r.maskRows = srcMask ? maskRows.data() : nullptr;
   SlotBytes(o.colour, r.bg);
   r.quality = o.quality;
-  EveryRow(sink, g.height, [&](int32_t i) {
-    uint8_t* mdst = out.mask.ScanLine(i);
-    std::memset(mdst, 255, out.mask.Stride());
-    RotateRow(r, i, out.image.ScanLine(i), mdst);
+  // A band of new rows is made in strips of columns: the source pixels a strip reads along its
+  // rows stay in the processor's cache from one row to the next.
+  constexpr int32_t kStrip = 256;
+  EveryBand(sink, g.height, 16, [&](int32_t i0, int32_t i1) {
+    for (int32_t i = i0; i < i1; ++i) std::memset(out.mask.ScanLine(i), 255, out.mask.Stride());
+    for (int32_t j0 = 0; j0 < g.width; j0 += kStrip) {
+      const int32_t j1 = std::min(g.width, j0 + kStrip);
+      for (int32_t i = i0; i < i1; ++i) RotateRow(r, i, j0, j1, out.image.ScanLine(i), out.mask.ScanLine(i));
+    }
   });
   return out;
 }
