@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/numeric.h"
+#include "base/steady_rows.h"
 
 namespace kavrin {
 namespace {
@@ -71,8 +72,14 @@ void TurnBand90(const Bitmap& src, int32_t y0, int32_t y1, TurnKind kind, uint8_
   }
 }
 
+// The result of a turn: every pixel is written by the turn.
 Bitmap MakeResult(const Bitmap& src, TurnKind kind) {
-  return TurnSwapsSize(kind) ? Bitmap(src.Height(), src.Width()) : Bitmap(src.Width(), src.Height());
+  Bitmap out;
+  if (TurnSwapsSize(kind))
+    out.SetSizeForOverwrite(src.Height(), src.Width());
+  else
+    out.SetSizeForOverwrite(src.Width(), src.Height());
+  return out;
 }
 
 }  // namespace
@@ -87,30 +94,24 @@ Bitmap TurnPicture(const Bitmap& src, TurnKind kind) {
 
 TurnedDocument TurnDocument(const Bitmap& image, const Bitmap& mask, TurnKind kind, ProgressSink& sink) {
   if (image.Empty()) return {};
-  Bitmap newImage = MakeResult(image, kind);
   const bool maskFollows = mask.Width() == image.Width() && mask.Height() == image.Height();
+  Bitmap newImage = MakeResult(image, kind);
   // A mask of another size (never made by the program) is turned on its own.
   Bitmap newMask = maskFollows ? MakeResult(mask, kind) : TurnPicture(mask, kind);
   std::vector<uint8_t*> imageRows = RowTable(newImage);
   std::vector<uint8_t*> maskRows = RowTable(newMask);
   const int32_t w = image.Width(), h = image.Height();
+  // Bands of source rows write disjoint columns (the quarter turns) or rows of the result.
   if (TurnSwapsSize(kind)) {
-    for (int32_t y0 = 0; y0 < h; y0 += kBand) {
-      const int32_t y1 = std::min(y0 + kBand, h);
+    EveryBand(sink, h, kBand, [&](int32_t y0, int32_t y1) {
       TurnBand90(image, y0, y1, kind, imageRows.data());
       if (maskFollows) TurnBand90(mask, y0, y1, kind, maskRows.data());
-      for (int32_t y = y0; y < y1; ++y) {
-        sink.ReportProgress(h, y);
-        sink.Pump();
-      }
-    }
+    });
   } else {
-    for (int32_t y = 0; y < h; ++y) {
+    EveryRow(sink, h, [&](int32_t y) {
       TurnRow(image.ScanLine(y), y, w, h, kind, imageRows.data());
       if (maskFollows) TurnRow(mask.ScanLine(y), y, w, h, kind, maskRows.data());
-      sink.ReportProgress(h, y);
-      sink.Pump();
-    }
+    });
   }
   return {std::move(newImage), std::move(newMask)};
 }

@@ -24,7 +24,8 @@ inline bool TurnSwapsSize(TurnKind k) { return k == TurnKind::Clockwise90 || k =
 Bitmap TurnPicture(const Bitmap& src, TurnKind kind);
 
 // The rotate and flip commands: the image and, by the same mapping, the mask, with a report to
-// `sink` after each source row (total = the image's height). The inputs are left as they are, so
+// `sink` after each source row (total = the image's height). Bands of source rows run in parallel
+// (base/steady_rows.h). The inputs are left as they are, so
 // a picture that cannot be made leaves the document unchanged.
 struct TurnedDocument {
   Bitmap image;

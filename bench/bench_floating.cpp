@@ -1,10 +1,13 @@
-// The floating selection on a 4000 × 3000 document with a 2000 × 1500 selection, one thread: the
-// lift, a composite after a move, and a render with incline and distance values.
+// The floating selection on a 4000 × 3000 document with a 2000 × 1500 selection: the lift, a
+// composite after a move (also with dot noise), and a render with incline and distance values.
+// Each at 1 thread and at 8 (the argument): wall time and the processor time of all threads.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <memory>
 
+#include "base/parallel_rows.h"
+#include "base/pixel.h"
 #include "geometry/floating.h"
 
 using namespace kavrin;
@@ -42,16 +45,20 @@ std::unique_ptr<MainState> Document() {
 }
 
 void BM_Lift(benchmark::State& state) {
+  ParallelRowsThreads threads(static_cast<int>(state.range(0)));
   auto m = Document();
   for (auto _ : state) {
     LiftSelection(*m, NullProgressSink::Instance());
     benchmark::DoNotOptimize(m->FloatImage.Width());
   }
 }
-BENCHMARK(BM_Lift)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lift)->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_CompositeAfterMove(benchmark::State& state) {
+void CompositeAfterMove(benchmark::State& state, int32_t mode) {
+  ParallelRowsThreads threads(static_cast<int>(state.range(0)));
   auto m = Document();
+  m->ToolVarietyAll.Mixup = mode;
+  m->ToolVarietyAll.Trans = 30;
   LiftSelection(*m, NullProgressSink::Instance());
   int32_t step = 1;
   for (auto _ : state) {
@@ -62,9 +69,11 @@ void BM_CompositeAfterMove(benchmark::State& state) {
     benchmark::DoNotOptimize(m->DocImage.Width());
   }
 }
-BENCHMARK(BM_CompositeAfterMove)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompositeAfterMove, Normal, int32_t{bmNormal})->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompositeAfterMove, DotNoise, int32_t{bmDotNoise})->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_RenderInclineDistance(benchmark::State& state) {
+  ParallelRowsThreads threads(static_cast<int>(state.range(0)));
   auto m = Document();
   LiftSelection(*m, NullProgressSink::Instance());
   m->ToolVarietyAll.InclT = 200;
@@ -76,6 +85,6 @@ void BM_RenderInclineDistance(benchmark::State& state) {
     benchmark::DoNotOptimize(m->FloatImage.Width());
   }
 }
-BENCHMARK(BM_RenderInclineDistance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderInclineDistance)->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,14 @@
-// The geometry engines on large documents, one thread: each resize method from 6000 × 4000 to
-// half and to 150 %, rotation by 25.00° with and without quality, and 1000-pixel shears of
-// 4000 × 3000. Documents without a selection (the common case: the mask is written as 255).
+// The geometry engines on large documents: each resize method from 6000 × 4000 to half and to
+// 150 %, rotation by 25.00° and 115.00° with and without quality, 1000-pixel shears and a canvas
+// expansion of 4000 × 3000. Documents without a selection (the common case: the mask is written
+// as 255), one with a selection for the cubic resize and the quality rotation. Each at 1 thread
+// and at 8 (the argument): wall time, and the processor time of all threads (their ratio is the
+// number of cores kept busy).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include "base/parallel_rows.h"
+#include "geometry/expand.h"
 #include "geometry/resample.h"
 #include "geometry/rotate.h"
 #include "geometry/shear.h"
@@ -40,45 +45,66 @@ const Bitmap& Photo() {
   return b;
 }
 
-void Resize(benchmark::State& state, TScaleMethod method, int percent) {
-  const Bitmap& img = Big();
-  ResampleDocument(img, nullptr, 6000 * percent / 100, 4000 * percent / 100, method, NullProgressSink::Instance());
+// The document's selection: a mask of grey levels (every level, in a pattern).
+const Bitmap& MaskOf(const Bitmap& img) {
+  static const Bitmap big = Noise(6000, 4000), photo = Noise(4000, 3000);
+  return img.Width() == 6000 ? big : photo;
+}
+
+// Runs `op` once to warm the memory, then times it at the benchmark's thread count.
+template <class Op>
+void Timed(benchmark::State& state, Op op) {
+  ParallelRowsThreads threads(static_cast<int>(state.range(0)));
+  op();
   for (auto _ : state) {
-    PicturePair out = ResampleDocument(img, nullptr, 6000 * percent / 100, 4000 * percent / 100, method,
-                                       NullProgressSink::Instance());
+    PicturePair out = op();
     benchmark::DoNotOptimize(out.image.Bits());
   }
 }
 
-void Rotate(benchmark::State& state, bool quality) {
+void Resize(benchmark::State& state, TScaleMethod method, int percent, bool selection) {
+  const Bitmap& img = Big();
+  const Bitmap* mask = selection ? &MaskOf(img) : nullptr;
+  Timed(state, [&] {
+    return ResampleDocument(img, mask, 6000 * percent / 100, 4000 * percent / 100, method, NullProgressSink::Instance());
+  });
+}
+
+void Rotate(benchmark::State& state, int degrees, bool quality, bool selection) {
   const Bitmap& img = Photo();
-  RotateDocument(img, nullptr, {25, 0, quality, {}}, NullProgressSink::Instance());  // warms the memory
-  for (auto _ : state) {
-    PicturePair out = RotateDocument(img, nullptr, {25, 0, quality, {}}, NullProgressSink::Instance());
-    benchmark::DoNotOptimize(out.image.Bits());
-  }
+  const Bitmap* mask = selection ? &MaskOf(img) : nullptr;
+  Timed(state, [&] { return RotateDocument(img, mask, {degrees, 0, quality, {}}, NullProgressSink::Instance()); });
 }
 
 void Shear(benchmark::State& state, ShearAxis axis, bool quality) {
   const Bitmap& img = Photo();
-  ShearDocument(img, nullptr, {axis, 1000, quality, {}}, NullProgressSink::Instance());
-  for (auto _ : state) {
-    PicturePair out = ShearDocument(img, nullptr, {axis, 1000, quality, {}}, NullProgressSink::Instance());
-    benchmark::DoNotOptimize(out.image.Bits());
-  }
+  Timed(state, [&] { return ShearDocument(img, nullptr, {axis, 1000, quality, {}}, NullProgressSink::Instance()); });
+}
+
+void Expand(benchmark::State& state) {
+  const Bitmap& img = Photo();
+  Timed(state, [&] { return ExpandCanvas(img, nullptr, {300, 500, 200, 400}, {}, NullProgressSink::Instance()); });
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Resize, NearestHalf, smNearest, 50)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Resize, Nearest150, smNearest, 150)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Resize, LinearHalf, smLinear, 50)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Resize, Linear150, smLinear, 150)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Resize, CubicHalf, smCubic, 50)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Resize, Cubic150, smCubic, 150)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Resize, LarHalf, smLar, 50)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Resize, Lar150, smLar, 150)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Rotate, Quality25, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Rotate, Plain25, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Shear, Vertical1000, ShearAxis::Vertical, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Shear, Horizontal1000, ShearAxis::Horizontal, true)->Unit(benchmark::kMillisecond);
+#define GEOMETRY_ROW(fn, name, ...) \
+  BENCHMARK_CAPTURE(fn, name, __VA_ARGS__)->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)
+
+GEOMETRY_ROW(Resize, NearestHalf, smNearest, 50, false);
+GEOMETRY_ROW(Resize, Nearest150, smNearest, 150, false);
+GEOMETRY_ROW(Resize, LinearHalf, smLinear, 50, false);
+GEOMETRY_ROW(Resize, Linear150, smLinear, 150, false);
+GEOMETRY_ROW(Resize, CubicHalf, smCubic, 50, false);
+GEOMETRY_ROW(Resize, Cubic150, smCubic, 150, false);
+GEOMETRY_ROW(Resize, Cubic150Selection, smCubic, 150, true);
+GEOMETRY_ROW(Resize, LarHalf, smLar, 50, false);
+GEOMETRY_ROW(Resize, Lar150, smLar, 150, false);
+GEOMETRY_ROW(Rotate, Quality25, 25, true, false);
+GEOMETRY_ROW(Rotate, Quality25Selection, 25, true, true);
+GEOMETRY_ROW(Rotate, Plain25, 25, false, false);
+GEOMETRY_ROW(Rotate, Quality115, 115, true, false);
+GEOMETRY_ROW(Shear, Vertical1000, ShearAxis::Vertical, true);
+GEOMETRY_ROW(Shear, Horizontal1000, ShearAxis::Horizontal, true);
+GEOMETRY_ROW(Shear, VerticalPlain1000, ShearAxis::Vertical, false);
+BENCHMARK(Expand)->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);

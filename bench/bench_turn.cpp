@@ -1,7 +1,9 @@
-// Rotation and flips of a whole 6000 × 4000 document (picture and mask).
+// Rotation and flips of a whole 6000 × 4000 document (picture and mask), at 1 thread and at 8 (the
+// argument): wall time and the processor time of all threads.
 #include <benchmark/benchmark.h>
 
 #include "app/geometry_commands.h"
+#include "base/parallel_rows.h"
 
 using namespace kavrin;
 
@@ -18,6 +20,7 @@ Bitmap Picture() {
 }
 
 void Turn(benchmark::State& state, TurnKind kind) {
+  ParallelRowsThreads threads(static_cast<int>(state.range(0)));
   const Bitmap image = Picture();
   Bitmap mask;
   mask.SetSize(image.Width(), image.Height(), 255, 255, 255);
@@ -29,7 +32,7 @@ void Turn(benchmark::State& state, TurnKind kind) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Turn, Clockwise90, TurnKind::Clockwise90)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Turn, Anticlockwise90, TurnKind::Anticlockwise90)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Turn, Rotate180, TurnKind::Rotate180)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Turn, FlipVertical, TurnKind::FlipVertical)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Turn, Clockwise90, TurnKind::Clockwise90)->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Turn, Anticlockwise90, TurnKind::Anticlockwise90)->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Turn, Rotate180, TurnKind::Rotate180)->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Turn, FlipVertical, TurnKind::FlipVertical)->Arg(1)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 
 #include "app/document.h"
 #include "base/numeric.h"
+#include "base/steady_rows.h"
 
 namespace kavrin {
 
@@ -20,18 +21,35 @@ PicturePair ExpandCanvas(const Bitmap& image, const Bitmap* mask, ExpandMargins 
   uint8_t bg[3];
   SlotBytes(colour, bg);
   PicturePair out;
-  out.image.SetSize(static_cast<int32_t>(nw), static_cast<int32_t>(nh), bg[0], bg[1], bg[2]);
-  out.mask.SetSize(static_cast<int32_t>(nw), static_cast<int32_t>(nh), 255, 255, 255);
+  const int32_t w32 = static_cast<int32_t>(nw), h32 = static_cast<int32_t>(nh);
+  out.image.SetSizeForOverwrite(w32, h32);
+  out.mask.SetSizeForOverwrite(w32, h32);
   const size_t off = static_cast<size_t>(l) * 3, bytes = static_cast<size_t>(w) * 3;
-  for (int32_t y = 0; y < static_cast<int32_t>(nh); ++y) {
+  const size_t stride = out.image.Stride();
+  EveryRow(sink, h32, [&](int32_t y) {
+    uint8_t* row = out.image.ScanLine(y);
+    uint8_t* mrow = out.mask.ScanLine(y);
+    auto paint = [&](size_t from, size_t to) {  // bytes from .. to − 1 of the row: the colour, mask 255
+      for (size_t i = from; i < to; i += 3) {
+        row[i] = bg[0];
+        row[i + 1] = bg[1];
+        row[i + 2] = bg[2];
+      }
+      std::memset(mrow + from, 255, to - from);
+    };
     const int32_t sy = y - t;
-    if (sy >= 0 && sy < h && bytes > 0) {
-      std::memcpy(out.image.ScanLine(y) + off, image.ScanLine(sy), bytes);
-      if (mask) std::memcpy(out.mask.ScanLine(y) + off, mask->ScanLine(sy), bytes);
+    if (sy < 0 || sy >= h || bytes == 0) {
+      paint(0, stride);
+      return;
     }
-    sink.ReportProgress(static_cast<int32_t>(nh), y);
-    sink.Pump();
-  }
+    paint(0, off);
+    std::memcpy(row + off, image.ScanLine(sy), bytes);
+    if (mask)
+      std::memcpy(mrow + off, mask->ScanLine(sy), bytes);
+    else
+      std::memset(mrow + off, 255, bytes);
+    paint(off + bytes, stride);
+  });
   return out;
 }
 

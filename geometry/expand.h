@@ -9,7 +9,8 @@
 // T <= y < T + H copies source (x − L, y − T), image and mask; every other pixel is the colour
 // (bytes B, G, R from the low bytes of the slot) and mask 255. The mask is expanded whether or
 // not it holds a selection (a missing or mismatched mask counts as all 255). Margins outside
-// 0..32000 are brought into it. ReportProgress(new height, y) and Pump() after each new row.
+// 0..32000 are brought into it. ReportProgress(new height, y) and Pump() after each new row; the
+// rows are written in parallel bands (base/steady_rows.h).
 // A picture too large to allocate throws before anything is returned.
 #pragma once
 

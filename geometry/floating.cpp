@@ -7,50 +7,42 @@
 
 #include "base/numeric.h"
 #include "base/pixel.h"
+#include "base/random.h"
+#include "base/steady_rows.h"
+#include "base/work_memory.h"
 
 namespace kavrin {
 
 namespace {
 
-void Step(ProgressSink& sink, int32_t total, int32_t current) {
-  sink.ReportProgress(total, current);
-  sink.Pump();
-}
-
 bool MovesImage(int32_t state) { return state == msMoveImageMask || state == msMoveImage; }
 bool MovesMask(int32_t state) { return state == msMoveImageMask || state == msMoveMask; }
 
-// Rest image and rest mask of the whole document from the base, for `state`.
+// Rest image and rest mask of the whole document from the base, for `state`, one pass over the rows.
 void BuildRest(const Bitmap& baseImage, const Bitmap& baseMask, int32_t state, Bitmap& restImage, Bitmap& restMask,
                ProgressSink& sink) {
   const int32_t w = baseImage.Width(), h = baseImage.Height();
-  restImage = baseImage;
-  if (MovesMask(state)) {
-    restMask.SetSize(w, h, 255, 255, 255);
-  } else {
-    restMask = baseMask;
-  }
-  const bool whiten = MovesImage(state);
-  for (int32_t y = 0; y < h; ++y) {
-    if (whiten) {
-      const uint8_t* mrow = baseMask.ScanLine(y);
-      uint8_t* row = restImage.ScanLine(y);
-      for (int32_t x = 0; x < w; ++x) {
-        const uint8_t m = mrow[3 * x];
-        if (m == 255) continue;
-        row[3 * x] = Whiten(row[3 * x], m);
-        row[3 * x + 1] = Whiten(row[3 * x + 1], m);
-        row[3 * x + 2] = Whiten(row[3 * x + 2], m);
-      }
+  restImage.SetSizeForOverwrite(w, h);
+  restMask.SetSizeForOverwrite(baseMask.Width(), baseMask.Height());
+  const bool whiten = MovesImage(state), clearMask = MovesMask(state);
+  const size_t stride = baseImage.Stride();
+  EveryRow(sink, h, [&](int32_t y) {
+    uint8_t* row = restImage.ScanLine(y);
+    std::memcpy(row, baseImage.ScanLine(y), stride);
+    if (clearMask)
+      std::memset(restMask.ScanLine(y), 255, restMask.Stride());
+    else
+      std::memcpy(restMask.ScanLine(y), baseMask.ScanLine(y), restMask.Stride());
+    if (!whiten) return;
+    const uint8_t* mrow = baseMask.ScanLine(y);
+    for (int32_t x = 0; x < w; ++x) {
+      const uint8_t m = mrow[3 * x];
+      if (m == 255) continue;
+      row[3 * x] = Whiten(row[3 * x], m);
+      row[3 * x + 1] = Whiten(row[3 * x + 1], m);
+      row[3 * x + 2] = Whiten(row[3 * x + 2], m);
     }
-    Step(sink, h, y);
-  }
-}
-
-void CopyBox(const Bitmap& src, int32_t left, int32_t top, Bitmap& out) {
-  const int32_t w = out.Width();
-  for (int32_t r = 0; r < out.Height(); ++r)
-    std::memcpy(out.ScanLine(r), src.ScanLine(top + r) + static_cast<size_t>(left) * 3, static_cast<size_t>(w) * 3);
+  });
 }
 
 // Writes FloatBounds right and bottom and FloatCorners for a quadrilateral of size w × h.
@@ -117,8 +109,8 @@ std::vector<const uint8_t*> Rows(const Bitmap& b) {
 void Stretch(const Bitmap& srcI, const Bitmap& srcM, int32_t w, int32_t h, Bitmap& outI, Bitmap& outM,
              ProgressSink& sink) {
   const int32_t W = srcI.Width(), H = srcI.Height();
-  outI.SetSize(w, h);
-  outM.SetSize(w, h);
+  outI.SetSizeForOverwrite(w, h);
+  outM.SetSizeForOverwrite(w, h);
   const auto ri = Rows(srcI), rm = Rows(srcM);
   std::vector<int32_t> ixs(static_cast<size_t>(w));
   std::vector<double> fxs(static_cast<size_t>(w));
@@ -127,7 +119,7 @@ void Stretch(const Bitmap& srcI, const Bitmap& srcM, int32_t w, int32_t h, Bitma
     ixs[x] = ClampInt(ToInt(sx), 0, W - 1);
     fxs[x] = sx - ToInt(sx);
   }
-  for (int32_t y = 0; y < h; ++y) {
+  EveryRow(sink, h, [&](int32_t y) {
     const double sy = static_cast<double>(y) * H / h;
     const int32_t iy = ClampInt(ToInt(sy), 0, H - 1);
     const double fy = sy - ToInt(sy);
@@ -137,8 +129,7 @@ void Stretch(const Bitmap& srcI, const Bitmap& srcM, int32_t w, int32_t h, Bitma
       Sample(ri, W, H, ixs[x], iy, fxs[x], fy, oi + 3 * static_cast<size_t>(x));
       Sample(rm, W, H, ixs[x], iy, fxs[x], fy, om + 3 * static_cast<size_t>(x));
     }
-    Step(sink, h, y);
-  }
+  });
 }
 
 // Passes 2 and 3: the inverse bilinear map of the quadrilateral tl, bl, tr, br (image and mask,
@@ -146,15 +137,15 @@ void Stretch(const Bitmap& srcI, const Bitmap& srcM, int32_t w, int32_t h, Bitma
 void Warp(const Bitmap& srcI, const Bitmap& srcM, TPoint tl, TPoint bl, TPoint tr, TPoint br, Bitmap& outI,
           Bitmap& outM, ProgressSink& sink) {
   const int32_t w = srcI.Width(), h = srcI.Height();
-  outI.SetSize(w, h);
-  outM.SetSize(w, h);
+  outI.SetSizeForOverwrite(w, h);
+  outM.SetSizeForOverwrite(w, h);
   const auto ri = Rows(srcI), rm = Rows(srcM);
   const double e1x = static_cast<double>(tr.x) - tl.x, e1y = static_cast<double>(tr.y) - tl.y;
   const double e2x = static_cast<double>(bl.x) - tl.x, e2y = static_cast<double>(bl.y) - tl.y;
   const double e3x = static_cast<double>(br.x) + tl.x - bl.x - tr.x;
   const double e3y = static_cast<double>(br.y) + tl.y - bl.y - tr.y;
   const double k = std::fabs(static_cast<double>(br.y) - bl.y);
-  for (int32_t y = 0; y < h; ++y) {
+  EveryRow(sink, h, [&](int32_t y) {
     uint8_t* oi = outI.ScanLine(y);
     uint8_t* om = outM.ScanLine(y);
     const double dy = static_cast<double>(y) - tl.y;
@@ -185,8 +176,7 @@ void Warp(const Bitmap& srcI, const Bitmap& srcM, TPoint tl, TPoint bl, TPoint t
         pm[0] = pm[1] = pm[2] = 255;
       }
     }
-    Step(sink, h, y);
-  }
+  });
 }
 
 }  // namespace
@@ -236,37 +226,56 @@ bool LiftSelection(MainState& m, ProgressSink& sink) {
   const Bitmap& mask = m.DocMask;
   const int32_t W = img.Width(), H = img.Height();
   if (W <= 0 || H <= 0 || mask.Width() != W || mask.Height() != H) return false;
+  // The selected pixels' columns per row (−1: none), found in bands, then the box.
+  std::vector<int32_t> first(static_cast<size_t>(H)), last(static_cast<size_t>(H));
+  EveryRowQuiet(H, [&](int32_t y) {
+    const uint8_t* row = mask.ScanLine(y);
+    int32_t a = -1, b = -1;
+    for (int32_t x = 0; x < W; ++x)
+      if (row[3 * x] != 255) {
+        if (a < 0) a = x;
+        b = x;
+      }
+    first[static_cast<size_t>(y)] = a;
+    last[static_cast<size_t>(y)] = b;
+  });
   int32_t left = W - 1, top = H - 1, right = 0, bottom = 0;
   bool any = false;
   for (int32_t y = 0; y < H; ++y) {
-    const uint8_t* row = mask.ScanLine(y);
-    for (int32_t x = 0; x < W; ++x) {
-      if (row[3 * x] == 255) continue;
-      any = true;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
+    if (first[static_cast<size_t>(y)] < 0) continue;
+    any = true;
+    left = std::min(left, first[static_cast<size_t>(y)]);
+    right = std::max(right, last[static_cast<size_t>(y)]);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
   }
   if (!any) return false;  // a stale mask state: keep the floating selection as it is
 
-  Bitmap baseImage = img, baseMask = mask, restImage, restMask;
+  Bitmap baseImage, baseMask, restImage, restMask;
+  CopyPictureInto(img, baseImage);
+  CopyPictureInto(mask, baseMask);
   const int32_t state = m.ToolVarietyAll.State;
   BuildRest(baseImage, baseMask, state, restImage, restMask, sink);
   const int32_t w = right - left + 1, h = bottom - top + 1;
-  Bitmap cropImage(w, h), cropMask(w, h);
-  CopyBox(baseImage, left, top, cropImage);
-  CopyBox(baseMask, left, top, cropMask);
-  for (int32_t r = 0; r < h; ++r) Step(sink, h, r);
+  Bitmap cropImage, cropMask;
+  cropImage.SetSizeForOverwrite(w, h);
+  cropMask.SetSizeForOverwrite(w, h);
+  {
+    // Both crops in the one pass over the box's rows.
+    const size_t bytes = cropImage.Stride(), off = static_cast<size_t>(left) * 3;
+    EveryRow(sink, h, [&](int32_t r) {
+      std::memcpy(cropImage.ScanLine(r), baseImage.ScanLine(top + r) + off, bytes);
+      std::memcpy(cropMask.ScanLine(r), baseMask.ScanLine(top + r) + off, bytes);
+    });
+  }
 
   m.LiftBaseImage = std::move(baseImage);
   m.LiftBaseMask = std::move(baseMask);
   m.LiftRestImage = std::move(restImage);
   m.LiftRestMask = std::move(restMask);
-  m.FloatSrcImage = cropImage;
+  CopyPictureInto(cropImage, m.FloatSrcImage);
   m.FloatImage = std::move(cropImage);
-  m.FloatSrcMask = cropMask;
+  CopyPictureInto(cropMask, m.FloatSrcMask);
   m.FloatMask = std::move(cropMask);
   m.FloatBounds = {left, top, right, bottom};
   m.FloatCorners = {TPoint{left, top}, TPoint{left, bottom}, TPoint{right, top}, TPoint{right, bottom}};
@@ -342,56 +351,66 @@ bool ComposeFloating(const MainState& m, Bitmap& outI, Bitmap& outM, ProgressSin
   const bool piece = !fI.Empty() && fM.Width() == fI.Width() && fM.Height() == fI.Height();
   const int32_t FW = piece ? fI.Width() : 0, FH = piece ? fI.Height() : 0;
 
-  // Outside the piece the document is the rest image, and the mask 255 or the rest mask.
-  outI = rest;
-  if (MovesMask(state)) {
-    outM.SetSize(W, H, 255, 255, 255);
-  } else {
-    outM = restMask;
-  }
   const int64_t ox = m.FloatOffset.x, oy = m.FloatOffset.y;
   const int32_t x0 = static_cast<int32_t>(std::clamp<int64_t>(-ox, 0, W));
   const int32_t x1 = static_cast<int32_t>(std::clamp<int64_t>(-ox + FW, 0, W));
-  const bool tintsImage = state <= msCopyImage;
-  for (int32_t y = 0; y < H; ++y) {
-    const int64_t fy = y + oy;
-    if (fy >= 0 && fy < FH && x0 < x1) {
-      const uint8_t* rrow = rest.ScanLine(y);
-      const uint8_t* rmrow = restMask.ScanLine(y);
-      const uint8_t* frow = fI.ScanLine(static_cast<int32_t>(fy));
-      const uint8_t* fmrow = fM.ScanLine(static_cast<int32_t>(fy));
-      uint8_t* irow = outI.ScanLine(y);
-      uint8_t* mrow = outM.ScanLine(y);
-      for (int32_t x = x0; x < x1; ++x) {
-        const size_t di = 3 * static_cast<size_t>(x);
-        const size_t fi = 3 * static_cast<size_t>(x + ox);
-        const uint8_t* r = rrow + di;
-        const uint8_t* f = frow + fi;
-        const uint8_t* fm = fmrow + fi;
-        const int32_t O = fm[0];
-        uint8_t n[3], g[3] = {r[0], r[1], r[2]};
-        for (int c = 0; c < 3; ++c)
-          n[c] = tintsImage ? static_cast<uint8_t>((O * r[c] + (255 - O) * f[c]) / 255) : r[c];
-        BlendPixelBgr(mode, trans, n, g);
-        for (int c = 0; c < 3; ++c) irow[di + c] = static_cast<uint8_t>((O * r[c] + (255 - O) * g[c]) / 255);
-        const uint8_t* rm = rmrow + di;
-        switch (state) {
-          case msMoveImageMask:
-          case msMoveMask:
-            std::memcpy(mrow + di, fm, 3);
-            break;
-          case msCopyImageMask:
-          case msCopyMask:
-            for (int c = 0; c < 3; ++c) mrow[di + c] = std::min(rm[c], fm[c]);
-            break;
-          default:
-            std::memcpy(mrow + di, rm, 3);
-            break;
-        }
+  // The document rows the piece covers: yTop .. yEnd − 1 (none when the piece lies outside).
+  const int32_t yTop = static_cast<int32_t>(std::clamp<int64_t>(-oy, 0, H));
+  const int32_t yEnd = x0 < x1 ? static_cast<int32_t>(std::clamp<int64_t>(-oy + FH, yTop, H)) : yTop;
+  const bool tintsImage = state <= msCopyImage, clearMask = MovesMask(state);
+  // Dot noise draws once per piece pixel, row after row: each row starts where the rows above it
+  // leave the shared generator.
+  const bool draws = BlendModeDraws(mode);
+  const uint64_t span = static_cast<uint64_t>(x1 - x0), start = RandomGetState();
+  outI.SetSizeForOverwrite(W, H);
+  outM.SetSizeForOverwrite(W, H);
+  const size_t stride = rest.Stride();
+  EveryRow(sink, H, [&](int32_t y) {
+    // Outside the piece the document is the rest image, and the mask 255 or the rest mask.
+    uint8_t* irow = outI.ScanLine(y);
+    uint8_t* mrow = outM.ScanLine(y);
+    const uint8_t* rrow = rest.ScanLine(y);
+    const uint8_t* rmrow = restMask.ScanLine(y);
+    std::memcpy(irow, rrow, stride);
+    if (clearMask)
+      std::memset(mrow, 255, stride);
+    else
+      std::memcpy(mrow, rmrow, stride);
+    if (y < yTop || y >= yEnd) return;
+    RowRandom rnd{draws ? RandomStateAfter(start, static_cast<uint64_t>(y - yTop) * span) : 0};
+    const int32_t fy = static_cast<int32_t>(y + oy);
+    const uint8_t* frow = fI.ScanLine(fy);
+    const uint8_t* fmrow = fM.ScanLine(fy);
+    for (int32_t x = x0; x < x1; ++x) {
+      const size_t di = 3 * static_cast<size_t>(x);
+      const size_t fi = 3 * static_cast<size_t>(x + ox);
+      const uint8_t* r = rrow + di;
+      const uint8_t* f = frow + fi;
+      const uint8_t* fm = fmrow + fi;
+      const int32_t O = fm[0];
+      uint8_t n[3];
+      for (int c = 0; c < 3; ++c)
+        n[c] = tintsImage ? static_cast<uint8_t>((O * r[c] + (255 - O) * f[c]) / 255) : r[c];
+      int32_t gb = r[0], gg = r[1], gr = r[2];
+      BlendPixelWithDraw(mode, trans, draws ? rnd.Next() : 0, n[2], n[1], n[0], gr, gg, gb);
+      const uint8_t g[3] = {static_cast<uint8_t>(gb), static_cast<uint8_t>(gg), static_cast<uint8_t>(gr)};
+      for (int c = 0; c < 3; ++c) irow[di + c] = static_cast<uint8_t>((O * r[c] + (255 - O) * g[c]) / 255);
+      const uint8_t* rm = rmrow + di;
+      switch (state) {
+        case msMoveImageMask:
+        case msMoveMask:
+          std::memcpy(mrow + di, fm, 3);
+          break;
+        case msCopyImageMask:
+        case msCopyMask:
+          for (int c = 0; c < 3; ++c) mrow[di + c] = std::min(rm[c], fm[c]);
+          break;
+        default:
+          break;  // the rest mask, already there
       }
     }
-    Step(sink, H, y);
-  }
+  });
+  if (draws) RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(yEnd - yTop) * span));
   return true;
 }
 
@@ -411,14 +430,14 @@ void TakeComposite(MainState& m, Bitmap&& image, Bitmap&& mask) {
 
 void WhitenByMask(Bitmap& image, const Bitmap& mask) {
   if (mask.Width() != image.Width() || mask.Height() != image.Height()) return;
-  for (int32_t y = 0; y < image.Height(); ++y) {
+  EveryRowQuiet(image.Height(), [&](int32_t y) {
     uint8_t* row = image.ScanLine(y);
     const uint8_t* mrow = mask.ScanLine(y);
     for (int32_t x = 0; x < image.Width(); ++x) {
       const uint8_t mv = mrow[3 * x];
       for (int c = 0; c < 3; ++c) row[3 * x + c] = Whiten(row[3 * x + c], mv);
     }
-  }
+  });
 }
 
 // ---- Handles ----

@@ -31,7 +31,9 @@
 //    Mixup / Trans by BlendPixel and mixed by the mask once more; the mask by the state. Sets
 //    RedrawKind rkContent and UndoRequest urPush; the caller refreshes the mask state and commits.
 //  - Every operation reports progress after each row and works on private copies assigned at the
-//    end, so an exception leaves the members as they were.
+//    end, so an exception leaves the members as they were. The rows run in parallel bands
+//    (base/steady_rows.h) with the values and reports of the one-thread run; dot noise in the
+//    composite draws once per piece pixel in scan order (each row from its own generator state).
 #pragma once
 
 #include <array>

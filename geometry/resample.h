@@ -22,6 +22,9 @@
 //                        resampling (newH), sharpening (newH).
 // Without a mask the new mask is 255 everywhere with every method.
 // A target side below 1 counts as 1. Nothing is cancelled: a run always goes to its end.
+// The rows of every pass run in parallel bands on all cores (base/steady_rows.h): the values and
+// the reports are those of the one-thread run; at more threads a Pump() follows each run of
+// reports rather than each report.
 #pragma once
 
 #include <array>

@@ -24,6 +24,8 @@
 // precision (long double): with r in double, cos 60° came out below 0.5 and a position exactly on
 // the last row, 2 cos 60° = 1 on a picture one row high, counted as inside.
 // With q = 0 the result is the exact quarter turn. A picture too large to allocate throws.
+// The turn and the new rows run in parallel bands (base/steady_rows.h), with the values and the
+// reports of the one-thread run.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,14 @@
 #include "geometry/shear.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "base/numeric.h"
+#include "base/steady_rows.h"
 #include "catalogue/thumbnail.h"
 #include "geometry/bilinear.h"
+#include "geometry/expand.h"
 
 namespace kavrin {
 
@@ -37,13 +40,36 @@ inline void Put(const uint8_t* cur, const uint8_t* prev, double f, bool blend, u
   for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(ToInt((1 - fe) * cur[c] + fe * prev[c] + 0.5L));
 }
 
-// Shears `src` (and `srcMask` when given) into the prepared targets.
+void FillRow(uint8_t* row, int32_t w, const uint8_t bg[3]) {
+  for (int32_t x = 0; x < w; ++x, row += 3) {
+    row[0] = bg[0];
+    row[1] = bg[1];
+    row[2] = bg[2];
+  }
+}
+
+// Shears `src` (and `srcMask` when given) into `dst` (and `dstMask`), whose sizes are set and whose
+// pixels are not yet written: every target pixel that no source pixel reaches takes the colour
+// (the mask 255).
+//
+// The source rows run in parallel bands. In the horizontal shear a source row writes only its own
+// target row, in order. In the vertical shear a column's target row trunc(pos) never falls as the
+// source row grows, so the source rows that land on one target pixel follow each other; the one
+// loop leaves the last of them there, and so does this: a pixel is written only when the next
+// source row lands elsewhere.
 void ShearInto(const Bitmap& src, const Bitmap* srcMask, Bitmap& dst, Bitmap* dstMask, const ShearOptions& o,
-               ProgressSink* sink) {
+               ProgressSink& sink) {
   const int32_t w = src.Width(), h = src.Height();
   const int32_t p = o.amount;
   const bool vertical = o.axis == ShearAxis::Vertical;
+  uint8_t bg[3];
+  SlotBytes(o.colour, bg);
+  const uint8_t white[3] = {255, 255, 255};
   if (vertical) {
+    EveryRowQuiet(dst.Height(), [&](int32_t t) {
+      FillRow(dst.ScanLine(t), w, bg);
+      if (dstMask) std::memset(dstMask->ScanLine(t), 255, dstMask->Stride());
+    });
     const int32_t limit = dst.Height() - 1;
     const bool noShift = w <= 1;
     std::vector<long double> term(static_cast<size_t>(w));
@@ -51,34 +77,36 @@ void ShearInto(const Bitmap& src, const Bitmap* srcMask, Bitmap& dst, Bitmap* ds
     const std::vector<uint8_t*> rows = RowTable(dst);
     std::vector<uint8_t*> mrows;
     if (dstMask && srcMask) mrows = RowTable(*dstMask);
-    for (int32_t y = 0; y < h; ++y) {
+    EveryRow(sink, h, [&](int32_t y) {
       const uint8_t* cur = src.ScanLine(y);
       const uint8_t* prev = y > 0 ? src.ScanLine(y - 1) : cur;
       const uint8_t* mcur = srcMask ? srcMask->ScanLine(y) : nullptr;
       const uint8_t* mprev = srcMask && y > 0 ? srcMask->ScanLine(y - 1) : mcur;
       const bool blend = o.quality && y > 0 && y < h - 1;
+      const bool last = y == h - 1;
       for (int32_t x = 0; x < w; ++x) {
-        const double pos = Position(y, p, term[static_cast<size_t>(x)], noShift);
+        const long double tx = term[static_cast<size_t>(x)];
+        const double pos = Position(y, p, tx, noShift);
         const int32_t t = ClampInt(ToInt(pos), 0, limit);
+        if (!last && ClampInt(ToInt(Position(y + 1, p, tx, noShift)), 0, limit) == t) continue;
         const double f = pos - t;
         const size_t off = static_cast<size_t>(x) * 3;
         Put(cur + off, prev + off, f, blend, rows[static_cast<size_t>(t)] + off);
         if (mcur && !mrows.empty()) Put(mcur + off, mprev + off, f, blend, mrows[static_cast<size_t>(t)] + off);
       }
-      if (sink) {
-        sink->ReportProgress(h, y);
-        sink->Pump();
-      }
-    }
+    });
   } else {
     const int32_t limit = dst.Width() - 1;
     const bool noShift = h <= 1;
-    for (int32_t y = 0; y < h; ++y) {
+    EveryRow(sink, h, [&](int32_t y) {
       const long double term = ShiftTerm(p, y, h);
       const uint8_t* row = src.ScanLine(y);
       uint8_t* out = dst.ScanLine(y);
+      FillRow(out, dst.Width(), bg);
       const uint8_t* mrow = srcMask ? srcMask->ScanLine(y) : nullptr;
-      uint8_t* mout = dstMask && srcMask ? dstMask->ScanLine(y) : nullptr;
+      uint8_t* mout = dstMask ? dstMask->ScanLine(y) : nullptr;
+      if (mout) FillRow(mout, dstMask->Width(), white);
+      if (!mrow) mout = nullptr;
       for (int32_t x = 0; x < w; ++x) {
         const double pos = Position(x, p, term, noShift);
         const int32_t t = ClampInt(ToInt(pos), 0, limit);
@@ -89,14 +117,11 @@ void ShearInto(const Bitmap& src, const Bitmap* srcMask, Bitmap& dst, Bitmap* ds
         Put(row + off, row + off - (x > 0 ? 3 : 0), f, blend, out + to);
         if (mout) Put(mrow + off, mrow + off - (x > 0 ? 3 : 0), f, blend, mout + to);
       }
-      if (sink) {
-        sink->ReportProgress(h, y);
-        sink->Pump();
-      }
-    }
+    });
   }
 }
 
+// The target sizes: the canvas grows by |P| along the shear.
 void MakeTargets(const Bitmap& src, const ShearOptions& o, Bitmap& dst, Bitmap* dstMask) {
   const int32_t grow = std::abs(ClampInt(o.amount, -kShearMax, kShearMax));
   int32_t w = src.Width(), h = src.Height();
@@ -104,9 +129,8 @@ void MakeTargets(const Bitmap& src, const ShearOptions& o, Bitmap& dst, Bitmap* 
     h += grow;
   else
     w += grow;
-  dst.SetSize(w, h, static_cast<uint8_t>(o.colour.B & 0xFF), static_cast<uint8_t>(o.colour.G & 0xFF),
-              static_cast<uint8_t>(o.colour.R & 0xFF));
-  if (dstMask) dstMask->SetSize(w, h, 255, 255, 255);
+  dst.SetSizeForOverwrite(w, h);
+  if (dstMask) dstMask->SetSizeForOverwrite(w, h);
 }
 
 }  // namespace
@@ -118,7 +142,7 @@ PicturePair ShearDocument(const Bitmap& image, const Bitmap* mask, const ShearOp
   mask = MaskOf(image, mask);
   PicturePair out;
   MakeTargets(image, o, out.image, &out.mask);
-  ShearInto(image, mask, out.image, &out.mask, o, &sink);
+  ShearInto(image, mask, out.image, &out.mask, o, sink);
   return out;
 }
 
@@ -128,7 +152,7 @@ Bitmap ShearPicture(const Bitmap& picture, const ShearOptions& options) {
   ShearOptions o = options;
   o.amount = ClampInt(o.amount, -kShearMax, kShearMax);
   MakeTargets(picture, o, out, nullptr);
-  ShearInto(picture, nullptr, out, nullptr, o, nullptr);
+  ShearInto(picture, nullptr, out, nullptr, o, NullProgressSink::Instance());
   return out;
 }
 

@@ -19,7 +19,8 @@
 //   stored double position), which puts each column exactly at its shift; the first row (no row
 //   above) and the last source row are copied unblended.
 // - The mask moves by the same rules; without a mask it is 255 everywhere.
-// - ReportProgress(H, y) and Pump() after each source row (both shears walk rows).
+// - ReportProgress(H, y) and Pump() after each source row (both shears walk rows). The source rows
+//   run in parallel bands (base/steady_rows.h), with the values and reports of the one-thread run.
 //
 // Preview (MakeShearPreview): a document larger than 160 × 120 is fitted into it
 // (FittedThumbnailSize, bilinear thumbnail) and sheared by S = thumbW × P div W; a document that

@@ -2,8 +2,11 @@
 // sharpening arithmetic, masks and progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "base/parallel_rows.h"
 #include "geometry/bilinear.h"
 #include "geometry/resample.h"
 #include "support/filter_test.h"
@@ -93,6 +96,38 @@ TEST(Resample, FastRowsMatchTheSinglePixelRule) {
   }
 }
 
+TEST(Resample, LinearAndCubicFollowTheSampleRuleOnWidePictures) {
+  // Every target pixel against BilinearSample at the positions of the header's rule, on pictures
+  // wide enough for the rows to be made in several strips of columns, shrunk and enlarged.
+  Bitmap img(700, 23);
+  uint32_t seed = 3;
+  for (int32_t y = 0; y < img.Height(); ++y)
+    for (size_t i = 0; i < img.Stride(); ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      img.ScanLine(y)[i] = static_cast<uint8_t>(seed >> 24);
+    }
+  RecordingSink sink;
+  for (auto [nw, nh] : {std::pair{1123, 37}, std::pair{311, 9}}) {
+    const PicturePair linear = ResampleDocument(img, nullptr, nw, nh, smLinear, sink);
+    const PicturePair cubic = ResampleDocument(img, nullptr, nw, nh, smCubic, sink);
+    const double stepX = (700 - 0.0001) / nw, stepY = (23 - 0.0001) / nh;
+    for (int32_t y = 0; y < nh; ++y)
+      for (int32_t x = 0; x < nw; ++x) {
+        uint8_t want[3];
+        BilinearSample(img, static_cast<double>(x) * 700 / nw, static_cast<double>(y) * 23 / nh, want);
+        for (int c = 0; c < 3; ++c) ASSERT_EQ(linear.image.Pixel(x, y)[c], want[c]) << "linear " << x << "," << y;
+        const double xa = x * stepX, ya = y * stepY;
+        uint8_t q[4][3];
+        BilinearSample(img, xa, ya, q[0]);
+        BilinearSample(img, xa, ya + stepY * 0.5, q[1]);
+        BilinearSample(img, xa + stepX * 0.5, ya, q[2]);
+        BilinearSample(img, xa + stepX * 0.5, ya + stepY * 0.5, q[3]);
+        for (int c = 0; c < 3; ++c)
+          ASSERT_EQ(cubic.image.Pixel(x, y)[c], (q[0][c] + q[1][c] + q[2][c] + q[3][c]) / 4) << "cubic " << x << "," << y;
+      }
+  }
+}
+
 TEST(Resample, BoxRadiusAndStrengthTables) {
   struct Radius {
     int32_t src, dst, r;
@@ -160,6 +195,34 @@ TEST(Resample, LarSharpenArithmetic) {
   const Bitmap s = LarSharpen(col, 100, sink);
   EXPECT_EQ(s.Pixel(0, 1)[0], 150);  // 50 + (2 × 50) × 100 / 100
   EXPECT_EQ(LarSharpen(Grey(1, 1, 77), 100, sink).Pixel(0, 0)[0], 77);
+
+  // Every pixel of noisy planes against the rule, for strengths up to 100: products of both
+  // signs, quotients on and off multiples of 100, and clamping at both ends.
+  uint32_t seed = 9;
+  for (auto [w, h] : {std::pair{61, 7}, std::pair{19, 3}, std::pair{2, 5}}) {
+    Bitmap noise(w, h);
+    for (int32_t y = 0; y < h; ++y)
+      for (size_t i = 0; i < noise.Stride(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        noise.ScanLine(y)[i] = static_cast<uint8_t>((seed >> 24) < 40 ? 0 : (seed >> 24) > 215 ? 255 : seed >> 24);
+      }
+    for (int32_t k : {1, 4, 17, 50, 99, 100}) {
+      const Bitmap got = LarSharpen(noise, k, sink);
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+          for (int c = 0; c < 3; ++c) {
+            int32_t n = 0, sum = 0;
+            for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+              if (x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h) {
+                ++n;
+                sum += noise.Pixel(x + dx, y + dy)[c];
+              }
+            const int32_t p = noise.Pixel(x, y)[c];
+            const int32_t v = p + (((n + 1) * p - sum - p) * k) / 100;
+            ASSERT_EQ(got.Pixel(x, y)[c], std::clamp(v, 0, 255)) << x << "," << y << " k " << k;
+          }
+    }
+  }
 }
 
 TEST(Resample, MasksAndProgressByMethod) {
@@ -171,22 +234,34 @@ TEST(Resample, MasksAndProgressByMethod) {
     for (int x = 0; x < 52; ++x) mask.Pixel(x, y)[0] = mask.Pixel(x, y)[1] = mask.Pixel(x, y)[2] = 0;
   struct Case {
     TScaleMethod method;
-    int reports;  // with a mask, 100 × 100 -> 70 × 100
+    int passes;  // of 100 rows each, with or without a mask (100 × 100 -> 70 × 100)
     bool ramp;
-  } cases[] = {{smNearest, 100, false}, {smLinear, 100, true}, {smCubic, 200, true}, {smLar, 800, true}};
+  } cases[] = {{smNearest, 1, false}, {smLinear, 1, true}, {smCubic, 2, true}, {smLar, 8, true}};
   for (const Case& c : cases) {
+    // Every pass reports each of its rows once, in order, from the calling thread, whatever the
+    // number of threads; a pump follows each report at one thread, each run of them at more.
+    std::vector<std::pair<int32_t, int32_t>> passes;
+    for (int k = 0; k < c.passes; ++k)
+      for (int32_t y = 0; y < 100; ++y) passes.emplace_back(100, y);
     RecordingSink none;
     const PicturePair plain = ResampleDocument(img, nullptr, 70, 100, c.method, none);
     ASSERT_EQ(plain.mask.Width(), 70);
     ASSERT_EQ(plain.mask.Height(), 100);
     EXPECT_EQ(plain.mask, Grey(70, 100, 255)) << c.method;
-    EXPECT_EQ(none.Count(), c.reports) << c.method;
+    EXPECT_EQ(none.reports, passes) << c.method;
 
     RecordingSink sink;
     const PicturePair out = ResampleDocument(img, &mask, 70, 100, c.method, sink);
-    EXPECT_EQ(sink.Count(), c.reports) << c.method;
-    EXPECT_EQ(sink.pumps, c.reports);
-    EXPECT_EQ(sink.reports.back(), std::make_pair(100, 99));
+    EXPECT_EQ(sink.reports, passes) << c.method;
+    EXPECT_GE(sink.pumps, c.passes);
+    EXPECT_LE(sink.pumps, 100 * c.passes);
+    {
+      const ParallelRowsThreads one(1);
+      RecordingSink single;
+      EXPECT_EQ(ResampleDocument(img, &mask, 70, 100, c.method, single).image, out.image) << c.method;
+      EXPECT_EQ(single.reports, passes) << c.method;
+      EXPECT_EQ(single.pumps, 100 * c.passes) << c.method;
+    }
     bool grey = false;
     for (int x = 0; x < 70; ++x) {
       const uint8_t v = out.mask.Pixel(x, 40)[0];
