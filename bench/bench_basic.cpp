@@ -5,6 +5,7 @@
 
 #include "base/bitmap.h"
 #include "base/effect_state.h"
+#include "base/parallel_rows.h"
 #include "base/random.h"
 #include "filters/basic/basic_filters.h"
 #include "filters/filter_table.h"
@@ -29,7 +30,30 @@ void RunFilter(benchmark::State& state, FilterFunc f, std::vector<int32_t> slots
 // What every run pays besides the filter: the caller's copy of the picture.
 void NoFilter(EffectState&) {}
 
+// The same at the thread count given as the benchmark's argument; wall time, and the CPU time of
+// the whole process, so that CPU / wall shows how many cores the run kept busy.
+void RunFilterThreads(benchmark::State& state, FilterFunc f, std::vector<int32_t> slots) {
+  const ParallelRowsThreads threads(static_cast<int>(state.range(0)));
+  RunFilter(state, f, std::move(slots));
+}
+
 }  // namespace
+
+#define KAVRIN_THREAD_ROWS(Name, Fn, ...)                                                              \
+  BENCHMARK_CAPTURE(RunFilterThreads, Name, Fn, std::vector<int32_t>{__VA_ARGS__})                     \
+      ->Arg(1)                                                                                          \
+      ->Arg(8)                                                                                          \
+      ->UseRealTime()                                                                                   \
+      ->MeasureProcessCPUTime()                                                                         \
+      ->Unit(benchmark::kMillisecond)
+
+// The walks that run through the whole picture in one order, at 1 and 8 threads.
+KAVRIN_THREAD_ROWS(FadedCloudsColorThreads, FilterFadedCloudsColor, 32);
+KAVRIN_THREAD_ROWS(FadedCloudsGrayWeightedThreads, FilterFadedCloudsGrayWeighted, 32);
+KAVRIN_THREAD_ROWS(CrossNoiseColorThreads, FilterCrossNoiseColor, 8);
+KAVRIN_THREAD_ROWS(StoneNoise1ColorThreads, FilterStoneNoise1Color, 64);
+KAVRIN_THREAD_ROWS(StoneNoise2ColorThreads, FilterStoneNoise2Color, 16);
+KAVRIN_THREAD_ROWS(StoneNoise3ColorThreads, FilterStoneNoise3Color, 64);
 
 BENCHMARK_CAPTURE(RunFilter, CopyOnly, NoFilter, std::vector<int32_t>{})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunFilter, FadedCloudsColor, FilterFadedCloudsColor, std::vector<int32_t>{32})

@@ -307,7 +307,12 @@ void FadedClouds(EffectState& st) {
 
   // follow == nullptr: the progress step after each line (cancel test, report, pump); otherwise
   // the line loop only tests the cancel flag and counts its lines into `follow`.
-  auto sweep = [&](int pass, Walk& g, SweepLines* follow) {
+  // The sweep walks with a local copy of its generator state, handed back at the end: the stores
+  // through byte pointers would otherwise write the state to memory at every pixel, and the
+  // states of the four sweeps share one cache line, so sweeps on other threads would fight over
+  // it (8 threads were slower than one).
+  auto sweep = [&](int pass, Walk& shared, SweepLines* follow) {
+    Walk g = shared;
     const int32_t total = pass <= 2 ? h : w;
     int32_t done = 0;
     // The end of line i (counting up) or the line at i (counting down); returns the counter.
@@ -360,6 +365,7 @@ void FadedClouds(EffectState& st) {
         }
         break;
     }
+    shared = g;
     if (follow) follow->Done(total);
   };
   // The progress steps of a sweep another thread runs, from its line count: (total, index) for
