@@ -4,16 +4,19 @@
 // keep three walkers (handled, and drawing, in the order R, G, B) and store each into its own
 // channel; grey textures keep one walker and store it into all three bytes. The input pixels only
 // give the size.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "base/numeric.h"
 #include "base/pixel.h"
 #include "base/random.h"
 #include "filters/basic/basic_filters.h"
 #include "base/parallel_rows.h"
+#include "filters/basic/lines_ahead.h"
 #include "filters/run_frame.h"
 
 namespace kavrin {
@@ -53,14 +56,13 @@ constexpr std::array<Jump, 13> MakeJumps() {
 constexpr std::array<Jump, 13> kJumps = MakeJumps();
 
 // The shared generator held in a local for the length of a walk: the same draws in the same
-// order as NoiseWalkStep and RandomNext % 255 make; Save() hands the state back. The draws of one
+// order as NoiseWalkStep and RandomNext % 255 make. The draws of one
 // pixel are formed side by side from the state before them (draw i from i steps ahead), so only
 // one multiply per pixel waits for the one before.
 struct Walk {
   RowRandom r;
   explicit Walk(uint64_t s) : r{s} {}
   Walk() : r{RandomGetState()} {}
-  void Save() const { RandomSetState(r.s); }
 
   // Draw i (1-based) after the current state, without moving it.
   int32_t Ahead(size_t i) const {
@@ -71,6 +73,7 @@ struct Walk {
 
   template <int NW>
   void Start(int64_t (&v)[NW]) {
+#pragma GCC unroll 3
     for (int k = 0; k < NW; ++k) v[k] = Ahead(static_cast<size_t>(k) + 1) % 255;
     Skip(NW);
   }
@@ -82,6 +85,7 @@ struct Walk {
       Skip(NW);
       return;
     }
+#pragma GCC unroll 3
     for (int k = 0; k < NW; ++k) {
       const int32_t coin = Ahead(2 * static_cast<size_t>(k) + 1) % 2;
       const int32_t s = a.Of(Ahead(2 * static_cast<size_t>(k) + 2));
@@ -94,50 +98,205 @@ struct Walk {
 // Draws one step takes.
 inline uint64_t DrawsPerStep(const StepSize& a) { return a.Zero() ? 1 : 2; }
 
-template <int NW>
-inline void StartWalkers(int64_t (&v)[NW], Walk& g) {
-  g.Start(v);
-}
-
-template <int NW>
-inline void StepAll(int64_t (&v)[NW], const StepSize& a, Walk& g) {
-  g.Step(v, a);
-}
-
 inline int64_t ClampWalker(int64_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
-// Clamps every walker (the walk goes on from the clamped value) and stores it.
-template <int NW>
-inline void ClampStore(int64_t (&v)[NW], uint8_t* p) {
-  for (int k = 0; k < NW; ++k) v[k] = ClampWalker(v[k]);
-  if constexpr (NW == 3) {
-    p[2] = static_cast<uint8_t>(v[0]);
-    p[1] = static_cast<uint8_t>(v[1]);
-    p[0] = static_cast<uint8_t>(v[2]);
-  } else {
-    p[0] = p[1] = p[2] = static_cast<uint8_t>(v[0]);
+// ---- Walks with their steps drawn ahead (filters/basic/lines_ahead.h) ---------------------------
+//
+// A line of a walk is `length` pixels of 3 bytes, one after the other: a row of the picture, or a
+// column written into its chunk and put in place by the chunk's flush. A pixel's cell holds, per
+// walker, the sum of the steps it takes after the blend ("post") and, for the stone noises 2 and
+// 3, the large step before it or the fresh start value ("pre"). Sums of steps are exact: 16 bits
+// hold every step and every pair of steps of an amplitude up to 4095 in magnitude (8 × 4095 − 1 <
+// 2^15), larger amplitudes use 64 bits.
+inline bool SmallSteps(int32_t a) { return a >= -4095 && a <= 4095; }
+
+template <class T, int NW, bool Pre>
+struct Cell {
+  using Value = T;
+  T post[NW];
+  T pre[Pre ? NW : 1];
+};
+
+// What a walk adds before the blend.
+enum class Before { Nothing, Step, Fresh };
+
+// The shared generator's state at the start of each line of a pass: `first` draws per pixel on
+// the first line, `other` on every later one, `length` pixels a line.
+struct PassDraws {
+  uint64_t start, length, first, other;
+  uint64_t Before(int32_t j) const {
+    return j == 0 ? 0 : length * (first + static_cast<uint64_t>(j - 1) * other);
+  }
+  uint64_t StateAt(int32_t j) const { return RandomStateAfter(start, Before(j)); }
+};
+
+// The arithmetic of a walk whose cells hold T: 32 bits hold every sum of 16-bit cells and bytes.
+template <class T>
+using WalkInt = std::conditional_t<std::is_same_v<T, int16_t>, int32_t, int64_t>;
+
+// x / d for an x that is never negative (the same quotient, without the sign fix-up).
+template <class A>
+inline A PositiveOver(A x, uint32_t d) {
+  return static_cast<A>(static_cast<std::make_unsigned_t<A>>(x) / d);
+}
+
+// How far ahead of the walk its cells are fetched: they were written by other threads.
+inline constexpr size_t kCellsAhead = 256;
+
+// One line of a walk. Every walker becomes
+//   clamp(b + post),   b = v (Nothing), v + pre (Step) or pre (Fresh),
+// with b first pulled towards the previous line when there is one (NoiseLineBlend). The walkers
+// are held in locals for the length of the line: the byte stores would otherwise write them back
+// at every pixel. Only b = v + pre can be negative before the blend's division.
+template <int NW, Before B, class C>
+inline void WalkLine(int64_t (&walkers)[NW], const C* cells, const uint8_t* prev, uint8_t* out, int32_t n) {
+  using A = WalkInt<typename C::Value>;
+  A v[NW];
+  for (int k = 0; k < NW; ++k) v[k] = static_cast<A>(walkers[k]);
+  auto start = [&v](const C& c, int k) -> A {
+    if constexpr (B == Before::Fresh) return c.pre[k];
+    if constexpr (B == Before::Step) return v[k] + c.pre[k];
+    return v[k];
+  };
+  auto over = [](A x, uint32_t d) -> A {
+    if constexpr (B == Before::Step) return x / static_cast<A>(d);
+    return PositiveOver(x, d);
+  };
+  auto clamp = [](A x) -> A { return x < 0 ? 0 : (x > 255 ? 255 : x); };
+  auto store = [&v](uint8_t* p) {
+    if constexpr (NW == 3) {
+      p[2] = static_cast<uint8_t>(v[0]);
+      p[1] = static_cast<uint8_t>(v[1]);
+      p[0] = static_cast<uint8_t>(v[2]);
+    } else {
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(v[0]);
+    }
+  };
+  if (!prev) {
+    for (int32_t i = 0; i < n; ++i, out += 3) {
+      __builtin_prefetch(cells + i + kCellsAhead);
+#pragma GCC unroll 3
+      for (int k = 0; k < NW; ++k) v[k] = clamp(start(cells[i], k) + cells[i].post[k]);
+      store(out);
+    }
+  } else if (n > 0) {
+    // The ends (and a line of one pixel) by the general rule, the inside by the four-term mean.
+    auto edge = [&](int32_t i) {
+      for (int k = 0; k < NW; ++k) {
+        const uint8_t* base = prev + ByteOf<NW>(k);
+        int64_t b = start(cells[i], k);
+        NoiseLineBlend(
+            b, [base](int32_t j) -> int32_t { return base[static_cast<size_t>(j) * 3]; }, n, i);
+        v[k] = clamp(static_cast<A>(b) + cells[i].post[k]);
+      }
+      store(out + static_cast<size_t>(i) * 3);
+    };
+    edge(0);
+    for (int32_t i = 1; i < n - 1; ++i) {
+      __builtin_prefetch(cells + i + kCellsAhead);
+      const uint8_t* p = prev + static_cast<size_t>(i) * 3;
+#pragma GCC unroll 3
+      for (int k = 0; k < NW; ++k) {
+        const int o = ByteOf<NW>(k);
+        const A b = over(start(cells[i], k) + p[o - 3] + p[o] + p[o + 3], 4);
+        v[k] = clamp(b + cells[i].post[k]);
+      }
+      store(out + static_cast<size_t>(i) * 3);
+    }
+    if (n > 1) edge(n - 1);
+  }
+  for (int k = 0; k < NW; ++k) walkers[k] = v[k];
+}
+
+// Lines held in a chunk one after the other, put into the columns of a picture: line j is column
+// x0 + j × dx.
+struct ColumnsInto {
+  uint8_t* const* rows;
+  int32_t height, x0, dx;
+  void operator()(int32_t first, int32_t count, const uint8_t* out) const {
+    const size_t line = static_cast<size_t>(height) * 3;
+    for (int32_t y = 0; y < height; ++y) {
+      const uint8_t* src = out + static_cast<size_t>(y) * 3;
+      uint8_t* row = rows[y];
+      for (int32_t i = 0; i < count; ++i, src += line) {
+        uint8_t* d = row + static_cast<size_t>(x0 + (first + i) * dx) * 3;
+        d[0] = src[0];
+        d[1] = src[1];
+        d[2] = src[2];
+      }
+    }
+  }
+};
+
+// The cells of one line: fillPixel(r, firstLine, cell) for each pixel, r drawing from the line's
+// start.
+template <class C, class FillPixel>
+auto LineFill(const PassDraws& d, int32_t length, FillPixel fillPixel) {
+  return [d, length, fillPixel](int32_t j, C* cells) {
+    Walk r(d.StateAt(j));
+    const bool first = j == 0;
+    for (int32_t i = 0; i < length; ++i) fillPixel(r, first, cells[i]);
+  };
+}
+
+// The post cells of `Steps` steps of a per pixel, summed per walker.
+template <int NW, int Steps, class C>
+inline void FillSteps(Walk& r, const StepSize& a, C* cells, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    int64_t d[NW] = {};
+#pragma GCC unroll 2
+    for (int s = 0; s < Steps; ++s) r.Step(d, a);
+#pragma GCC unroll 3
+    for (int k = 0; k < NW; ++k) cells[i].post[k] = static_cast<typename C::Value>(d[k]);
   }
 }
 
-// Blend of every walker with a previous row (the row's pixels are consecutive).
-template <int NW>
-inline void BlendWithRow(int64_t (&v)[NW], const uint8_t* prev, int32_t n, int32_t i) {
-  for (int k = 0; k < NW; ++k) {
-    const uint8_t* base = prev + ByteOf<NW>(k);
-    NoiseLineBlend(
-        v[k], [base](int32_t j) -> int32_t { return base[static_cast<size_t>(j) * 3]; }, n, i);
-  }
+// The fill of a line whose pixels take one step each (two on the first line when `twoFirst`).
+template <int NW, class C>
+auto StepsFill(const PassDraws& d, int32_t length, const StepSize& a, bool twoFirst) {
+  return [d, length, a, twoFirst](int32_t j, C* cells) {
+    Walk r(d.StateAt(j));
+    if (j == 0 && twoFirst)
+      FillSteps<NW, 2>(r, a, cells, length);
+    else
+      FillSteps<NW, 1>(r, a, cells, length);
+  };
 }
 
-// Blend of every walker with a previous column `col` (its pixels are in successive rows).
-template <int NW>
-inline void BlendWithColumn(int64_t (&v)[NW], uint8_t* const* rows, int32_t col, int32_t n, int32_t i) {
-  const size_t off = static_cast<size_t>(col) * 3;
-  for (int k = 0; k < NW; ++k) {
-    const size_t o = off + static_cast<size_t>(ByteOf<NW>(k));
-    NoiseLineBlend(
-        v[k], [rows, o](int32_t j) -> int32_t { return rows[j][o]; }, n, i);
+// Line noises: one walk over the whole picture, rows (or columns) in order, never reset.
+template <int NW, bool Vert, class T>
+void LineNoiseWalk(RunFrame& f, const StepSize& a, uint64_t state, int64_t (&v)[NW]) {
+  using C = Cell<T, NW, false>;
+  const int32_t w = f.Width(), h = f.Height();
+  const int32_t lines = Vert ? w : h, length = Vert ? h : w;
+  const uint64_t per = NW * DrawsPerStep(a);
+  const PassDraws d{state, static_cast<uint64_t>(length), per, per};
+  LinesAhead<C> ahead(lines, length, Vert ? static_cast<size_t>(length) * 3 : 0,
+                      StepsFill<NW, C>(d, length, a, false),
+                      Vert ? typename LinesAhead<C>::Flush(ColumnsInto{f.Rows(0), h, 0, 1})
+                           : typename LinesAhead<C>::Flush());
+  int32_t walked = 0;
+  for (int32_t j = 0; j < lines; ++j) {
+    WalkLine<NW, Before::Nothing>(v, ahead.In(j), nullptr, Vert ? ahead.Out(j) : f.Row(0, j), length);
+    walked = j + 1;
+    j = f.StepUp(j, lines);
   }
+  ahead.Finish(walked);
+  RandomSetState(d.StateAt(walked));
+}
+
+template <int NW, bool Vert>
+void LineNoise(EffectState& st) {
+  RunFrame f(st, 1);
+  const StepSize a(st.P(1));
+  Walk g;
+  int64_t v[NW];
+  g.Start(v);
+  if (SmallSteps(st.P(1)))
+    LineNoiseWalk<NW, Vert, int16_t>(f, a, g.r.s, v);
+  else
+    LineNoiseWalk<NW, Vert, int64_t>(f, a, g.r.s, v);
+  f.WriteBack(0);
 }
 
 // 8 × a, held within 32 bits.
@@ -148,125 +307,139 @@ int32_t EightTimes(int32_t a) {
   return static_cast<int32_t>(v);
 }
 
-// Line noise: one walk over the whole picture, rows (or columns) in order, never reset.
-template <int NW, bool Vert>
-void LineNoise(EffectState& st) {
-  RunFrame f(st, 1);
-  const StepSize a(st.P(1));
-  const int32_t w = f.Width(), h = f.Height();
-  Walk g;
-  int64_t v[NW];
-  StartWalkers(v, g);
-  if constexpr (!Vert) {
-    for (int32_t y = 0; y < h; ++y) {
-      uint8_t* p = f.Row(0, y);
-      for (int32_t x = 0; x < w; ++x, p += 3) {
-        StepAll(v, a, g);
-        ClampStore(v, p);
-      }
-      y = f.StepUp(y, h);
-    }
-  } else {
-    uint8_t* const* rows = f.Rows(0);
-    for (int32_t x = 0; x < w; ++x) {
-      const size_t off = static_cast<size_t>(x) * 3;
-      for (int32_t y = 0; y < h; ++y) {
-        StepAll(v, a, g);
-        ClampStore(v, rows[y] + off);
-      }
-      x = f.StepUp(x, w);
-    }
-  }
-  g.Save();
-  f.WriteBack(0);
-}
-
 // Stone noises: a walk in row order pulled towards the row above.
 //  1: start values once, then per pixel: (rows below the first: blend), step, step.
 //  2: as 1, with a first step of 8 × a at every pixel; the blend sees the unclamped value.
 //  3: as 1, but every pixel starts from a fresh draw % 255.
+template <int NW, int Variant, class T>
+void StoneNoiseWalk(RunFrame& f, const StepSize& a, const StepSize& a8, uint64_t state, int64_t (&v)[NW]) {
+  constexpr Before kBefore = Variant == 1 ? Before::Nothing : Variant == 2 ? Before::Step : Before::Fresh;
+  using C = Cell<T, NW, Variant != 1>;
+  const int32_t w = f.Width(), h = f.Height();
+  const uint64_t per = (Variant == 3 ? NW : 0) + (Variant == 2 ? NW * DrawsPerStep(a8) : 0) + 2 * NW * DrawsPerStep(a);
+  const PassDraws d{state, static_cast<uint64_t>(w), per, per};
+  auto fillPixel = [a, a8](Walk& r, bool, C& c) {
+    int64_t pre[NW] = {}, post[NW] = {};
+    if constexpr (Variant == 3) r.Start(pre);
+    if constexpr (Variant == 2) r.Step(pre, a8);
+    r.Step(post, a);
+    r.Step(post, a);
+    for (int k = 0; k < NW; ++k) {
+      c.post[k] = static_cast<T>(post[k]);
+      if constexpr (Variant != 1) c.pre[k] = static_cast<T>(pre[k]);
+    }
+  };
+  LinesAhead<C> ahead(h, w, 0, LineFill<C>(d, w, fillPixel));
+  int32_t walked = 0;
+  for (int32_t y = 0; y < h; ++y) {
+    WalkLine<NW, kBefore>(v, ahead.In(y), y > 0 ? f.Row(0, y - 1) : nullptr, f.Row(0, y), w);
+    walked = y + 1;
+    y = f.StepUp(y, h);
+  }
+  ahead.Finish(walked);
+  RandomSetState(d.StateAt(walked));
+}
+
 template <int NW, int Variant>
 void StoneNoise(EffectState& st) {
   RunFrame f(st, 1);
   const StepSize a(st.P(1));
   const StepSize a8(EightTimes(st.P(1)));
-  const int32_t w = f.Width(), h = f.Height();
   Walk g;
   int64_t v[NW] = {};
-  if constexpr (Variant != 3) StartWalkers(v, g);
-  for (int32_t y = 0; y < h; ++y) {
-    uint8_t* p = f.Row(0, y);
-    const uint8_t* prev = y > 0 ? f.Row(0, y - 1) : nullptr;
-    for (int32_t x = 0; x < w; ++x, p += 3) {
-      if constexpr (Variant == 3) StartWalkers(v, g);
-      if constexpr (Variant == 2) StepAll(v, a8, g);
-      // Rows below the first are pulled towards the row above; every pixel then takes two steps.
-      if (prev) BlendWithRow(v, prev, w, x);
-      StepAll(v, a, g);
-      StepAll(v, a, g);
-      ClampStore(v, p);
-    }
-    y = f.StepUp(y, h);
-  }
-  g.Save();
+  if constexpr (Variant != 3) g.Start(v);
+  if (SmallSteps(st.P(1)))
+    StoneNoiseWalk<NW, Variant, int16_t>(f, a, a8, g.r.s, v);
+  else
+    StoneNoiseWalk<NW, Variant, int64_t>(f, a, a8, g.r.s, v);
   f.WriteBack(0);
 }
 
 // Cross noises: a row walk into the first copy, a column walk into the second, then a row walk
 // pulled towards both; the walk runs through all three passes.
+template <int NW, class T>
+void CrossNoiseWalk(RunFrame& f, const StepSize& a, uint64_t state, int64_t (&v)[NW]) {
+  using C = Cell<T, NW, false>;
+  const int32_t w = f.Width(), h = f.Height();
+  const uint64_t per = NW * DrawsPerStep(a);
+  // Pass 1: rows into the first copy.
+  const PassDraws d1{state, static_cast<uint64_t>(w), per, per};
+  int32_t walked = 0;
+  {
+    LinesAhead<C> ahead(h, w, 0, StepsFill<NW, C>(d1, w, a, false));
+    for (int32_t y = 0; y < h; ++y) {
+      WalkLine<NW, Before::Nothing>(v, ahead.In(y), nullptr, f.Row(0, y), w);
+      walked = y + 1;
+      y = f.StepUp(y, h);
+    }
+    ahead.Finish(walked);
+  }
+  // Pass 2: columns into the second copy.
+  const PassDraws d2{d1.StateAt(walked), static_cast<uint64_t>(h), per, per};
+  walked = 0;
+  {
+    LinesAhead<C> ahead(w, h, static_cast<size_t>(h) * 3, StepsFill<NW, C>(d2, h, a, false),
+                        ColumnsInto{f.Rows(1), h, 0, 1});
+    for (int32_t x = 0; x < w; ++x) {
+      WalkLine<NW, Before::Nothing>(v, ahead.In(x), nullptr, ahead.Out(x), h);
+      walked = x + 1;
+      x = f.StepUp(x, w);
+    }
+    ahead.Finish(walked);
+  }
+  // Pass 3: rows pulled towards both copies, into the second.
+  const PassDraws d3{d2.StateAt(walked), static_cast<uint64_t>(w), per, per};
+  walked = 0;
+  {
+    LinesAhead<C> ahead(h, w, 0, StepsFill<NW, C>(d3, w, a, false));
+    for (int32_t y = 0; y < h; ++y) {
+      const C* cells = ahead.In(y);
+      const uint8_t* p1 = f.Row(0, y);
+      uint8_t* p2 = f.Row(1, y);
+      using A = WalkInt<T>;
+      A u[NW];
+      for (int k = 0; k < NW; ++k) u[k] = static_cast<A>(v[k]);
+      for (int32_t x = 0; x < w; ++x, p1 += 3, p2 += 3) {
+        __builtin_prefetch(cells + x + kCellsAhead);
+        // The divisor is 2 although three values are added; the clamp brings the sum back.
+#pragma GCC unroll 3
+        for (int k = 0; k < NW; ++k) {
+          const A b = PositiveOver<A>(u[k] + p1[ByteOf<NW>(k)] + p2[ByteOf<NW>(k)], 2) + cells[x].post[k];
+          u[k] = b < 0 ? 0 : (b > 255 ? 255 : b);
+        }
+        if constexpr (NW == 3) {
+          p2[2] = static_cast<uint8_t>(u[0]);
+          p2[1] = static_cast<uint8_t>(u[1]);
+          p2[0] = static_cast<uint8_t>(u[2]);
+        } else {
+          p2[0] = p2[1] = p2[2] = static_cast<uint8_t>(u[0]);
+        }
+      }
+      for (int k = 0; k < NW; ++k) v[k] = u[k];
+      walked = y + 1;
+      y = f.StepUp(y, h);
+    }
+    ahead.Finish(walked);
+  }
+  RandomSetState(d3.StateAt(walked));
+}
+
 template <int NW>
 void CrossNoise(EffectState& st) {
   const StepSize a(st.P(1));
   RandomSeedFromClock();  // once per run, before the copies are filled
   RunFrame f(st, 2);
-  const int32_t w = f.Width(), h = f.Height();
   Walk g;
   int64_t v[NW];
-  StartWalkers(v, g);
-  for (int32_t y = 0; y < h; ++y) {
-    uint8_t* p = f.Row(0, y);
-    for (int32_t x = 0; x < w; ++x, p += 3) {
-      StepAll(v, a, g);
-      ClampStore(v, p);
-    }
-    y = f.StepUp(y, h);
-  }
-  uint8_t* const* rows2 = f.Rows(1);
-  for (int32_t x = 0; x < w; ++x) {
-    const size_t off = static_cast<size_t>(x) * 3;
-    for (int32_t y = 0; y < h; ++y) {
-      StepAll(v, a, g);
-      ClampStore(v, rows2[y] + off);
-    }
-    x = f.StepUp(x, w);
-  }
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* p1 = f.Row(0, y);
-    uint8_t* p2 = f.Row(1, y);
-    for (int32_t x = 0; x < w; ++x, p1 += 3, p2 += 3) {
-      // The divisor is 2 although three values are added; the clamp brings the sum back.
-      for (int k = 0; k < NW; ++k) v[k] = (v[k] + p1[ByteOf<NW>(k)] + p2[ByteOf<NW>(k)]) / 2;
-      StepAll(v, a, g);
-      ClampStore(v, p2);
-    }
-    y = f.StepUp(y, h);
-  }
-  g.Save();
+  g.Start(v);
+  if (SmallSteps(st.P(1)))
+    CrossNoiseWalk<NW, int16_t>(f, a, g.r.s, v);
+  else
+    CrossNoiseWalk<NW, int64_t>(f, a, g.r.s, v);
   f.WriteBack(1);
 }
 
 enum class CloudGray { None, Weighted, Average, Lightness };
-
-// One pixel of a faded-clouds sweep: first line two steps, other lines a blend and a step.
-template <typename Blend>
-inline void SweepPixel(int64_t (&v)[3], const StepSize& a, Walk& g, bool firstLine, const Blend& blend, uint8_t* p) {
-  if (firstLine)
-    StepAll(v, a, g);
-  else
-    blend();
-  StepAll(v, a, g);
-  ClampStore(v, p);
-}
 
 // The count of finished lines of a sweep that runs on another thread, for the thread that
 // reports its progress. A sweep that stops (at its end, or after a cancel) sets it to its total.
@@ -285,6 +458,60 @@ struct SweepLines {
   }
 };
 
+// One faded-clouds sweep from the generator state `state`: start values, then its lines, each
+// pulled towards the line before (the first line takes two steps instead). Pass 1 runs the rows
+// down into copy 0, pass 2 up into copy 1, pass 3 the columns rightward into copy 2, pass 4
+// leftward into copy 3. follow == nullptr: the progress step after each line (cancel test,
+// report, pump); otherwise the line loop only tests the cancel flag and counts its lines into
+// `follow`. Returns the generator state after the lines walked.
+template <class T>
+uint64_t CloudSweep(EffectState& st, RunFrame& f, const StepSize& a, int pass, uint64_t state, SweepLines* follow) {
+  using C = Cell<T, 3, false>;
+  const int32_t w = f.Width(), h = f.Height();
+  const bool columns = pass >= 3, down = pass == 2 || pass == 4;
+  const int32_t lines = columns ? w : h, length = columns ? h : w;
+  Walk g(state);
+  int64_t v[3];
+  g.Start(v);
+  const uint64_t per = 3 * DrawsPerStep(a);
+  const PassDraws d{g.r.s, static_cast<uint64_t>(length), 2 * per, per};
+  uint8_t* const* rows = f.Rows(pass - 1);
+  LinesAhead<C> ahead(lines, length, columns ? static_cast<size_t>(length) * 3 : 0,
+                      StepsFill<3, C>(d, length, a, true),
+                      columns ? typename LinesAhead<C>::Flush(ColumnsInto{rows, h, down ? w - 1 : 0, down ? -1 : 1})
+                              : typename LinesAhead<C>::Flush());
+  int32_t walked = 0;
+  // Line j is row or column i: j counting up, i up or down. Returns the loop's next j.
+  auto endLine = [&](int32_t j) {
+    walked = j + 1;
+    if (!follow) {
+      const int32_t i = down ? lines - 1 - j : j;
+      return down ? lines - 1 - f.StepDown(i, lines) : f.StepUp(i, lines);
+    }
+    if (st.Cancelled()) return lines;
+    follow->lines.store(walked, std::memory_order_release);
+    follow->lines.notify_all();
+    return j;
+  };
+  for (int32_t j = 0; j < lines; ++j) {
+    const int32_t i = down ? lines - 1 - j : j;
+    const uint8_t* prev = nullptr;
+    uint8_t* out;
+    if (columns) {
+      if (j > 0) prev = ahead.Out(j - 1);
+      out = ahead.Out(j);
+    } else {
+      if (j > 0) prev = rows[down ? i + 1 : i - 1];
+      out = rows[i];
+    }
+    WalkLine<3, Before::Nothing>(v, ahead.In(j), prev, out, length);
+    j = endLine(j);
+  }
+  ahead.Finish(walked);
+  if (follow) follow->Done(lines);
+  return d.StateAt(walked);
+}
+
 // Faded clouds: four walks sweep the picture from the four sides into four copies, each pulled
 // towards the line it has just made; their average, moved by one more step, is the texture.
 // Each sweep is a walk and runs in order, but the four sweeps fill separate copies and draw a
@@ -296,77 +523,11 @@ struct SweepLines {
 // that thread has finished, in order (a cancel seen there reports the pass's end, as the progress
 // step does). The last pass starts every pixel afresh from the average and draws three steps, so
 // its rows run in parallel bands from the state after the draws of the rows above.
-template <CloudGray Gray>
-void FadedClouds(EffectState& st) {
-  const StepSize a(st.P(1));
-  RandomSeedFromClock();  // once per run, before the copies are filled
-  RunFrame f(st, 4);
+template <CloudGray Gray, class T>
+void FadedCloudsWith(EffectState& st, RunFrame& f, const StepSize& a) {
   const int32_t w = f.Width(), h = f.Height();
-  uint8_t* const* rows3 = f.Rows(2);
-  uint8_t* const* rows4 = f.Rows(3);
-
-  // follow == nullptr: the progress step after each line (cancel test, report, pump); otherwise
-  // the line loop only tests the cancel flag and counts its lines into `follow`.
-  // The sweep walks with a local copy of its generator state, handed back at the end: the stores
-  // through byte pointers would otherwise write the state to memory at every pixel, and the
-  // states of the four sweeps share one cache line, so sweeps on other threads would fight over
-  // it (8 threads were slower than one).
-  auto sweep = [&](int pass, Walk& shared, SweepLines* follow) {
-    Walk g = shared;
-    const int32_t total = pass <= 2 ? h : w;
-    int32_t done = 0;
-    // The end of line i (counting up) or the line at i (counting down); returns the counter.
-    auto endLine = [&](int32_t i, bool down) {
-      if (!follow) return down ? f.StepDown(i, total) : f.StepUp(i, total);
-      if (st.Cancelled()) return down ? 0 : total;
-      follow->lines.store(++done, std::memory_order_release);
-      follow->lines.notify_all();
-      return i;
-    };
-    int64_t v[3];
-    StartWalkers(v, g);
-    switch (pass) {
-      case 1:  // rows top to bottom, pulled towards the row above
-        for (int32_t y = 0; y < h; ++y) {
-          uint8_t* p = f.Row(0, y);
-          const uint8_t* prev = y > 0 ? f.Row(0, y - 1) : nullptr;
-          for (int32_t x = 0; x < w; ++x, p += 3)
-            SweepPixel(
-                v, a, g, y == 0, [&] { BlendWithRow(v, prev, w, x); }, p);
-          y = endLine(y, false);
-        }
-        break;
-      case 2:  // rows bottom to top, pulled towards the row below
-        for (int32_t y = h - 1; y >= 0; --y) {
-          uint8_t* p = f.Row(1, y);
-          const uint8_t* prev = y < h - 1 ? f.Row(1, y + 1) : nullptr;
-          for (int32_t x = 0; x < w; ++x, p += 3)
-            SweepPixel(
-                v, a, g, y == h - 1, [&] { BlendWithRow(v, prev, w, x); }, p);
-          y = endLine(y, true);
-        }
-        break;
-      case 3:  // columns left to right, pulled towards the column on the left
-        for (int32_t x = 0; x < w; ++x) {
-          const size_t off = static_cast<size_t>(x) * 3;
-          for (int32_t y = 0; y < h; ++y)
-            SweepPixel(
-                v, a, g, x == 0, [&] { BlendWithColumn(v, rows3, x - 1, h, y); }, rows3[y] + off);
-          x = endLine(x, false);
-        }
-        break;
-      default:  // columns right to left, pulled towards the column on the right
-        for (int32_t x = w - 1; x >= 0; --x) {
-          const size_t off = static_cast<size_t>(x) * 3;
-          for (int32_t y = 0; y < h; ++y)
-            SweepPixel(
-                v, a, g, x == w - 1, [&] { BlendWithColumn(v, rows4, x + 1, h, y); }, rows4[y] + off);
-          x = endLine(x, true);
-        }
-        break;
-    }
-    shared = g;
-    if (follow) follow->Done(total);
+  auto sweep = [&](int pass, uint64_t state, SweepLines* follow) {
+    return CloudSweep<T>(st, f, a, pass, state, follow);
   };
   // The progress steps of a sweep another thread runs, from its line count: (total, index) for
   // the passes that count up, (total, total − index) for those that count down.
@@ -381,37 +542,37 @@ void FadedClouds(EffectState& st) {
     }
   };
 
-  Walk g;
+  uint64_t state = RandomGetState();
   if (ParallelRowsConcurrency() <= 1) {
-    for (int pass = 1; pass <= 4; ++pass) sweep(pass, g, nullptr);
+    for (int pass = 1; pass <= 4; ++pass) state = sweep(pass, state, nullptr);
   } else {
     const uint64_t perPixel = 3 * DrawsPerStep(a);
     const uint64_t pixels = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
     const uint64_t rowSweep = 3 + perPixel * (pixels + (h > 0 ? static_cast<uint64_t>(w) : 0));
     const uint64_t colSweep = 3 + perPixel * (pixels + (w > 0 ? static_cast<uint64_t>(h) : 0));
-    Walk g2(RandomStateAfter(g.r.s, rowSweep));
-    Walk g3(RandomStateAfter(g2.r.s, rowSweep));
-    Walk g4(RandomStateAfter(g3.r.s, colSweep));
-    const uint64_t after = RandomStateAfter(g4.r.s, colSweep);
-    Walk* walks[3] = {&g2, &g3, &g4};
+    const uint64_t s2 = RandomStateAfter(state, rowSweep);
+    const uint64_t s3 = RandomStateAfter(s2, rowSweep);
+    const uint64_t s4 = RandomStateAfter(s3, colSweep);
+    const uint64_t starts[3] = {s2, s3, s4};
+    const uint64_t after = RandomStateAfter(s4, colSweep);
     SweepLines lines[3];
     tbb::task_group others;
     for (int k = 0; k < 3; ++k)
       others.run([&, k] {
-        if (!lines[k].claimed.exchange(true)) sweep(k + 2, *walks[k], &lines[k]);
+        if (!lines[k].claimed.exchange(true)) sweep(k + 2, starts[k], &lines[k]);
       });
-    sweep(1, g, nullptr);
+    sweep(1, state, nullptr);
     for (int k = 0; k < 3; ++k) {
       if (!lines[k].claimed.exchange(true))
-        sweep(k + 2, *walks[k], nullptr);
+        sweep(k + 2, starts[k], nullptr);
       else
         report(k + 2, lines[k]);
     }
     others.wait();
-    g.r.s = after;
+    state = after;
   }
   // Pass 5: the average of the four sweeps, one more step, into the first copy.
-  const uint64_t start = g.r.s;
+  const uint64_t start = state;
   const uint64_t rowDraws = static_cast<uint64_t>(w) * 3 * DrawsPerStep(a);
   std::atomic<int64_t> rowsDone{0};
   ParallelRows(st, h, [&](int32_t y) {
@@ -426,7 +587,7 @@ void FadedClouds(EffectState& st) {
         const int b = 2 - k;
         u[k] = (int32_t{p1[b]} + p2[b] + p3[b] + p4[b]) / 4;
       }
-      StepAll(u, a, r);
+      r.Step(u, a);
       int32_t r8 = static_cast<int32_t>(ClampWalker(u[0]));
       int32_t g8 = static_cast<int32_t>(ClampWalker(u[1]));
       int32_t b8 = static_cast<int32_t>(ClampWalker(u[2]));
@@ -448,6 +609,17 @@ void FadedClouds(EffectState& st) {
     rowsDone.fetch_add(1, std::memory_order_relaxed);
   });
   RandomSetState(RandomStateAfter(start, static_cast<uint64_t>(rowsDone.load()) * rowDraws));
+}
+
+template <CloudGray Gray>
+void FadedClouds(EffectState& st) {
+  const StepSize a(st.P(1));
+  RandomSeedFromClock();  // once per run, before the copies are filled
+  RunFrame f(st, 4);
+  if (SmallSteps(st.P(1)))
+    FadedCloudsWith<Gray, int16_t>(st, f, a);
+  else
+    FadedCloudsWith<Gray, int64_t>(st, f, a);
   f.WriteBack(0);
 }
 
