@@ -1,8 +1,10 @@
 #include "mask/mask_hole.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "base/parallel_rows.h"
 #include "mask/mask_planes.h"
 
 namespace kavrin {
@@ -94,39 +96,48 @@ void RemoveMaskHoles(const Bitmap& mask, Bitmap& out, bool eightNeighbours, int3
   }
   passes = std::clamp(passes, 1, 20);
   const int32_t w = mask.Width(), h = mask.Height();
-  MaskRows first(mask, 4);
-  const size_t planes = first.Planes();
+  const size_t planes = MaskPlanes(mask);
   const size_t plane = static_cast<size_t>(w) * static_cast<size_t>(h);
   // Passes between the first and the last read and write whole planes (a and b, in turn).
   std::vector<uint8_t> a(passes > 1 ? planes * plane : 0), b(passes > 2 ? planes * plane : 0);
-  std::vector<std::vector<uint8_t>> buffers(planes, std::vector<uint8_t>(static_cast<size_t>(w)));
-  std::vector<uint8_t*> rows(planes);
   out.SetSize(w, h);
-  Pass pass(w, eightNeighbours);
+  // Each thread keeps its own window of mask rows (the first pass), median buffers and result rows.
+  struct Worker {
+    MaskRows first;
+    Pass pass;
+    std::vector<std::vector<uint8_t>> buffers;
+    std::vector<uint8_t*> rows;
+    Worker(const Bitmap& m, size_t n, bool n8)
+        : first(m, 4, n), pass(m.Width(), n8), buffers(n, std::vector<uint8_t>(static_cast<size_t>(m.Width()))), rows(n) {}
+  };
+  ScratchPerThread<std::unique_ptr<Worker>> workers([&] { return std::make_unique<Worker>(mask, planes, eightNeighbours); });
+  UncancelledRows ctl{sink};
   for (int32_t n = 0; n < passes; ++n) {
     const bool last = n == passes - 1;
     std::vector<uint8_t>& from = n % 2 == 1 ? a : b;  // pass n > 0 reads what pass n − 1 wrote
     std::vector<uint8_t>& to = n % 2 == 0 ? a : b;
     auto at = [&](std::vector<uint8_t>& v, size_t c, int32_t y) { return v.data() + c * plane + static_cast<size_t>(y) * static_cast<size_t>(w); };
-    for (int32_t y = 0; y < h; ++y) {
-      for (size_t c = 0; c < planes; ++c) {
-        const uint8_t *up = nullptr, *cur, *dn = nullptr;
-        if (n == 0) {
-          if (y > 0) up = first.Row(c, y - 1);
-          cur = first.Row(c, y);
-          if (y < h - 1) dn = first.Row(c, y + 1);
-        } else {
-          if (y > 0) up = at(from, c, y - 1);
-          cur = at(from, c, y);
-          if (y < h - 1) dn = at(from, c, y + 1);
-        }
-        rows[c] = last ? buffers[c].data() : at(to, c, y);
-        pass.Row(up, cur, dn, rows[c]);
-      }
-      if (last) StoreRow(out, y, rows.data(), planes);
-      sink.ReportProgress(h, y);
-      sink.Pump();
-    }
+    ParallelRows(
+        ctl, h,
+        [&](int32_t y) {
+          Worker& wk = *workers.local();
+          for (size_t c = 0; c < planes; ++c) {
+            const uint8_t *up = nullptr, *cur, *dn = nullptr;
+            if (n == 0) {
+              if (y > 0) up = wk.first.Row(c, y - 1);
+              cur = wk.first.Row(c, y);
+              if (y < h - 1) dn = wk.first.Row(c, y + 1);
+            } else {
+              if (y > 0) up = at(from, c, y - 1);
+              cur = at(from, c, y);
+              if (y < h - 1) dn = at(from, c, y + 1);
+            }
+            wk.rows[c] = last ? wk.buffers[c].data() : at(to, c, y);
+            wk.pass.Row(up, cur, dn, wk.rows[c]);
+          }
+          if (last) StoreRow(out, y, wk.rows.data(), planes);
+        },
+        RowProgress::ReportOnly);
   }
 }
 

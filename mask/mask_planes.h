@@ -10,12 +10,17 @@
 #include <vector>
 
 #include "base/bitmap.h"
+#include "base/progress.h"
 
 namespace kavrin {
 
+// 1 when B = G = R in every pixel of the mask, else 3 (rows tested in parallel bands).
+size_t MaskPlanes(const Bitmap& mask);
+
 class MaskRows {
  public:
-  MaskRows(const Bitmap& mask, int32_t window);
+  // planes: MaskPlanes(mask), found once per run; each thread of a run keeps a ring of its own.
+  MaskRows(const Bitmap& mask, int32_t window, size_t planes);
 
   size_t Planes() const { return planes_; }
   int32_t Width() const { return mask_.Width(); }
@@ -29,6 +34,14 @@ class MaskRows {
   int32_t window_;
   std::vector<uint8_t> ring_;
   std::vector<int32_t> tags_;  // the row each slot holds, per plane
+};
+
+// What the parallel row facility (base/parallel_rows.h) asks of a mask run, which cannot be
+// cancelled: the sink; run with RowProgress::ReportOnly, every row reported in order.
+struct UncancelledRows {
+  ProgressSink& sink;
+  bool Cancelled() const { return false; }
+  ProgressSink& Sink() const { return sink; }
 };
 
 // Writes one row given per plane (one plane: to all three bytes) into row y of a 24-bit picture.
