@@ -263,28 +263,168 @@ auto StepsFill(const PassDraws& d, int32_t length, const StepSize& a, bool twoFi
   };
 }
 
-// Line noises: one walk over the whole picture, rows (or columns) in order, never reset.
-template <int NW, bool Vert, class T>
-void LineNoiseWalk(RunFrame& f, const StepSize& a, uint64_t state, int64_t (&v)[NW]) {
-  using C = Cell<T, NW, false>;
-  const int32_t w = f.Width(), h = f.Height();
-  const int32_t lines = Vert ? w : h, length = Vert ? h : w;
-  const uint64_t per = NW * DrawsPerStep(a);
-  const PassDraws d{state, static_cast<uint64_t>(length), per, per};
-  LinesAhead<C> ahead(lines, length, Vert ? static_cast<size_t>(length) * 3 : 0,
-                      StepsFill<NW, C>(d, length, a, false),
-                      Vert ? typename LinesAhead<C>::Flush(ColumnsInto{f.Rows(0), h, 0, 1})
-                           : typename LinesAhead<C>::Flush());
-  int32_t walked = 0;
-  for (int32_t j = 0; j < lines; ++j) {
-    WalkLine<NW, Before::Nothing>(v, ahead.In(j), nullptr, Vert ? ahead.Out(j) : f.Row(0, j), length);
-    walked = j + 1;
-    j = f.StepUp(j, lines);
+// ---- Walks whose lines run side by side --------------------------------------------------------
+//
+// The line noises and the three passes of the cross noises carry nothing but their walkers from
+// one line to the next, and a step never changes the order of two walkers (v <= u before, then
+// after). So each line is walked from both ends of the walkers' range at once, 0 and 255: every
+// start lies between the two, and from the pixel where the two meet the line's values no longer
+// depend on where it started; they are written from there on, the lines side by side. The true
+// start of each line then follows in order: from the meeting value, or, where the two never met,
+// from the line's whole map (clamped sums map v to clamp(v + S, lo, hi), S the sum of the steps,
+// lo and hi the walks from 0 and 255); a halving walk that never met is walked there once more
+// from its start (it halves the distance at every pixel, so that never happens in practice). Last,
+// the lines walk their first pixels once more from their true starts, side by side, up to where
+// the two met. One thread walks the lines in order from their true starts.
+
+// How a walker moves at a pixel: by its step (clamped), or halved with the two copies' values
+// first (the third pass of the cross noises).
+enum class Carry { Sum, Halved };
+
+// Where a pass's lines lie: line j, pixel i at first + j × across + i × along (bytes) of `out`,
+// and of `with` (the first copy, read by the halving pass).
+struct LineGeometry {
+  uint8_t* out;
+  const uint8_t* with;
+  size_t across, along;
+  uint8_t* Out(int32_t j, int32_t i) const { return out + static_cast<size_t>(j) * across + static_cast<size_t>(i) * along; }
+  const uint8_t* With(int32_t j, int32_t i) const { return with + static_cast<size_t>(j) * across + static_cast<size_t>(i) * along; }
+};
+inline LineGeometry RowsOf(Bitmap& out, const Bitmap* with = nullptr) {
+  return {out.Bits(), with ? with->Bits() : nullptr, out.Stride(), 3};
+}
+inline LineGeometry ColumnsOf(Bitmap& out) { return {out.Bits(), nullptr, 3, out.Stride()}; }
+
+template <int NW>
+inline void StoreWalkers(const int64_t (&v)[NW], uint8_t* p) {
+  if constexpr (NW == 3) {
+    p[2] = static_cast<uint8_t>(v[0]);
+    p[1] = static_cast<uint8_t>(v[1]);
+    p[0] = static_cast<uint8_t>(v[2]);
+  } else {
+    p[0] = p[1] = p[2] = static_cast<uint8_t>(v[0]);
   }
-  ahead.Finish(walked);
-  RandomSetState(d.StateAt(walked));
 }
 
+// One step of a walker at a pixel: p is the pixel of the line (the second copy, read before it
+// is written), q the first copy's (Halved only).
+template <int NW, Carry K>
+inline int64_t Moved(int64_t v, int64_t step, const uint8_t* p, const uint8_t* q, int k) {
+  if constexpr (K == Carry::Halved) v = PositiveOver<int64_t>(v + q[ByteOf<NW>(k)] + p[ByteOf<NW>(k)], 2);
+  return ClampWalker(v + step);
+}
+
+// Walks pixels from .. to − 1 of line j from the walkers v, drawing from r, writing every pixel.
+template <int NW, Carry K>
+inline void WalkPixels(const LineGeometry& g, const StepSize& a, Walk& r, int32_t j, int32_t from, int32_t to, int64_t (&v)[NW]) {
+  for (int32_t i = from; i < to; ++i) {
+    int64_t d[NW] = {};
+    r.Step(d, a);
+    uint8_t* p = g.Out(j, i);
+    const uint8_t* q = K == Carry::Halved ? g.With(j, i) : nullptr;
+#pragma GCC unroll 3
+    for (int k = 0; k < NW; ++k) v[k] = Moved<NW, K>(v[k], d[k], p, q, k);
+    StoreWalkers(v, p);
+  }
+}
+
+// One pass of `lines` lines of `length` pixels, one step per pixel, from the walkers v (left at
+// the pass's end) and the draws d. Progress: one step per line, as the line loop. Returns false
+// after a cancel; the generator is then left past the draws of the lines walked.
+template <int NW, Carry K>
+bool WalkSideBySide(EffectState& st, const LineGeometry& g, const StepSize& a, const PassDraws& d, int32_t lines,
+                    int32_t length, int64_t (&v)[NW]) {
+  const uint64_t perLine = static_cast<uint64_t>(length) * d.other;
+  std::atomic<int64_t> walked{0};
+  if (ParallelRowsConcurrency() <= 1 || lines <= 1) {
+    const bool ran = ParallelRows(st, lines, [&](int32_t j) {
+      Walk r(d.StateAt(j));
+      WalkPixels<NW, K>(g, a, r, j, 0, length, v);
+      walked.fetch_add(1, std::memory_order_relaxed);
+    });
+    RandomSetState(RandomStateAfter(d.start, static_cast<uint64_t>(walked.load()) * perLine));
+    return ran;
+  }
+  struct Line {
+    int32_t met;          // the first pixel from which the walks from 0 and 255 agree (length: never)
+    int64_t lo[NW], hi[NW], sum[NW];
+  };
+  std::vector<Line> seen(static_cast<size_t>(lines));
+  const bool ran = ParallelRows(st, lines, [&](int32_t j) {
+    Walk r(d.StateAt(j));
+    Line& l = seen[static_cast<size_t>(j)];
+    int64_t lo[NW], hi[NW], sum[NW] = {};
+    for (int k = 0; k < NW; ++k) {
+      lo[k] = 0;
+      hi[k] = 255;
+    }
+    int32_t i = 0;
+    for (; i < length; ++i) {
+      int64_t step[NW] = {};
+      r.Step(step, a);
+      const uint8_t* p = g.Out(j, i);
+      const uint8_t* q = K == Carry::Halved ? g.With(j, i) : nullptr;
+      bool same = true;
+#pragma GCC unroll 3
+      for (int k = 0; k < NW; ++k) {
+        lo[k] = Moved<NW, K>(lo[k], step[k], p, q, k);
+        hi[k] = Moved<NW, K>(hi[k], step[k], p, q, k);
+        sum[k] += step[k];
+        same = same && lo[k] == hi[k];
+      }
+      if (same) break;
+    }
+    l.met = i;
+    if (i < length) {
+      StoreWalkers(hi, g.Out(j, i));
+      WalkPixels<NW, K>(g, a, r, j, i + 1, length, hi);
+    }
+    for (int k = 0; k < NW; ++k) {
+      l.lo[k] = hi[k];
+      l.hi[k] = hi[k];
+      if (i == length) {
+        l.lo[k] = lo[k];
+        l.sum[k] = sum[k];
+      }
+    }
+    walked.fetch_add(1, std::memory_order_relaxed);
+  });
+  if (!ran) {
+    RandomSetState(RandomStateAfter(d.start, static_cast<uint64_t>(walked.load()) * perLine));
+    return false;
+  }
+  // The true start of every line, in order.
+  std::vector<std::array<int64_t, NW>> starts(static_cast<size_t>(lines));
+  for (int32_t j = 0; j < lines; ++j) {
+    Line& l = seen[static_cast<size_t>(j)];
+    for (int k = 0; k < NW; ++k) starts[static_cast<size_t>(j)][static_cast<size_t>(k)] = v[k];
+    if (l.met < length) {
+      for (int k = 0; k < NW; ++k) v[k] = l.hi[k];
+    } else if constexpr (K == Carry::Sum) {
+      for (int k = 0; k < NW; ++k) v[k] = std::clamp(v[k] + l.sum[k], l.lo[k], l.hi[k]);
+    } else {
+      Walk r(d.StateAt(j));
+      WalkPixels<NW, K>(g, a, r, j, 0, length, v);
+      l.met = 0;
+    }
+  }
+  // The first pixels of every line once more, from its true start.
+  ParallelRows(
+      st, lines,
+      [&](int32_t j) {
+        const Line& l = seen[static_cast<size_t>(j)];
+        if (l.met == 0) return;
+        int64_t u[NW];
+        for (int k = 0; k < NW; ++k) u[k] = starts[static_cast<size_t>(j)][static_cast<size_t>(k)];
+        Walk r(d.StateAt(j));
+        WalkPixels<NW, K>(g, a, r, j, 0, std::min(l.met, length), u);
+      },
+      RowProgress::PumpOnly);
+  RandomSetState(RandomStateAfter(d.start, static_cast<uint64_t>(lines) * perLine));
+  return true;
+}
+
+// Line noises: one walk over the whole picture, rows (or columns) in order, never reset.
 template <int NW, bool Vert>
 void LineNoise(EffectState& st) {
   RunFrame f(st, 1);
@@ -292,10 +432,11 @@ void LineNoise(EffectState& st) {
   Walk g;
   int64_t v[NW];
   g.Start(v);
-  if (SmallSteps(st.P(1)))
-    LineNoiseWalk<NW, Vert, int16_t>(f, a, g.r.s, v);
-  else
-    LineNoiseWalk<NW, Vert, int64_t>(f, a, g.r.s, v);
+  const int32_t w = f.Width(), h = f.Height();
+  const int32_t lines = Vert ? w : h, length = Vert ? h : w;
+  const uint64_t per = NW * DrawsPerStep(a);
+  const PassDraws d{g.r.s, static_cast<uint64_t>(length), per, per};
+  WalkSideBySide<NW, Carry::Sum>(st, Vert ? ColumnsOf(f.Copy(0)) : RowsOf(f.Copy(0)), a, d, lines, length, v);
   f.WriteBack(0);
 }
 
@@ -356,86 +497,23 @@ void StoneNoise(EffectState& st) {
 }
 
 // Cross noises: a row walk into the first copy, a column walk into the second, then a row walk
-// pulled towards both; the walk runs through all three passes.
-template <int NW, class T>
-void CrossNoiseWalk(RunFrame& f, const StepSize& a, uint64_t state, int64_t (&v)[NW]) {
-  using C = Cell<T, NW, false>;
-  const int32_t w = f.Width(), h = f.Height();
-  const uint64_t per = NW * DrawsPerStep(a);
-  // Pass 1: rows into the first copy.
-  const PassDraws d1{state, static_cast<uint64_t>(w), per, per};
-  int32_t walked = 0;
-  {
-    LinesAhead<C> ahead(h, w, 0, StepsFill<NW, C>(d1, w, a, false));
-    for (int32_t y = 0; y < h; ++y) {
-      WalkLine<NW, Before::Nothing>(v, ahead.In(y), nullptr, f.Row(0, y), w);
-      walked = y + 1;
-      y = f.StepUp(y, h);
-    }
-    ahead.Finish(walked);
-  }
-  // Pass 2: columns into the second copy.
-  const PassDraws d2{d1.StateAt(walked), static_cast<uint64_t>(h), per, per};
-  walked = 0;
-  {
-    LinesAhead<C> ahead(w, h, static_cast<size_t>(h) * 3, StepsFill<NW, C>(d2, h, a, false),
-                        ColumnsInto{f.Rows(1), h, 0, 1});
-    for (int32_t x = 0; x < w; ++x) {
-      WalkLine<NW, Before::Nothing>(v, ahead.In(x), nullptr, ahead.Out(x), h);
-      walked = x + 1;
-      x = f.StepUp(x, w);
-    }
-    ahead.Finish(walked);
-  }
-  // Pass 3: rows pulled towards both copies, into the second.
-  const PassDraws d3{d2.StateAt(walked), static_cast<uint64_t>(w), per, per};
-  walked = 0;
-  {
-    LinesAhead<C> ahead(h, w, 0, StepsFill<NW, C>(d3, w, a, false));
-    for (int32_t y = 0; y < h; ++y) {
-      const C* cells = ahead.In(y);
-      const uint8_t* p1 = f.Row(0, y);
-      uint8_t* p2 = f.Row(1, y);
-      using A = WalkInt<T>;
-      A u[NW];
-      for (int k = 0; k < NW; ++k) u[k] = static_cast<A>(v[k]);
-      for (int32_t x = 0; x < w; ++x, p1 += 3, p2 += 3) {
-        __builtin_prefetch(cells + x + kCellsAhead);
-        // The divisor is 2 although three values are added; the clamp brings the sum back.
-#pragma GCC unroll 3
-        for (int k = 0; k < NW; ++k) {
-          const A b = PositiveOver<A>(u[k] + p1[ByteOf<NW>(k)] + p2[ByteOf<NW>(k)], 2) + cells[x].post[k];
-          u[k] = b < 0 ? 0 : (b > 255 ? 255 : b);
-        }
-        if constexpr (NW == 3) {
-          p2[2] = static_cast<uint8_t>(u[0]);
-          p2[1] = static_cast<uint8_t>(u[1]);
-          p2[0] = static_cast<uint8_t>(u[2]);
-        } else {
-          p2[0] = p2[1] = p2[2] = static_cast<uint8_t>(u[0]);
-        }
-      }
-      for (int k = 0; k < NW; ++k) v[k] = u[k];
-      walked = y + 1;
-      y = f.StepUp(y, h);
-    }
-    ahead.Finish(walked);
-  }
-  RandomSetState(d3.StateAt(walked));
-}
-
+// pulled towards both; the walk runs through all three passes. After a cancel every later pass
+// walks its first line (one thread) or none.
 template <int NW>
 void CrossNoise(EffectState& st) {
   const StepSize a(st.P(1));
   RandomSeedFromClock();  // once per run, before the copies are filled
   RunFrame f(st, 2);
+  const int32_t w = f.Width(), h = f.Height();
   Walk g;
   int64_t v[NW];
   g.Start(v);
-  if (SmallSteps(st.P(1)))
-    CrossNoiseWalk<NW, int16_t>(f, a, g.r.s, v);
-  else
-    CrossNoiseWalk<NW, int64_t>(f, a, g.r.s, v);
+  const uint64_t per = NW * DrawsPerStep(a);
+  WalkSideBySide<NW, Carry::Sum>(st, RowsOf(f.Copy(0)), a, PassDraws{g.r.s, static_cast<uint64_t>(w), per, per}, h, w, v);
+  WalkSideBySide<NW, Carry::Sum>(st, ColumnsOf(f.Copy(1)), a, PassDraws{RandomGetState(), static_cast<uint64_t>(h), per, per},
+                                 w, h, v);
+  WalkSideBySide<NW, Carry::Halved>(st, RowsOf(f.Copy(1), &f.Copy(0)), a,
+                                    PassDraws{RandomGetState(), static_cast<uint64_t>(w), per, per}, h, w, v);
   f.WriteBack(1);
 }
 

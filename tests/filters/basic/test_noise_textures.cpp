@@ -397,10 +397,12 @@ TEST(FadedClouds, ThreadsGiveTheOneThreadPictureAndGeneratorState) {
       }
 }
 
-// The walks run on the calling thread while other threads draw their steps ahead, a chunk of lines
-// at a time (and put the columns of a column walk in place): on pictures of several chunks, with
-// 16-bit and 64-bit steps, the picture, the generator state after the run and every progress
-// report equal those of one thread, also when the run is cancelled part way.
+// At any thread count the walks give the one-thread picture, generator state and progress, on
+// pictures of many lines and chunks, with 16-bit and 64-bit steps. The stone noises walk on the
+// calling thread while other threads draw their steps ahead (and the same after a cancel); the
+// line and cross noises walk their lines side by side and mend each line's start afterwards,
+// also where the walks from both ends of a line never meet (steps of 0, 1 and 2); after a cancel
+// they report as one thread does.
 TEST(NoiseTextures, WalksAtAnyThreadCountEqualTheOneThreadRun) {
   FixedClock clock(31);
   struct Run {
@@ -420,21 +422,30 @@ TEST(NoiseTextures, WalksAtAnyThreadCountEqualTheOneThreadRun) {
     fn(st);
     return Run{std::move(st.EffectImage), RandomGetState(), sink.reports};
   };
-  const FilterFunc walks[] = {FilterLineNoiseHorzColor, FilterLineNoiseVert,  FilterStoneNoise1Color,
-                              FilterStoneNoise2Color,   FilterStoneNoise2,    FilterStoneNoise3Color,
-                              FilterCrossNoiseColor,    FilterCrossNoise,     FilterLineNoiseVertColor};
-  for (FilterFunc fn : walks)
+  struct Case {
+    FilterFunc fn;
+    bool onCaller;  // walks on the calling thread: a cancelled run leaves the one-thread picture too
+  };
+  const Case walks[] = {{FilterStoneNoise1Color, true},   {FilterStoneNoise2Color, true},  {FilterStoneNoise2, true},
+                        {FilterStoneNoise3Color, true},   {FilterLineNoiseHorzColor, false}, {FilterLineNoiseVert, false},
+                        {FilterLineNoiseVertColor, false}, {FilterCrossNoiseColor, false},   {FilterCrossNoise, false}};
+  for (const Case& c : walks)
     for (auto [w, h] : {std::pair{300, 700}, std::pair{701, 3}, std::pair{1, 1}, std::pair{0, 0}})
-      for (int a : {16, 5000}) {
-        const Run one = run(fn, w, h, a, -1, 1);
-        for (int threads : {2, 4, 8}) EXPECT_TRUE(run(fn, w, h, a, -1, threads) == one) << w << "x" << h << " a=" << a << " " << threads;
+      for (int a : {0, 1, 2, 16, 5000}) {
+        const Run one = run(c.fn, w, h, a, -1, 1);
+        for (int threads : {2, 4, 8})
+          EXPECT_TRUE(run(c.fn, w, h, a, -1, threads) == one) << w << "x" << h << " a=" << a << " " << threads;
         if (w * h > 1) {
-          const Run cancelled = run(fn, w, h, a, 2, 1);
+          const Run cancelled = run(c.fn, w, h, a, 2, 1);
           EXPECT_FALSE(cancelled == one);
-          EXPECT_TRUE(run(fn, w, h, a, 2, 4) == cancelled) << w << "x" << h << " a=" << a << " cancelled";
+          const Run many = run(c.fn, w, h, a, 2, 4);
+          EXPECT_EQ(many.reports, cancelled.reports) << w << "x" << h << " a=" << a << " cancelled";
+          if (c.onCaller) {
+            EXPECT_TRUE(many == cancelled) << w << "x" << h << " a=" << a << " cancelled";
+          }
         }
       }
-  // The faded clouds' sweeps walk the same way, side by side.
+  // The faded clouds' sweeps walk on their threads the same way, side by side.
   for (int a : {32, 5000}) {
     const Run one = run(FilterFadedCloudsColor, 300, 700, a, -1, 1);
     for (int threads : {2, 8}) EXPECT_TRUE(run(FilterFadedCloudsColor, 300, 700, a, -1, threads) == one) << a << " " << threads;
