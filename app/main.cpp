@@ -1,6 +1,3 @@
-#include <QFont>
-#include <QFontDatabase>
-
 #include "app/ui/application.h"
 #include "app/ui/icons.h"
 #include "app/unit_main.h"
@@ -12,15 +9,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("kavrin"));
   QApplication::setWindowIcon(kavrin::ui::ProgramIcon());
   kavrin::ui::InstallQtJapanese();  // Qt's own dialogs in Japanese, whatever the locale
-  // A Japanese Gothic face when the system has one (fontconfig picks a fallback otherwise).
-  for (const char* family : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP"}) {
-    if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {
-      QFont f(QString::fromLatin1(family));
-      f.setPixelSize(12);
-      QApplication::setFont(f);
-      break;
-    }
-  }
+  kavrin::ui::InstallProgramFont();  // a Japanese Gothic face when the system has one
   Tfrm_main window;
   window.show();
   return app.exec();

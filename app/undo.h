@@ -16,11 +16,21 @@
 // Snapshots are stored compactly: a picture is cut into 64 × 64 tiles, a tile equal to the same
 // tile of the snapshot made just before is shared instead of copied, and tiles of one flat colour
 // (an empty mask) are shared too. Only which pictures come back is observable.
+//
+// Memory: besides the step counts, the two rings together keep at most `MemoryBudget` bytes of
+// tiles (the main window sets a quarter of the machine's memory at start, UndoMemoryBudget). Before
+// a new step is stored, the oldest undo steps are dropped, oldest first, until the rings and the
+// new step's own tiles fit; the step just taken is always kept, even alone over the budget. (Only
+// storing needs memory: Undo and Redo move snapshots between the rings.) A step whose memory cannot
+// be had is not stored: PushUndo returns false, the document and the older steps stay as they are,
+// and the picture on show is then not in the undo ring, which one Undo step leaves for the newest
+// stored picture (as after an Undo).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,9 +75,21 @@ class Snapshot {
 };
 using SnapshotPtr = std::shared_ptr<const Snapshot>;
 
+// A quarter of the machine's physical memory (or of the memory limit the program runs under, when
+// smaller); $KAVRIN_UNDO_MEMORY_MB, when set to a positive number, gives it in MiB instead.
+size_t UndoMemoryBudget();
+
+// Tests: called with the size of every tile before it is made; it may throw std::bad_alloc as the
+// system does when memory runs out (nullptr: nothing is called).
+using TileAllocationHook = void (*)(size_t bytes);
+void SetTileAllocationHook(TileAllocationHook hook);
+
 class UndoStore {
  public:
   static constexpr int32_t SlotCount = 50;
+
+  // Bytes of tiles the two rings may keep together (see above); the largest value sets no bound.
+  size_t MemoryBudget = std::numeric_limits<size_t>::max();
 
   // Undo steps available (min(occupied undo slots, E)); 0 disables Undo.
   int16_t UndoCount = 0;
@@ -84,9 +106,11 @@ class UndoStore {
   void BeginDocument(const DocumentTag& tag) { DocTag = std::make_shared<DocumentTag>(tag); }
 
   // The undo half of CommitAndRedraw: empties the redo ring; after an Undo or Redo first stores
-  // the picture that was on show, then stores the present image and mask. Reports (100, 25) on
-  // `sink` after trimming each ring, as the progress bar expects.
-  void PushUndo(const Bitmap& image, const Bitmap& mask, int32_t editCountMax, ProgressSink& sink);
+  // the picture that was on show, then stores the present image and mask, dropping the oldest
+  // steps the memory budget has no room for. Reports (100, 25) on `sink` after trimming each ring,
+  // as the progress bar expects. False when the memory for the new step could not be had (the
+  // step is not stored; see above).
+  bool PushUndo(const Bitmap& image, const Bitmap& mask, int32_t editCountMax, ProgressSink& sink);
 
   // Edit, Undo: DocTag becomes the loaded picture's tag. Moves one snapshot (after an Undo) or two (after a push or a Redo) from the undo
   // ring to the redo ring and loads the last one moved into image and mask. A step that finds no
@@ -124,8 +148,21 @@ class UndoStore {
   bool Step(Ring& from, Ages& fromAges, int16_t& fromCount, Ring& to, Ages& toAges, int16_t& toCount,
             int32_t e, int32_t steps, Bitmap& image, Bitmap& mask, ProgressSink& sink);
 
-  SnapshotPtr MakeSnapshot(const Bitmap& bmp, const SnapshotPtr& reference);
+  // A snapshot before its new tiles are made: the tiles it shares (from the reference, or flat
+  // tiles that exist) are in place, the others null; `flat` marks those of one colour.
+  struct Plan {
+    std::shared_ptr<Snapshot> snap;
+    std::vector<uint8_t> flat;
+    size_t newBytes = 0;  // bytes of the tiles still to be made
+  };
+  Plan PlanSnapshot(const Bitmap& bmp, const SnapshotPtr& reference) const;
+  SnapshotPtr BuildSnapshot(const Bitmap& bmp, Plan& plan);
+  // Drops the oldest undo steps until the rings and the planned snapshots fit MemoryBudget.
+  void FitBudget(const Plan& image, const Plan& mask);
+  static void ReturnFreedMemory(bool freed);
   std::shared_ptr<const Snapshot::TileData> FlatTile(int32_t w, int32_t h, const uint8_t* bgr);
+  static std::tuple<int32_t, int32_t, uint32_t> FlatKey(int32_t w, int32_t h, const uint8_t* bgr);
+  class Census;
 
   Ring undo_{};
   Ring redo_{};

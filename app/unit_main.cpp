@@ -60,6 +60,7 @@ QString U(const std::string& s) { return QString::fromStdString(s); }
 const char* const kCaption = "Kavrin 3";
 const char* const kErrorText = "エラーが発生しました !";
 const char* const kMessageTitle = "メッセージ";
+const char* const kUndoMemoryText = "メモリが不足しているため、この操作は「元に戻す」で戻せません。";
 // From this size on, the undo snapshot of an edit is taken off the ui thread.
 constexpr int64_t kLiveSnapshotPixels = 1000000;
 
@@ -184,6 +185,7 @@ void Tfrm_main::frm_Create() {
   UpdateImageSize(0, 0, 0);
   EditCountMax = 5;
   static_cast<kavrin::OptionValues&>(*this) = kavrin::LoadOptions();
+  MemoryBudget = kavrin::UndoMemoryBudget();  // the undo rings' share of the machine's memory
 
   RunHook("ResetToolSettings");  // every tool's defaults, tips included
   ToolCode = 0;
@@ -402,8 +404,11 @@ void Tfrm_main::BuildSideBar() {
 }
 
 void Tfrm_main::BuildStatusBar() {
-  lbl_mainTablet = new QLabel(this);
+  // The tablet readout keeps its design text until the first tablet event (without a tablet, for
+  // the whole run); it takes the bar's free width and stands at its right, beside the size.
+  lbl_mainTablet = new QLabel(U("[ タブレットを使用すると、ここに情報が表示されます ] "), this);
   lbl_mainTablet->setObjectName(QStringLiteral("lbl_mainTablet"));
+  lbl_mainTablet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lbl_mainSize = new QLabel(U(kavrin::ImageSizeLabel(0, 0)), this);
   lbl_mainSize->setObjectName(QStringLiteral("lbl_mainSize"));
   lbl_mainSize->setMinimumWidth(140);
@@ -413,7 +418,7 @@ void Tfrm_main::BuildStatusBar() {
   bar_mainProgress->setFixedWidth(160);
   bar_mainProgress->setRange(0, 1);
   bar_mainProgress->setValue(0);
-  statusBar()->addWidget(lbl_mainTablet);
+  statusBar()->addWidget(lbl_mainTablet, 1);
   statusBar()->addWidget(lbl_mainSize);
   statusBar()->addPermanentWidget(bar_mainProgress);
   sink_.SetBar(bar_mainProgress);
@@ -731,13 +736,14 @@ void Tfrm_main::SetChecked(const QString& name, bool on) {
 void Tfrm_main::CommitAndRedraw() {
   if (DocImage.Empty()) return;
   PenOutline = {TPoint{-1, -1}, TPoint{-1, -1}};
+  bool stored = true;
   if (UndoRequest == kavrin::urPush && MouseHeld == 0) {
     SyncDocumentTag();
     // The snapshot of a large picture is taken on the worker thread, so the window stays live;
     // nothing changes the document meanwhile (input is held back).
     const bool large = int64_t{DocImage.Width()} * DocImage.Height() >= kLiveSnapshotPixels;
-    if (!large || !RunLongOperation([this] { PushUndo(DocImage, DocMask, EditCountMax, ProgressOut()); }))
-      PushUndo(DocImage, DocMask, EditCountMax, ProgressOut());
+    if (!large || !RunLongOperation([this, &stored] { stored = PushUndo(DocImage, DocMask, EditCountMax, ProgressOut()); }))
+      stored = PushUndo(DocImage, DocMask, EditCountMax, ProgressOut());
   }
   ReportProgress(100, 50);
   for (const char* n : {"menu_editUndo", "btn_editUndo", "pop_imageUndo"}) SetControlEnabled(QString::fromLatin1(n), UndoCount != 0);
@@ -761,6 +767,8 @@ void Tfrm_main::CommitAndRedraw() {
   DrawFloatingOutline();
   main_paint->repaint();
   ReportProgress(0, 0);
+  // The memory for the undo step ran out: the edit stays, only the way back to before it is missing.
+  if (!stored) ShowOwnerMessage(U(kUndoMemoryText), U(kMessageTitle), QStringLiteral("mtWarning"));
 }
 
 void Tfrm_main::ApplyLayout() {

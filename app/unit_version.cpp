@@ -14,9 +14,6 @@
 
 Tfrm_version* frm_version = nullptr;
 
-const char* const Tfrm_version::WebAddress = "https://kavrin.example.org/";
-const char* const Tfrm_version::MailAddress = "kavrin@example.org";
-
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -89,24 +86,24 @@ void Tfrm_version::frm_Create() {
   edit_copyright->setGeometry(56, 28, 252, 18);
   edit_title->setCursorPosition(0);
   edit_copyright->setCursorPosition(0);
-  memo_text = new QPlainTextEdit(U("最新版は、下記のホームページで公開しています。"), this);
+  memo_text = new QPlainTextEdit(this);
   memo_text->setObjectName(QStringLiteral("memo_text"));
   Plain(memo_text, this);
   memo_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo_text->setGeometry(56, 46, 252, 34);
   Bevel(this, 84);
-  lbl_http = new QLabel(U("> ") + U(WebAddress), this);
+  lbl_http = new QLabel(this);
   lbl_http->setObjectName(QStringLiteral("lbl_http"));
   lbl_http->setGeometry(16, 90, 292, 16);
-  lbl_mail = new QLabel(U("> ") + U(MailAddress), this);
+  lbl_mail = new QLabel(this);
   lbl_mail->setObjectName(QStringLiteral("lbl_mail"));
   lbl_mail->setGeometry(16, 106, 292, 16);
   for (QLabel* l : {lbl_http, lbl_mail}) {
-    l->setCursor(Qt::PointingHandCursor);
     l->installEventFilter(this);
     SetTextColour(l, palette().color(QPalette::WindowText));
   }
+  ShowLinks();
   Bevel(this, 126);
   btn_ok = new QPushButton(QStringLiteral("OK"), this);
   btn_ok->setObjectName(QStringLiteral("btn_ok"));
@@ -115,14 +112,32 @@ void Tfrm_version::frm_Create() {
   connect(btn_ok, &QPushButton::clicked, this, [this] { btn_ok_Click(); });
 }
 
-void Tfrm_version::lbl_http_Click() { QDesktopServices::openUrl(QUrl(U(WebAddress))); }
+void Tfrm_version::ShowLinks() {
+  memo_text->setPlainText(WebAddress.isEmpty() ? U("最新版の公開先は、まだありません。")
+                                               : U("最新版は、下記のホームページで公開しています。"));
+  lbl_http->setText(U("> ") + (WebAddress.isEmpty() ? U("ホームページはありません") : WebAddress));
+  lbl_mail->setText(U("> ") + (MailAddress.isEmpty() ? U("メールアドレスはありません") : MailAddress));
+  lbl_http->setCursor(WebAddress.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+  lbl_mail->setCursor(MailAddress.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
 
-void Tfrm_version::lbl_mail_Click() { QDesktopServices::openUrl(QUrl(U("mailto:") + U(MailAddress))); }
+void Tfrm_version::lbl_http_Click() {
+  if (!WebAddress.isEmpty()) QDesktopServices::openUrl(QUrl(WebAddress));
+}
 
-// Under the pointer a link takes the highlight colour, elsewhere the window text colour.
-void Tfrm_version::lbl_http_MouseEnter() { SetTextColour(lbl_http, palette().color(QPalette::Highlight)); }
+void Tfrm_version::lbl_mail_Click() {
+  if (!MailAddress.isEmpty()) QDesktopServices::openUrl(QUrl(U("mailto:") + MailAddress));
+}
+
+// Under the pointer a link takes the highlight colour, elsewhere the window text colour; a label
+// without an address is no link.
+void Tfrm_version::lbl_http_MouseEnter() {
+  if (!WebAddress.isEmpty()) SetTextColour(lbl_http, palette().color(QPalette::Highlight));
+}
 void Tfrm_version::lbl_http_MouseLeave() { SetTextColour(lbl_http, palette().color(QPalette::WindowText)); }
-void Tfrm_version::lbl_mail_MouseEnter() { SetTextColour(lbl_mail, palette().color(QPalette::Highlight)); }
+void Tfrm_version::lbl_mail_MouseEnter() {
+  if (!MailAddress.isEmpty()) SetTextColour(lbl_mail, palette().color(QPalette::Highlight));
+}
 void Tfrm_version::lbl_mail_MouseLeave() { SetTextColour(lbl_mail, palette().color(QPalette::WindowText)); }
 
 void Tfrm_version::btn_ok_Click() { accept(); }

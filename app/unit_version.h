@@ -1,9 +1,11 @@
 // The about box "バージョン情報": the program's icon, name and version, the copyright line, where
 // the newest version is published, and two links (the web page and a new mail to the maker) that
-// open with the desktop's default handler.
+// open with the desktop's default handler. The program has no web page and no mail address yet:
+// the labels say so, show no hand cursor and open nothing.
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QLabel;
 class QLineEdit;
@@ -16,8 +18,11 @@ class Tfrm_version : public QDialog {
   explicit Tfrm_version(QWidget* owner);
   ~Tfrm_version() override;
 
-  static const char* const WebAddress;
-  static const char* const MailAddress;
+  // The maker's web page and mail address ("" where there is none); ShowLinks writes the note and
+  // the two labels from them.
+  QString WebAddress;
+  QString MailAddress;
+  void ShowLinks();
 
   void lbl_http_Click();
   void lbl_http_MouseEnter();

@@ -33,6 +33,14 @@
 // - Rows that draw from the shared generator (base/random.h) never call RandomNext() inside a
 //   band: each row draws from its own RowRandom, started where the rows above it leave the
 //   sequence (ParallelRowsDrawing below, or RandomStateAfter by hand).
+//
+// Band timing (the effect previews' whole-picture estimate). The bands of a 180-row preview gain
+// little from more threads (waking them costs as much as the rows), those of a whole photograph
+// share the threads well; a preview's time therefore says little about the run. While a BandTiming
+// lives on a thread, every ParallelSteps call made on that thread adds the time it takes to
+// BandWall() and the time its steps took, on all threads together, to BandWork(); a call inside
+// another counts once. TimeSharingBands(n, run) runs `run` so timed and returns its time with the
+// bands' work shared evenly by n threads: (total − BandWall()) + BandWork() / n.
 #pragma once
 
 #include <oneapi/tbb/blocked_range.h>
@@ -41,12 +49,15 @@
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_group.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <thread>
 
 #include "base/random.h"
+#include "base/thread_marks.h"
 
 namespace kavrin {
 
@@ -63,6 +74,59 @@ class ParallelRowsThreads {
 // The number of threads ParallelRows may use now.
 inline int ParallelRowsConcurrency() {
   return static_cast<int>(tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
+}
+
+class BandTiming {
+ public:
+  BandTiming() : outer_(current_) { current_ = this; }
+  ~BandTiming() { current_ = outer_; }
+  BandTiming(const BandTiming&) = delete;
+  BandTiming& operator=(const BandTiming&) = delete;
+  std::chrono::nanoseconds BandWall() const { return std::chrono::nanoseconds(wall_); }
+  std::chrono::nanoseconds BandWork() const { return std::chrono::nanoseconds(work_.load()); }
+
+  // The timing a ParallelSteps call on this thread reports to (none inside another call).
+  static BandTiming* ForCall() { return current_ && current_->depth_ == 0 ? current_ : nullptr; }
+  void AddWork(std::chrono::nanoseconds d) { work_.fetch_add(d.count(), std::memory_order_relaxed); }
+
+  // The span of one ParallelSteps call on the calling thread.
+  class Call {
+   public:
+    explicit Call(BandTiming* t) : t_(t) {
+      if (t_) {
+        ++t_->depth_;
+        start_ = std::chrono::steady_clock::now();
+      }
+    }
+    ~Call() {
+      if (!t_) return;
+      t_->wall_ += (std::chrono::steady_clock::now() - start_).count();
+      --t_->depth_;
+    }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+   private:
+    BandTiming* t_;
+    std::chrono::steady_clock::time_point start_{};
+  };
+
+ private:
+  static inline thread_local BandTiming* current_ = nullptr;
+  BandTiming* outer_;
+  int64_t wall_ = 0;
+  std::atomic<int64_t> work_{0};
+  int depth_ = 0;
+};
+
+template <class Run>
+std::chrono::microseconds TimeSharingBands(int threads, Run&& run) {
+  BandTiming timing;
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  const std::chrono::nanoseconds total = std::chrono::steady_clock::now() - start;
+  const std::chrono::nanoseconds wall = std::min(timing.BandWall(), total);
+  return std::chrono::duration_cast<std::chrono::microseconds>(total - wall + timing.BandWork() / std::max(threads, 1));
 }
 
 // How a run of bands reports: the row step with its cancel test (the default), reports without
@@ -92,7 +156,18 @@ bool ParallelSteps(State& st, int32_t count, int32_t total, Pos&& pos, Body&& bo
     st.Sink().Pump();
   };
   if (count <= 0) return !(cancellable && st.Cancelled());
+  BandTiming* const timing = BandTiming::ForCall();
+  const BandTiming::Call call(timing);
+  // The time a band's steps take on the thread that runs them.
+  struct Work {
+    BandTiming* t;
+    std::chrono::steady_clock::time_point start = t ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    ~Work() {
+      if (t) t->AddWork(std::chrono::steady_clock::now() - start);
+    }
+  };
   if (ParallelRowsConcurrency() <= 1 || count == 1) {
+    const Work work{timing};
     for (int32_t i = 0; i < count; ++i) {
       body(i);
       if (cancellable && st.Cancelled()) {
@@ -108,9 +183,12 @@ bool ParallelSteps(State& st, int32_t count, int32_t total, Pos&& pos, Body&& bo
   std::atomic<int32_t> done{0};
   int32_t reported = -1;  // touched by the calling thread only
   tbb::task_group_context context;
+  ForkJoinMarks marks;
   tbb::parallel_for(
       tbb::blocked_range<int32_t>(0, count),
       [&](const tbb::blocked_range<int32_t>& band) {
+        const ForkJoinMarks::Task task(marks);
+        const Work work{timing};
         const bool onCaller = std::this_thread::get_id() == caller;
         for (int32_t i = band.begin(); i < band.end(); ++i) {
           if (cancellable && st.Cancelled()) {
@@ -123,6 +201,7 @@ bool ParallelSteps(State& st, int32_t count, int32_t total, Pos&& pos, Body&& bo
         }
       },
       tbb::auto_partitioner(), context);
+  marks.Joined();
   if (cancellable && st.Cancelled()) {
     report(total, total);
     return false;

@@ -1,5 +1,7 @@
 #include "base/work_memory.h"
 
+#include "base/thread_marks.h"
+
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
 
@@ -87,10 +89,13 @@ void CopyPictureInto(const Bitmap& from, Bitmap& to) {
     return;
   }
   // Fresh memory is faulted in by the thread that first writes it, so the bands share that work too.
+  ForkJoinMarks marks;
   tbb::parallel_for(tbb::blocked_range<size_t>(0, (n + kChunk - 1) / kChunk), [&](const tbb::blocked_range<size_t>& r) {
+    const ForkJoinMarks::Task task(marks);
     const size_t a = r.begin() * kChunk, b = std::min(n, r.end() * kChunk);
     std::memcpy(dst + a, src + a, b - a);
   });
+  marks.Joined();
 }
 
 int KeptWorkBuffers() {

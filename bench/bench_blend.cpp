@@ -1,8 +1,11 @@
-// BlendPixel over a 4000 × 3000 picture: a plain mode and an HLS mode.
+// BlendPixel over a 4000 × 3000 picture: a plain mode and an HLS mode; and the catalogue's blend of
+// a result over the document through its mask (6000 × 4000) on one thread and on all of them.
 #include <benchmark/benchmark.h>
 
 #include "base/bitmap.h"
+#include "base/parallel_rows.h"
 #include "base/pixel.h"
+#include "catalogue/effect_apply.h"
 
 using namespace kavrin;
 
@@ -34,6 +37,25 @@ void BlendPicture(benchmark::State& state) {
   }
 }
 
+// Arguments: mode, thread limit (0 = all).
+void BlendDocument(benchmark::State& state) {
+  Bitmap doc(6000, 4000), result(6000, 4000), mask(6000, 4000);
+  Fill(doc, 1);
+  Fill(result, 2);
+  Fill(mask, 3);
+  const int32_t mode = static_cast<int32_t>(state.range(0));
+  const int threads = static_cast<int>(state.range(1));
+  ParallelRowsThreads limit(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Bitmap work = result;
+    state.ResumeTiming();
+    BlendResult(work, doc, mask, mode, true);
+    benchmark::DoNotOptimize(work.Bits());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BlendDocument)->ArgsProduct({{bmNormal, bmColor, bmDotNoise}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BlendPicture)->Arg(bmNormal)->Arg(bmColor)->Unit(benchmark::kMillisecond);

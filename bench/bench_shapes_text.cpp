@@ -4,6 +4,7 @@
 // and outline, and 100 stamps of an 800 × 800 text tip.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/main_state.h"
@@ -48,6 +49,39 @@ void BM_EllipseFill4000x3000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EllipseFill4000x3000)->Unit(benchmark::kMillisecond);
+
+// A 3800 × 60 screen drag at zoom 1 % over a 640 × 480 picture: a 380000 × 6000 ellipse of which
+// the picture holds a corner, as the three circle tools draw it.
+void WideEllipseAtZoom1(benchmark::State& state, bool (*draw)(MainState&, ProgressSink&), TToolCode tool) {
+  auto m = std::make_unique<MainState>();
+  m->DocImage.SetSize(640, 480);
+  const Bitmap& big = bench::SharedPhoto();
+  for (int32_t y = 0; y < 480; ++y) std::copy_n(big.ScanLine(y), 640 * 3, m->DocImage.ScanLine(y));
+  m->DocMask.SetSize(640, 480, 255, 255, 255);
+  m->ImageWidth = 640;
+  m->ImageHeight = 480;
+  m->AutoSpaceCheck = 0;
+  m->Zoom = 1;
+  ResetToolSettings(*m, tool);
+  m->ToolCode = tool;
+  const Bitmap photo = m->DocImage;
+  for (auto _ : state) {
+    state.PauseTiming();
+    m->DocImage = photo;
+    Press(*m);
+    m->StrokeFrom = {0, 0};
+    m->StrokeTo = {3800, 60};
+    state.ResumeTiming();
+    draw(*m, NullProgressSink::Instance());
+    benchmark::DoNotOptimize(m->DocImage.Bits());
+  }
+}
+void BM_WideEllipseFillAtZoom1(benchmark::State& s) { WideEllipseAtZoom1(s, DrawCircleFill, tcSharpCircle3); }
+void BM_WideEllipseFrameAtZoom1(benchmark::State& s) { WideEllipseAtZoom1(s, DrawCircleFrame, tcSharpCircle1); }
+void BM_WideEllipseFrameFillAtZoom1(benchmark::State& s) { WideEllipseAtZoom1(s, DrawCircleFrameFill, tcSharpCircle2); }
+BENCHMARK(BM_WideEllipseFillAtZoom1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WideEllipseFrameAtZoom1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WideEllipseFrameFillAtZoom1)->Unit(benchmark::kMillisecond);
 
 void BM_Freehand1000Points20x20(benchmark::State& state) {
   auto m = Document();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/numeric.h"
+#include "base/parallel_rows.h"
 #include "base/pixel.h"
 
 namespace kavrin {
@@ -58,7 +59,14 @@ void BlendResult(Bitmap& processed, const Bitmap& unprocessed, const Bitmap& mas
   std::vector<const uint8_t*> s = RowTable(unprocessed);
   std::vector<const uint8_t*> m;
   if (use_mask) m = RowTable(mask);
-  for (int32_t y = 0; y < h; ++y) {
+  // Rows are independent but for the draws of "点ノイズ" (one per pixel): each row takes them from
+  // its own generator state, so the picture and the state after the run are those of the scan.
+  struct QuietRun {
+    bool Cancelled() const { return false; }
+    ProgressSink& Sink() const { return NullProgressSink::Instance(); }
+  } run;
+  const bool draws = BlendModeDraws(mode);
+  ParallelRowsDrawing(run, h, draws ? static_cast<uint64_t>(w) : 0, [&](int32_t y, RowRandom& rnd) {
     uint8_t* pr = p[static_cast<size_t>(y)];
     const uint8_t* sr = s[static_cast<size_t>(y)];
     const uint8_t* mr = y < mh ? m[static_cast<size_t>(y)] : nullptr;
@@ -66,12 +74,12 @@ void BlendResult(Bitmap& processed, const Bitmap& unprocessed, const Bitmap& mas
       const size_t i = static_cast<size_t>(x) * 3;
       const int32_t t = (mr && x < mw) ? MaskTransparency(mr[i]) : 0;
       int32_t r = sr[i + 2], g = sr[i + 1], b = sr[i];
-      BlendPixel(mode, t, pr[i + 2], pr[i + 1], pr[i], r, g, b);
+      BlendPixelWithDraw(mode, t, draws ? rnd.Next() : 0, pr[i + 2], pr[i + 1], pr[i], r, g, b);
       pr[i] = static_cast<uint8_t>(b);
       pr[i + 1] = static_cast<uint8_t>(g);
       pr[i + 2] = static_cast<uint8_t>(r);
     }
-  }
+  }, RowProgress::PumpOnly);
 }
 
 void FitMaskToImage(Bitmap& mask, int32_t width, int32_t height) {

@@ -1,9 +1,12 @@
 #include "catalogue/thumbnail.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
 #include "base/numeric.h"
+#include "base/parallel_rows.h"
+#include "base/random.h"
 #include "geometry/bilinear.h"
 
 namespace kavrin {
@@ -105,11 +108,29 @@ Span PreviewFrameSpan(int32_t point, int32_t image_size, int32_t thumb_size) {
   return {left, right};
 }
 
-int64_t WholeImageEstimateMs(int64_t elapsed_ms, int32_t image_width, int32_t image_height,
-                             int32_t after_width, int32_t after_height) {
-  int64_t v = elapsed_ms * image_width / AtLeast1(after_width);
+std::chrono::microseconds TimePreview(EffectState& state, const std::function<void(EffectState&)>& run) {
+  using namespace std::chrono_literals;
+  EffectState again;
+  again.EffectImage = state.EffectImage;
+  again.EffectSource = state.EffectSource;
+  again.EffectMask = state.EffectMask;
+  again.EffectParams = state.EffectParams;
+  again.EffectName = state.EffectName;
+  again.ToneWeights = state.ToneWeights;
+  const int threads = ParallelRowsConcurrency();
+  const std::chrono::microseconds first = TimeSharingBands(threads, [&] { run(state); });
+  if (first >= 100ms || state.Cancelled()) return first;
+  const uint64_t generator = RandomGetState();
+  const std::chrono::microseconds second = TimeSharingBands(threads, [&] { run(again); });
+  RandomSetState(generator);
+  return std::min(first, second);
+}
+
+int64_t WholeImageEstimateMs(std::chrono::microseconds elapsed, int32_t image_width, int32_t image_height,
+                             int32_t after_width, int32_t after_height, int64_t add_ms) {
+  int64_t v = static_cast<int64_t>(elapsed.count()) * image_width / AtLeast1(after_width);
   v = v * image_height / AtLeast1(after_height);
-  return v * 108 / 100 + 100;
+  return v * 108 / 100 / 1000 + add_ms;
 }
 
 }  // namespace kavrin

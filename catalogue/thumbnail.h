@@ -23,14 +23,27 @@
 //   PreviewWindowSpan(point, image, thumb)   one axis of the preview window: the document span
 //                              (start, length) of at most 180 pixels around a thumbnail point.
 //   PreviewFrameSpan(point, image, thumb)    one axis of the frame on the thumbnail (first, last).
-//   WholeImageEstimateMs(ms, w, h, aw, ah)   the whole-image estimate from a preview that took ms
-//                              on an aw × ah result: ((ms × w / aw) × h / ah) × 108 / 100 + 100,
-//                              in 64 bits (a large document would overflow 32).
+//   WholeImageEstimateMs(t, w, h, aw, ah[, add])   the whole-image estimate in ms from a preview
+//                              whose engine took t on an aw × ah result: ((t × w / aw) × h / ah) ×
+//                              108 / 100 + add (100 unless given), in 64 bits. t counts in
+//                              microseconds and the product is brought to milliseconds before
+//                              `add`: on a large document one millisecond of a small preview stands
+//                              for a second, so whole milliseconds would be too coarse.
+//   TimePreview(state, run)    runs a preview's work, run(state), and returns its time as an apply
+//                              would take it: its row bands' work shared evenly by the threads the
+//                              apply will have (base/parallel_rows.h, TimeSharingBands). A preview
+//                              shorter than 100 ms runs once more, on a copy of the state as it was
+//                              prepared (no progress; the generator left where the first run left
+//                              it), and the shorter time counts: a dialog's first run pays for cold
+//                              caches and first allocations, which an apply pays once.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 
 #include "base/bitmap.h"
+#include "base/effect_state.h"
 
 namespace kavrin {
 
@@ -75,7 +88,9 @@ Span PreviewWindowSpan(int32_t point, int32_t image_size, int32_t thumb_size);
 // {first, last} in thumbnail pixels.
 Span PreviewFrameSpan(int32_t point, int32_t image_size, int32_t thumb_size);
 
-int64_t WholeImageEstimateMs(int64_t elapsed_ms, int32_t image_width, int32_t image_height,
-                             int32_t after_width, int32_t after_height);
+std::chrono::microseconds TimePreview(EffectState& state, const std::function<void(EffectState&)>& run);
+
+int64_t WholeImageEstimateMs(std::chrono::microseconds elapsed, int32_t image_width, int32_t image_height,
+                             int32_t after_width, int32_t after_height, int64_t add_ms = 100);
 
 }  // namespace kavrin

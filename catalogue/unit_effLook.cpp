@@ -22,6 +22,7 @@
 #include <limits>
 
 #include "base/pixel.h"
+#include "app/ui/dialog_controls.h"
 #include "app/ui/dialog_show.h"
 #include "app/ui/list_box.h"
 #include "app/ui/name_bar.h"
@@ -153,8 +154,9 @@ void Tfrm_effLook::BuildControls() {
   btn_view->setObjectName(QStringLiteral("btn_view"));
   btn_view->setGeometry(8, 440, 80, 24);
   btn_view->setAutoDefault(false);
-  lbl_viewGet1 = MakeLabel(this, "lbl_viewGet1", QString(), 92, 438, 110);
-  lbl_viewGet2 = MakeLabel(this, "lbl_viewGet2", QString(), 92, 454, 110);
+  // The timing labels reach the rule right of the previews; a long number takes a smaller size.
+  lbl_viewGet1 = MakeLabel(this, "lbl_viewGet1", QString(), 92, 438, 112);
+  lbl_viewGet2 = MakeLabel(this, "lbl_viewGet2", QString(), 92, 454, 112);
   bvl_line1 = MakeBevel(this, "bvl_line1", 8, 480, 198, 2, QFrame::HLine);
   bvl_line2 = MakeBevel(this, "bvl_line2", 204, 8, 2, 472, QFrame::VLine);
   chk_mask = new QCheckBox(U("マスクを考慮する"), this);
@@ -534,23 +536,31 @@ kavrin::FilterRunStatus Tfrm_effLook::RunFilter(const WholeDocumentRun* whole_do
 
   kavrin::FilterRunStatus status = kavrin::FilterRunStatus::Ran;
   running_ = &work;
+  // A preview is timed as the apply will run it: its row bands' work shared by the apply's threads
+  // (catalogue/thumbnail.h, TimePreview).
+  std::chrono::microseconds took{0};
   const bool started = m.RunLongOperation(
-      [&work, &ctx, &status, &m, whole_document] {
-        // The document does not change while the run holds the runner: the worker may read it.
+      [&work, &ctx, &status, &m, whole_document, &took] {
         if (whole_document) {
+          // The document does not change while the run holds the runner: the worker may read it.
           work.EffectImage = m.DocImage;
           work.EffectSource = m.DocImage;
           work.EffectMask = m.DocMask;
-        }
-        status = kavrin::RunFilter(work, ctx);
-        // The result over the unprocessed document, also after a cancel.
-        if (whole_document)
+          status = kavrin::RunFilter(work, ctx);
+          // The result over the unprocessed document, also after a cancel.
           kavrin::BlendResult(work.EffectImage, m.DocImage, m.DocMask, whole_document->mode,
                               whole_document->use_mask);
+        } else {
+          took = kavrin::TimePreview(work, [&](kavrin::EffectState& st) {
+            const kavrin::FilterRunStatus s = kavrin::RunFilter(st, ctx);
+            if (&st == &work) status = s;
+          });
+        }
         // A Cancel that came before the dispatcher cleared the flag still counts.
         if (m.EffectCancel.load() == 1) work.EffectCancel = 1;
       },
       this);
+  if (!whole_document) EngineTime = took;
   if (!started) return kavrin::FilterRunStatus::UnknownName;  // another operation holds the runner
   return status;
 }
@@ -568,7 +578,6 @@ void Tfrm_effLook::btn_view_Click() {
   btn_view->setEnabled(false);
   btn_ok->setEnabled(false);
   m.EffectCancel = 0;
-  const auto start = std::chrono::steady_clock::now();
   try {
     if (m.DocImage.Empty()) throw std::runtime_error("no document");
     const kavrin::FilterInfo* info = kavrin::FindFilter(m.EffectName);
@@ -589,21 +598,24 @@ void Tfrm_effLook::btn_view_Click() {
                                  h >= kViewBox ? bt : kavrin::CentreInBox(bt, h), std::min(w, kViewBox),
                                  std::min(h, kViewBox));
       // 6-7. The result over the unprocessed window, shown unless the run was cancelled.
+      // The blend is part of the work an apply does on the whole picture: it is timed with the filter.
+      const auto blendStart = std::chrono::steady_clock::now();
       kavrin::Bitmap p = m.EffectImage;
       kavrin::BlendResult(p, m.EffectSource, m.EffectMask, cmb_mixup->currentIndex(), UseMask());
+      const std::chrono::microseconds engine =
+          EngineTime +
+          std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - blendStart);
       if (m.EffectCancel == 0) ShowAfterPicture(p);
       // 9. The time and the whole-image estimate.
-      const auto ms =
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-              .count();
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(engine).count();
       ElapsedMs = static_cast<int32_t>(std::min<int64_t>(ms, std::numeric_limits<int32_t>::max()));
-      lbl_viewGet1->setText(U("処理時間 ") + QString::number(ElapsedMs) + U("m/s"));
+      kavrin::ui::SetFittedText(lbl_viewGet1, U("処理時間 ") + QString::number(ElapsedMs) + U("m/s"));
       const int aw = img_viewAfter->width(), ah = img_viewAfter->height();
       // After a cancelled first preview there is no picture to scale from: no estimate.
       if (aw > 0 && ah > 0 && !img_viewAfter->pixmap().isNull()) {
-        const int64_t est = kavrin::WholeImageEstimateMs(ElapsedMs, m.ImageWidth, m.ImageHeight, aw, ah);
+        const int64_t est = kavrin::WholeImageEstimateMs(engine, m.ImageWidth, m.ImageHeight, aw, ah);
         ElapsedMs = static_cast<int32_t>(std::clamp<int64_t>(est, 0, std::numeric_limits<int32_t>::max()));
-        lbl_viewGet2->setText(U("全体で約 ") + QString::number(ElapsedMs) + U("m/s"));
+        kavrin::ui::SetFittedText(lbl_viewGet2, U("全体で約 ") + QString::number(ElapsedMs) + U("m/s"));
       } else {
         lbl_viewGet2->setText(QString());
       }

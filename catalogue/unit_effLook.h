@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QDialog>
+#include <chrono>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -123,6 +124,9 @@ class Tfrm_effLook : public QDialog {
   int32_t PreviewPointX = 0;  // centre of the preview window, thumbnail pixels
   int32_t PreviewPointY = 0;
   int32_t ElapsedMs = 0;   // preview time, then the whole-image estimate
+  // The last run's filter on the worker thread (with the preview's blend, the time the preview
+  // shows and scales): the crop and the dialog's own drawing are not counted.
+  std::chrono::microseconds EngineTime{0};
   int32_t PreviewRun = 0;  // 1 while the preview runs a filter, 0 for the apply
 
  protected:

@@ -31,15 +31,17 @@
 //   InvertLine(pic, x0, y0, x1, y1)   a line drawn with an inverting pen (Bresenham), the end
 //                                point left out; pixels outside the picture are skipped. The
 //                                marks of the point dialogs (crosses, the line between points).
-//   EffectEstimateMs(ms, w, h, aw, ah)   the whole-image estimate ((ms × w / aw) × h / ah) × 108 /
-//                                100 + 100 in 64 bits; nothing when the after view has no size
-//                                (a cancelled first preview).
+//   EffectEstimateMs(t, w, h, aw, ah)   the whole-image estimate in ms from the preview engine's
+//                                time t (catalogue/thumbnail.h WholeImageEstimateMs: ((t × w / aw)
+//                                × h / ah) × 108 / 100 + 100); nothing when the after view has no
+//                                size (a cancelled first preview).
 //   TimingTexts(ms, estimate)    "処理時間 50m/s" and "全体で約 5500m/s" (empty without an estimate).
 //   WheelPosition(pos, delta, max)   the panel bar after a wheel turn: pos − delta / 20 (truncated
 //                                toward zero), clamped to 0..max. One notch (±120) moves 6.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -143,8 +145,8 @@ inline bool MaskUsable(const Bitmap& mask, const Bitmap& src, const PixelFinish&
 
 void InvertLine(Bitmap& picture, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
-std::optional<int64_t> EffectEstimateMs(int64_t elapsed_ms, int32_t image_width, int32_t image_height,
-                                        int32_t after_width, int32_t after_height);
+std::optional<int64_t> EffectEstimateMs(std::chrono::microseconds elapsed, int32_t image_width,
+                                        int32_t image_height, int32_t after_width, int32_t after_height);
 
 std::pair<std::string, std::string> TimingTexts(int64_t elapsed_ms, std::optional<int64_t> estimate);
 

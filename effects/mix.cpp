@@ -24,7 +24,8 @@ const Bitmap& AtDocSize(const Bitmap& pic, const Bitmap& doc, Bitmap& holder) {
   if (pic.Width() == doc.Width() && pic.Height() == doc.Height()) return pic;
   holder = doc;
   const int32_t w = std::min(pic.Width(), doc.Width()), h = std::min(pic.Height(), doc.Height());
-  for (int32_t y = 0; y < h; ++y) std::memcpy(holder.ScanLine(y), pic.ScanLine(y), static_cast<size_t>(w) * 3);
+  if (w > 0)  // a 0-wide picture has no rows to copy
+    for (int32_t y = 0; y < h; ++y) std::memcpy(holder.ScanLine(y), pic.ScanLine(y), static_cast<size_t>(w) * 3);
   return holder;
 }
 

@@ -28,6 +28,10 @@ constexpr OutlineKindInfo kKinds[] = {
 
 inline int32_t Clamp255(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+// A value held to its slider row's range: the dialog never gives another, and a caller of the
+// engine that does cannot make a product overflow.
+inline int32_t InRow(int32_t v, const OutlineSliderRow& r) { return std::clamp(v, r.min, r.max); }
+
 inline void PutGrey(uint8_t* p, int32_t g) {
   const auto v = static_cast<uint8_t>(g);
   p[0] = v;
@@ -43,7 +47,7 @@ void CopyPass(const Bitmap& src, Bitmap& dst, ProgressSink& sink) {
   const int32_t h = src.Height();
   const size_t bytes = static_cast<size_t>(src.Width()) * 3;
   for (int32_t y = 0; y < h; ++y) {
-    std::memcpy(dst.ScanLine(y), src.ScanLine(y), bytes);
+    if (bytes > 0) std::memcpy(dst.ScanLine(y), src.ScanLine(y), bytes);  // a 0-wide picture has no rows
     sink.Pump();
   }
 }
@@ -229,7 +233,7 @@ void SharpCycle(Bitmap& work, Bitmap& result, const OutlineValues& v, const RowC
   CopyPass(result, work, rc.sink);
   RankPass(work, result, Rank::Mean, rc);
   CopyPass(result, work, rc.sink);
-  ThresholdPass(work, result, v.v1, v.v2, v.v3, rc);
+  ThresholdPass(work, result, InRow(v.v1, kSharpRows0), InRow(v.v2, kSharpRows1), v.v3, rc);
 }
 
 // ---- Blurred outlines ---------------------------------------------------------------------------
@@ -315,6 +319,8 @@ void RunCycles(Bitmap& picture, int cycles, ProgressSink& sink, Cycle cycle) {
 }  // namespace
 
 std::array<int32_t, 256> LevelTable(int32_t low, int32_t high) {
+  low = std::clamp(low, 0, 255);
+  high = std::clamp(high, 0, 255);
   std::array<int32_t, 256> t{};
   for (int32_t i = 0; i < 256; ++i) {
     if (low == high) t[static_cast<size_t>(i)] = i == low ? 128 : (i < low ? 0 : 255);
@@ -325,7 +331,7 @@ std::array<int32_t, 256> LevelTable(int32_t low, int32_t high) {
 
 void LineEdgeWhole(Bitmap& picture, const OutlineValues& v, const std::atomic<uint8_t>& cancel, ProgressSink& sink) {
   const RowControl rc{cancel, sink};
-  const int32_t gain = v.v1;
+  const int32_t gain = InRow(v.v1, kKinds[0].rows[0]);
   const Bitmap& work = picture;
   Bitmap result = picture;
   const int32_t w = work.Width(), h = work.Height();

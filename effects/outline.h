@@ -81,7 +81,9 @@ std::span<const OutlineKindInfo> OutlineKinds();
 // The kind whose caption equals `caption` exactly, or nullptr.
 const OutlineKindInfo* FindOutlineKind(std::string_view caption);
 
-// Entry i of the blurred outlines' level table (may lie outside 0..255).
+// Entry i of the blurred outlines' level table (may lie outside 0..255). Values beyond the sliders'
+// ranges are taken at the nearest end (low and high 0..255 here, 度合 and エッジ部 1..2000,
+// 色合い 0..100 in the methods).
 std::array<int32_t, 256> LevelTable(int32_t low, int32_t high);
 
 }  // namespace kavrin

@@ -1,5 +1,7 @@
 #include "effects/radial_blur.h"
 
+#include <algorithm>
+
 #include "base/numeric.h"
 #include "base/parallel_rows.h"
 
@@ -28,8 +30,11 @@ void RadialOffsets(int32_t v, int32_t centre, int32_t size, const RadialParams& 
   }
 }
 
-Bitmap RadialBlur(const Bitmap& src, const Bitmap& mask, const RadialParams& p, const PixelFinish& finish,
+Bitmap RadialBlur(const Bitmap& src, const Bitmap& mask, const RadialParams& params, const PixelFinish& finish,
                   const RowControl& ctl) {
+  // P is held to the slider's 1 .. 500: the column table below has W × (P + 1) entries.
+  RadialParams p = params;
+  p.precision = std::clamp(params.precision, 1, 500);
   Bitmap out = src;
   const int32_t w = src.Width(), h = src.Height();
   if (w <= 0 || h <= 0) return out;

@@ -15,18 +15,19 @@ namespace {
 const OverlayLayout kEdgeCrLayout{
     "effEdgeCr", "edge", "edge", "枠の指定", "枠の処理方法",
     QRect(216, 28, 296, 124),   // pnl_frame
-    QRect(516, 28, 92, 124),    // list_frame
+    QRect(515, 28, 95, 124),    // list_frame: the room right of the panel, for "edge0000.bmp"
     164,                        // lbl_disp
     184,                        // fill row
     kavrin::ui::PatternLayout{
         220, 210, 160, 104,     // pnl_pattern
-        400, 210, 88, 120,      // list_pattern
+        400, 210, 100, 126,     // list_pattern
         248, 338,               // edit_patternRate
         291, 338,               // updw_patternRate
         364, 336,               // cmb_patternSpin
-        494, 212, 494, 232,     // chk_patternFlipH, chk_patternFlipP
-        1, 999, 100, 100, 0, "水平にフリップ", "垂直にフリップ"},
-    QPoint(494, 252),           // chk_patternTurn
+        506, 212, 506, 232,     // chk_patternFlipH, chk_patternFlipP
+        1, 999, 100, 100, 0, "水平にフリップ", "垂直にフリップ",
+        0},                            // the rate edit takes any length
+    QPoint(506, 252),           // chk_patternTurn
     QRect(212, 388, 400, 88),   // bvl_set
     QPoint(303, 402)};          // updw_setTrans
 
@@ -83,7 +84,7 @@ EffectJob Tfrm_effEdgeCr::PreparePreview(kavrin::EffectState&) {
     g.ox = kavrin::PreviewLength(tw, setOffsetX.updw->Position(), m.ImageWidth);
     g.oy = kavrin::PreviewLength(th, setOffsetY.updw->Position(), m.ImageHeight);
   }
-  return TimedPreview(Job(&ThumbImage, &ThumbMask, std::move(pat), g));
+  return Job(&ThumbImage, &ThumbMask, std::move(pat), g);
 }
 
 EffectJob Tfrm_effEdgeCr::PrepareApply(kavrin::EffectState&) {

@@ -26,18 +26,19 @@ constexpr int kPanelH = 64;
 const OverlayLayout kMarkLayout{
     "effMark", "mark", "mark", "マークの指定", "マークの処理方法",
     QRect(220, 44, kPanelW, kPanelH),  // pnl_frame
-    QRect(516, 24, 92, 100),           // list_frame
+    QRect(515, 24, 95, 100),           // list_frame: the room right of the panel, for "mark0000.bmp"
     132,                               // lbl_disp
     150,                               // fill row
     kavrin::ui::PatternLayout{
         220, 176, 160, 112,            // pnl_pattern
-        400, 176, 88, 130,             // list_pattern
+        400, 176, 100, 126,            // list_pattern
         248, 314,                      // edit_patternRate
         291, 314,                      // updw_patternRate
         364, 312,                      // cmb_patternSpin
-        494, 178, 494, 198,            // chk_patternFlipH, chk_patternFlipP
-        1, 999, 100, 100, 0, "水平にフリップ", "垂直にフリップ"},
-    QPoint(494, 218),                  // chk_patternTurn
+        506, 178, 506, 198,            // chk_patternFlipH, chk_patternFlipP
+        1, 999, 100, 100, 0, "水平にフリップ", "垂直にフリップ",
+        0},                            // the rate edit takes any length
+    QPoint(506, 218),                  // chk_patternTurn
     QRect(212, 356, 400, 120),         // bvl_set
     QPoint(303, 402)};                 // updw_setTrans
 
@@ -203,7 +204,7 @@ EffectJob Tfrm_effMark::PreparePreview(kavrin::EffectState&) {
     ox = kavrin::PreviewLength(tw, setOffsetX.updw->Position(), m.ImageWidth);
     oy = kavrin::PreviewLength(th, setOffsetY.updw->Position(), m.ImageHeight);
   }
-  return TimedPreview(Job(&ThumbImage, &ThumbMask, std::move(pat), w, h, ox, oy));
+  return Job(&ThumbImage, &ThumbMask, std::move(pat), w, h, ox, oy);
 }
 
 EffectJob Tfrm_effMark::PrepareApply(kavrin::EffectState&) {

@@ -17,18 +17,18 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 const OverlayLayout kModelLayout{
     "effModel", "model", "modl", "型の指定", "背景の処理方法",
     QRect(216, 28, 296, 124),   // pnl_frame
-    QRect(516, 28, 92, 124),    // list_frame
+    QRect(515, 28, 95, 124),    // list_frame: the room right of the panel, for "edge0000.bmp"
     164,                        // lbl_disp
     184,                        // fill row
     kavrin::ui::PatternLayout{
         220, 210, 160, 104,     // pnl_pattern
-        400, 210, 88, 120,      // list_pattern
+        400, 210, 100, 126,     // list_pattern
         248, 338,               // edit_patternRate
         291, 338,               // updw_patternRate
         364, 336,               // cmb_patternSpin
-        494, 212, 494, 232,     // chk_patternFlipH, chk_patternFlipP
+        506, 212, 506, 232,     // chk_patternFlipH, chk_patternFlipP
         1, 999, 100, 100, 0, "水平にフリップ", "垂直にフリップ"},
-    QPoint(494, 252),           // chk_patternTurn
+    QPoint(506, 252),           // chk_patternTurn
     QRect(212, 388, 400, 88),   // bvl_set
     QPoint(303, 450)};          // updw_setTrans
 
@@ -86,7 +86,7 @@ EffectJob Tfrm_effModel::Job(const kavrin::Bitmap* image, const kavrin::Bitmap* 
 
 EffectJob Tfrm_effModel::PreparePreview(kavrin::EffectState&) {
   RequirePicture();
-  return TimedPreview(Job(&ThumbImage, &ThumbMask, PreviewPattern()));
+  return Job(&ThumbImage, &ThumbMask, PreviewPattern());
 }
 
 EffectJob Tfrm_effModel::PrepareApply(kavrin::EffectState&) {

@@ -40,7 +40,7 @@ constexpr kavrin::ui::PatternLayout kPicPatternLayout{
     63, 94,              // updw_patternRate
     128, 92,             // cmb_patternSpin
     196, 94, 244, 94,    // chk_patternFlipH, chk_patternFlipP
-    10, 40, 20, 20,      // rate range, default, fallback
+    10, 40, 20, 15,      // rate range, default, fallback (not the default)
     7,                   // the eighth texture when shown
     "水平", "垂直"};
 

@@ -28,4 +28,24 @@ inline bool PlausiblePixels(int64_t pixels, size_t file_bytes, int64_t per_byte)
   return pixels / per_byte <= static_cast<int64_t>(file_bytes);
 }
 
+// PNG rows inflate to a filter byte and the packed samples of each row; deflate expands at most
+// 1032:1 (with the same margin as above). A wide picture of 16-bit samples is judged by its bytes,
+// not by its pixels: 18 million 16-bit RGB pixels need 112 MB of row data, which no 2 KB file holds.
+inline constexpr int64_t kDeflateBytesPerByte = 1050;
+
+// Whether a file of `file_bytes` can hold the rows at all. A complete file always can; one that
+// cannot is cut short, whatever its size.
+inline bool PngRowsFit(int64_t width, int64_t height, int32_t bits_per_pixel, size_t file_bytes) {
+  if (width < 0 || height < 0 || bits_per_pixel <= 0) return false;
+  const int64_t rowBytes = 1 + (width * bits_per_pixel + 7) / 8;
+  return rowBytes * height / kDeflateBytesPerByte <= static_cast<int64_t>(file_bytes);
+}
+
+// The size check of a PNG header: the pixels' bound, and above kAlwaysPlausible pixels the rows'.
+inline bool PlausiblePngRows(int64_t width, int64_t height, int32_t bits_per_pixel, size_t file_bytes) {
+  if (width < 0 || height < 0 || bits_per_pixel <= 0) return false;
+  if (!PlausiblePixels(width * height, file_bytes, kPngPixelsPerByte)) return false;
+  return width * height <= kAlwaysPlausible || PngRowsFit(width, height, bits_per_pixel, file_bytes);
+}
+
 }  // namespace kavrin

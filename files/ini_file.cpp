@@ -86,17 +86,30 @@ std::string Cp932ToUtf8(const std::string& in) {
   return out;
 }
 
-// A line may start with byte-order marks (files joined by other tools): they are not text.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A line may start with byte-order marks (files joined by other tools), also among its leading
+// blanks: they are not text. All of them go, wherever they stand before the first other character,
+// so that a line reads the same when it is written back without its leading blanks (a key line is
+// written as key=value): otherwise "\t<BOM>[a=b]" would be a key here and a section once rewritten.
 void StripBoms(std::string& line) {
-  while (line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF &&
-         static_cast<unsigned char>(line[1]) == 0xBB && static_cast<unsigned char>(line[2]) == 0xBF)
-    line.erase(0, 3);
+  size_t i = 0;
+  while (i < line.size()) {
+    if (IsBlank(line[i])) {
+      ++i;
+    } else if (line.size() - i >= 3 && static_cast<unsigned char>(line[i]) == 0xEF &&
+               static_cast<unsigned char>(line[i + 1]) == 0xBB && static_cast<unsigned char>(line[i + 2]) == 0xBF) {
+      line.erase(i, 3);
+    } else {
+      break;
+    }
+  }
 }
 
 std::string Trim(const std::string& s) {
   size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
 

@@ -151,8 +151,13 @@ bool DecodeInto(ReadSource& src, Message& m, LoadedImage& out, PngLayout& L, std
   png_uint_32 w = 0, h = 0;
   int depth = 0, ct = 0, interlace = 0;
   png_get_IHDR(p, info, &w, &h, &depth, &ct, &interlace, nullptr, nullptr);
-  if (w > 0x7fffffff || h > 0x7fffffff || !PlausiblePixels(static_cast<int64_t>(w) * h, src.size, kPngPixelsPerByte))
+  const int32_t bitsPerPixel = depth * png_get_channels(p, info);
+  if (w > 0x7fffffff || h > 0x7fffffff || !PlausiblePngRows(w, h, bitsPerPixel, src.size))
     throw ImageFileError(ImageFileErrorKind::TooLarge, "PNG: picture too large");
+  // A smaller picture whose rows the file cannot hold is cut short: it fails as libpng would once
+  // the data runs out, without first making the whole picture.
+  if (!PngRowsFit(w, h, bitsPerPixel, src.size))
+    throw ImageFileError(ImageFileErrorKind::Broken, "PNG: Not enough image data");
   L.width = static_cast<int32_t>(w);
   L.height = static_cast<int32_t>(h);
   L.color_type = ct;

@@ -11,7 +11,16 @@ TPoint ScreenOf(const MainState& m, TPoint p, bool farX, bool farY) {
   return {ImageToScreen(p.x, m.Zoom, m.ScrollOffset.x, farX), ImageToScreen(p.y, m.Zoom, m.ScrollOffset.y, farY)};
 }
 
-void XorCorners(CanvasHost& host, const std::array<TPoint, 4>& c) { host.XorQuad(c[0], c[2], c[3], c[1]); }
+// The rubber outline of a transform drag: the quadrilateral (TL, TR, BR, BL) and the 8 × 8 handles
+// of the code, each centred on its point: the corners and midpoints for expand, the midpoints alone
+// for incline and distance, as the redraw draws them.
+void XorOutline(CanvasHost& host, int16_t code, const std::array<TPoint, 4>& c) {
+  constexpr int32_t kHandleSize = 8;
+  host.XorQuad(c[0], c[2], c[3], c[1]);
+  const std::array<TPoint, 8> handles = HandlePoints(c);
+  for (size_t i = code == 1101 ? 0 : 4; i < handles.size(); ++i)
+    host.XorHandle(kHandleSize, TPoint{handles[i].x - kHandleSize / 2, handles[i].y - kHandleSize / 2});
+}
 
 void XorRect(CanvasHost& host, TPoint a, TPoint b) { host.XorQuad(a, TPoint{b.x, a.y}, b, TPoint{a.x, b.y}); }
 
@@ -88,9 +97,9 @@ void FloatGestureDrag(MainState& m, CanvasHost& host, TPoint screen) {
     XorRect(host, m.StrokeFrom, m.StrokeTo);
     return;
   }
-  XorCorners(host, m.ScreenCorners);
+  XorOutline(host, m.ToolCode, m.ScreenCorners);
   m.ScreenCorners = DraggedCorners(m.ToolCode, m.TransformHandle, FloatScreenCorners(m), dx, dy);
-  XorCorners(host, m.ScreenCorners);
+  XorOutline(host, m.ToolCode, m.ScreenCorners);
 }
 
 void FloatGestureRelease(MainState& m, CanvasHost& host, TPoint screen, const FloatGestureOps& ops) {
@@ -101,7 +110,7 @@ void FloatGestureRelease(MainState& m, CanvasHost& host, TPoint screen, const Fl
     if (ops.composite) ops.composite(m);
     return;
   }
-  XorCorners(host, m.ScreenCorners);
+  XorOutline(host, m.ToolCode, m.ScreenCorners);
   if (m.TransformHandle == 0) {
     m.FloatMoveTo = at;
     if (ops.composite) ops.composite(m);

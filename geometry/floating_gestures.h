@@ -8,6 +8,8 @@
 //  - Drag: the rubber outline follows: the whole figure moves with no handle, otherwise only the
 //    coordinates the handle moves (expand: a corner takes both adjacent edges, a midpoint its edge;
 //    incline: the edge slides along itself; distance: the edge narrows or widens symmetrically).
+//    The transform tools' handles (expand: corners and midpoints; the others: midpoints) are
+//    erased and drawn again with the quadrilateral. The side bar's readout is the controller's.
 //  - Release: with no handle FloatMoveTo := the image point and the piece is composited (a move);
 //    with a handle the drag becomes new transform values (ReleaseTransformHandle), the piece is
 //    rendered and composited; a drag that cannot scale moves the piece; a result too large is

@@ -29,11 +29,13 @@ std::string Num(int32_t v) { return std::to_string(v); }
 
 ReadoutKind CanvasController::DragReadout(int32_t c) {
   if (IsRubberRect(c) || IsRubberEllipse(c)) return ReadoutKind::Rectangle;
-  if (c == 1212 || c == 1222 || c == 1302) return ReadoutKind::Span;
+  // The move tool's span runs between the corners of the moved outline (StrokeFrom / StrokeTo).
+  if (c == 1001 || c == 1212 || c == 1222 || c == 1302) return ReadoutKind::Span;
   if (IsRubberLine(c)) return ReadoutKind::Line;
-  if (c == 1231 || (c >= 1401 && c <= 1407) || (c >= 1501 && c <= 1505) || c == 1631 || c == 1801)
+  if ((c >= 1101 && c <= 1103) || c == 1231 || (c >= 1401 && c <= 1407) || (c >= 1501 && c <= 1505) || c == 1631 ||
+      c == 1801)
     return ReadoutKind::Point;
-  return ReadoutKind::None;  // the fills, point pickers and the floating selection's own readout
+  return ReadoutKind::None;  // the fills and the point pickers
 }
 
 bool CanvasController::HasPenOutline(int32_t c) {

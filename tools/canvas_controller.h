@@ -44,6 +44,12 @@ class CanvasHost {
   virtual void XorQuad(TPoint p1, TPoint p2, TPoint p3, TPoint p4) = 0;
   virtual void XorLine(TPoint from, TPoint to) = 0;
   virtual void XorEllipse(TPoint p1, TPoint p2) = 0;
+  // A filled size × size square with its top-left corner at p (the transform tools' handles);
+  // a host that draws no handles may leave it empty.
+  virtual void XorHandle(int32_t size, TPoint p) {
+    (void)size;
+    (void)p;
+  }
   // The side bar: mode and X, Y, W, H, R, G, B, M.
   virtual void ShowSideInfo(uint8_t mode, const std::array<std::string, 8>& values) = 0;
   virtual void PopupImageMenu() = 0;

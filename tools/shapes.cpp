@@ -205,21 +205,27 @@ void CircleFill(MainState& m, const EllipseParams& e) {
     // i runs from trunc(−x) while i ≤ x; pixel trunc(i + cx).
     int32_t lo = ToInt(-x), hi = ToInt(std::floor(x));
     if (hi < lo) return;
-    int32_t first = lo, last = hi;
-    // Columns outside the picture are skipped.
-    while (first <= last && ToInt(first + e.cx) < 0) ++first;
-    while (last >= first && ToInt(last + e.cx) >= w) --last;
+    // Columns outside the picture are skipped: column trunc(i + cx) is 0 or more exactly when
+    // i + cx > −1, and below w exactly when i + cx < w (cx is a multiple of 0.5, so both bounds are
+    // exact in double). The span is cut by arithmetic: a row of a huge ellipse costs no more than
+    // its pixels in the picture.
+    int64_t first = lo, last = hi;
+    const double minI = std::floor(-1.0 - e.cx) + 1.0, maxI = std::ceil(static_cast<double>(w) - e.cx) - 1.0;
+    if (minI > static_cast<double>(last)) return;
+    if (maxI < static_cast<double>(first)) return;
+    if (minI > static_cast<double>(first)) first = static_cast<int64_t>(minI);
+    if (maxI < static_cast<double>(last)) last = static_cast<int64_t>(maxI);
     if (first > last) return;
     // For i + cx ≥ 0 the columns are consecutive (trunc = floor there, and cx is a multiple of
     // 0.5); an i with i + cx in (−1, 0) truncates to column 0 as the next one does.
-    int32_t i = first;
-    if (i + e.cx < 0) {
+    int64_t i = first;
+    if (static_cast<double>(i) + e.cx < 0) {
       f.Span(0, 0, Y);
       ++i;
     }
     if (i <= last) {
-      const int32_t X0 = ToInt(i + e.cx);
-      f.Span(X0, X0 + (last - i), Y);
+      const int32_t X0 = ToInt(static_cast<double>(i) + e.cx);
+      f.Span(X0, X0 + static_cast<int32_t>(last - i), Y);
     }
   };
   EllipseWalk(e, [&](double x, double y) {

@@ -219,20 +219,23 @@ template <bool kSrc, bool kNormal>
 void LayRows(MainState& m, const Stamp& st, const StampBox& box, const PenStrokeSettings& s, const LaySource& src,
              const LayFrame& f) {
   const int32_t T = st.Trans, U = 100 - T;
+  // The rows' pointers start at the stamp's first column inside the picture (box.left may be
+  // negative: a pointer before column 0 would be undefined even unread).
+  const size_t x0 = static_cast<size_t>(box.left + box.j0) * 3;
   for (int32_t k = box.k0; k < box.k1; ++k) {
     const int32_t Y = box.top + k;
-    uint8_t* bu = m.BackupImage.ScanLine(Y) + static_cast<size_t>(box.left) * 3;
-    uint8_t* du = m.DocImage.ScanLine(Y) + static_cast<size_t>(box.left) * 3;
-    uint8_t* bm = f.haveMask ? m.BackupMask.ScanLine(Y) + static_cast<size_t>(box.left) * 3 : nullptr;
-    uint8_t* dm = f.haveMask ? m.DocMask.ScanLine(Y) + static_cast<size_t>(box.left) * 3 : nullptr;
-    const uint8_t* srow = kSrc ? src.Image->ScanLine(Y) + static_cast<size_t>(box.left) * 3 : nullptr;
-    const uint8_t* smrow = src.Mask && f.doMask ? src.Mask->ScanLine(Y) + static_cast<size_t>(box.left) * 3 : nullptr;
+    uint8_t* bu = m.BackupImage.ScanLine(Y) + x0;
+    uint8_t* du = m.DocImage.ScanLine(Y) + x0;
+    uint8_t* bm = f.haveMask ? m.BackupMask.ScanLine(Y) + x0 : nullptr;
+    uint8_t* dm = f.haveMask ? m.DocMask.ScanLine(Y) + x0 : nullptr;
+    const uint8_t* srow = kSrc ? src.Image->ScanLine(Y) + x0 : nullptr;
+    const uint8_t* smrow = src.Mask && f.doMask ? src.Mask->ScanLine(Y) + x0 : nullptr;
     const int16_t* cells = st.Row(k);
     for (int32_t j = box.j0; j < box.j1; ++j) {
       const int16_t* cell = cells + j * 3;
       const int32_t iB = cell[0], iG = cell[1], iR = cell[2];
       if (TipCellOff(iR, iG, iB)) continue;
-      const size_t px = static_cast<size_t>(j) * 3;
+      const size_t px = static_cast<size_t>(j - box.j0) * 3;
       if (f.doImage) {
         const int32_t uB = bu[px], uG = bu[px + 1], uR = bu[px + 2];
         int32_t sB = src.B, sG = src.G, sR = src.R;

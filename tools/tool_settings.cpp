@@ -50,10 +50,12 @@ constexpr int32_t kNoLimit = 0;
 
 const std::vector<ToolRecord> kRecords = {
     {"varietyAll",
-     {NUM(ToolVarietyAll, ExpaW, 100), NUM(ToolVarietyAll, ExpaH, 100), NUM(ToolVarietyAll, InclT, 0),
-      NUM(ToolVarietyAll, InclB, 0), NUM(ToolVarietyAll, InclL, 0), NUM(ToolVarietyAll, InclR, 0),
-      NUM(ToolVarietyAll, DistT, 100), NUM(ToolVarietyAll, DistB, 100), NUM(ToolVarietyAll, DistL, 100),
-      NUM(ToolVarietyAll, DistR, 100), NUM(ToolVarietyAll, Trans, 0), CLAMPED(ToolVarietyAll, State, 0, 0, 5),
+     {CLAMPED(ToolVarietyAll, ExpaW, 100, 1, 500), CLAMPED(ToolVarietyAll, ExpaH, 100, 1, 500),
+      CLAMPED(ToolVarietyAll, InclT, 0, -1000, 1000), CLAMPED(ToolVarietyAll, InclB, 0, -1000, 1000),
+      CLAMPED(ToolVarietyAll, InclL, 0, -1000, 1000), CLAMPED(ToolVarietyAll, InclR, 0, -1000, 1000),
+      CLAMPED(ToolVarietyAll, DistT, 100, 1, 500), CLAMPED(ToolVarietyAll, DistB, 100, 1, 500),
+      CLAMPED(ToolVarietyAll, DistL, 100, 1, 500), CLAMPED(ToolVarietyAll, DistR, 100, 1, 500),
+      NUM(ToolVarietyAll, Trans, 0), CLAMPED(ToolVarietyAll, State, 0, 0, 5),
       BLEND(ToolVarietyAll)}},
     {"maskSquare",
      {NUM(ToolMaskSquare, Width, 200), NUM(ToolMaskSquare, Height, 200), NUM(ToolMaskSquare, Count, 255),

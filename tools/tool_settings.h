@@ -8,8 +8,9 @@
 //
 // Every stored field is described once in a table (RecordFields): its key suffix, width, default
 // and the range a value read from a file is clamped to (only where a wrong value would overrun a
-// buffer or a divisor: pen size, spacing, list indices, colour range, repeat count; every other
-// field is taken as read). A key is the record's stem followed by the suffix (`paintBrushSpace`).
+// buffer, a divisor or the size of a piece: pen size, spacing, list indices, colour range, repeat
+// count, the transform values (to their dialog's ranges); every other field is taken as read).
+// A key is the record's stem followed by the suffix (`paintBrushSpace`).
 // The keys of a code (ToolCodeKeys) are what its settings file holds and exactly what
 // ResetToolSettings sets:
 //

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "app/color_dialog.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/main_commands.h"
 #include "app/unit_main.h"
@@ -75,6 +76,8 @@ Tfrm_clone::Tfrm_clone(Tfrm_main* owner) : QDialog(owner), m_(*owner) {
   btn_cancel = new QPushButton(U("キャンセル"), this);
   btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
   btn_cancel->setGeometry(92, 268, 80, 24);
+  connect(edit_width, &QLineEdit::textChanged, this, [this] { edit_width_Change(); });
+  connect(edit_height, &QLineEdit::textChanged, this, [this] { edit_height_Change(); });
   connect(btn_preview, &QPushButton::clicked, this, [this] { btn_preview_Click(); });
   connect(btn_ok, &QPushButton::clicked, this, [this] { btn_ok_Click(); });
   connect(btn_cancel, &QPushButton::clicked, this, [this] { btn_cancel_Click(); });
@@ -137,6 +140,18 @@ void Tfrm_clone::img_view_MouseUp(int x, int y) {
   updw_height->SetPosition(top);
   btn_preview_Click();
 }
+
+namespace {
+// The edit's text read as a number, 0 when it is not one, becomes the up-down's position.
+void FollowEdit(const QLineEdit* edit, UpDown* updown) {
+  int32_t v = 0;
+  if (!kavrin::ParseEditNumber(edit->text().toStdString(), v)) v = 0;
+  updown->FollowBuddy(v);
+}
+}  // namespace
+
+void Tfrm_clone::edit_width_Change() { FollowEdit(edit_width, updw_width); }
+void Tfrm_clone::edit_height_Change() { FollowEdit(edit_height, updw_height); }
 
 void Tfrm_clone::btn_ok_Click() {
   accept();

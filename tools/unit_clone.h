@@ -2,6 +2,7 @@
 // (ToolPaintClone.Left, .Top) by numbers within ±the picture's size or by dragging a line on the
 // 160-pixel preview of the shifted picture (tools/clone.h). "プレビュー" redraws the preview
 // for the typed offset; OK stores the offset and rebuilds the clone source; Cancel stores nothing.
+// A typed text is the offset when it is a number (kept within the range) and 0 when it is not.
 //
 // InstallCloneTools registers "btn_infoClone_Click".
 #pragma once
@@ -29,6 +30,8 @@ class Tfrm_clone : public QDialog {
   void img_view_MouseDown(int x, int y);
   void img_view_MouseMove(int x, int y);
   void img_view_MouseUp(int x, int y);
+  void edit_width_Change();
+  void edit_height_Change();
   void btn_ok_Click();
   void btn_cancel_Click();
 

@@ -256,7 +256,7 @@ void Tfrm_pen::list_view_Click() {
   kavrin::ui::ShowPicturePreview(picture, img_view, scr_viewWidth, scr_viewHeight);
   PictureWidth = picture.Width();
   PictureHeight = picture.Height();
-  lbl_file->setText(text);
+  kavrin::ui::SetFittedText(lbl_file, text);  // a large picture's size may need a smaller size
 }
 
 void Tfrm_pen::btn_ok_Click() {

@@ -1,5 +1,7 @@
 #include "app/ui/application.h"
 
+#include <QFont>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -36,6 +38,18 @@ bool InstallQtJapanese() {
     return false;
   }
   return true;
+}
+
+QString InstallProgramFont() {
+  for (const char* family : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP"}) {
+    if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {
+      QFont f(QString::fromLatin1(family));
+      f.setPixelSize(12);
+      QApplication::setFont(f);
+      return f.family();
+    }
+  }
+  return {};
 }
 
 }  // namespace kavrin::ui

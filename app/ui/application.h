@@ -5,6 +5,10 @@
 // the application, whatever the user's locale, so that the file, print and message dialogs speak
 // Japanese with the rest of the program. It returns false when the translation cannot be loaded
 // (the dialogs then keep Qt's English texts); a second call does nothing and returns true.
+//
+// InstallProgramFont makes the first Japanese Gothic face the system has (IPAPGothic, IPAGothic,
+// Noto Sans CJK JP) at 12 pixels the application's font, and returns its family; without one
+// fontconfig's fallback stays and the result is empty.
 #pragma once
 
 #include <QApplication>
@@ -17,4 +21,5 @@ class KavrinApplication : public QApplication {
 
 namespace kavrin::ui {
 bool InstallQtJapanese();
+QString InstallProgramFont();
 }  // namespace kavrin::ui

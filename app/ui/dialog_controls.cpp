@@ -1,5 +1,6 @@
 #include "app/ui/dialog_controls.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -85,6 +86,16 @@ void ClickImage::leaveEvent(QEvent* e) {
 
 // ---------------------------------------------------------------------------------------------
 
+void SetFittedText(QLabel* label, const QString& text) {
+  constexpr int kSmallest = 9;
+  QFont f = label->parentWidget() ? label->parentWidget()->font() : label->font();
+  const int room = label->contentsRect().width() - 2 * label->margin();
+  if (f.pixelSize() > 0)
+    while (f.pixelSize() > kSmallest && QFontMetrics(f).horizontalAdvance(text) > room) f.setPixelSize(f.pixelSize() - 1);
+  label->setFont(f);
+  label->setText(text);
+}
+
 UpDown::UpDown(QLineEdit* buddy, int min, int max, QWidget* parent)
     : QWidget(parent), buddy_(buddy), min_(min), max_(max), position_(min) {
   up_ = new QToolButton(this);
@@ -106,6 +117,8 @@ void UpDown::SetPosition(int v) {
   position_ = v < min_ ? min_ : (v > max_ ? max_ : v);
   if (buddy_) buddy_->setText(QString::number(position_));
 }
+
+void UpDown::FollowBuddy(int v) { position_ = v < min_ ? min_ : (v > max_ ? max_ : v); }
 
 void UpDown::SetRange(int min, int max) {
   min_ = min;

@@ -6,6 +6,8 @@
 //   UpDown       an up-down button pair that holds a position within a range and shows it in
 //                its buddy edit: setting the position rewrites the edit's text (so the edit's
 //                change handler runs), and the arrows step it.
+//   SetFittedText  a label's text in full: where the label's box is too narrow for it in the
+//                dialog's font, the label takes a smaller size of that font (not below 9 pixels).
 #pragma once
 
 #include <QColor>
@@ -22,6 +24,10 @@ namespace kavrin::ui {
 
 // A 24-bit picture as a QImage (a copy).
 QImage ToQImage(const Bitmap& bmp);
+
+// Shows `text` in `label`, in its parent's font or, where that is too wide for the label, in the
+// largest smaller pixel size of it that fits (9 at the least).
+void SetFittedText(QLabel* label, const QString& text);
 
 class ColorSwatch : public QWidget {
   Q_OBJECT
@@ -73,6 +79,9 @@ class UpDown : public QWidget {
 
   // Keeps the position within min..max and writes it into the buddy edit.
   void SetPosition(int v);
+  // The same from the buddy's own change handler: the position only, the text stays as typed
+  // (so that a number being typed, such as a lone "-", is not replaced under the cursor).
+  void FollowBuddy(int v);
   // The position; a number typed into the buddy since counts (kept within the range), as the
   // control reads its buddy.
   int Position() const;

@@ -108,6 +108,8 @@ void FileScan(Tfrm_main& m) {
     return;
   }
   if (result.status != ScanStatus::Ok) return;  // cancelled, or the device gave nothing: no change
+  // キャンセル pressed after the last line arrived but before the run came back still wins.
+  if (m.EffectCancel.load() == 1) return;
   TakeScannedPicture(m, std::move(result.picture));
 }
 

@@ -129,11 +129,15 @@ bool WorkerRunner::eventFilter(QObject* watched, QEvent* event) {
       const QWidget* owner = OwningWidget(watched);
       return !(owner && allowed_ && InsideAllowed(owner, allowed_));
     }
-    case QEvent::Close:
-      // No window closes while an operation runs (the dialog's own Cancel hides it afterwards).
+    case QEvent::Close: {
+      // No other window closes while an operation runs. A close request on the window that runs
+      // it (while it takes input) reaches that window, which treats it as its Cancel and waits for
+      // the run to stop.
       if (!watched->isWidgetType() && !watched->isWindowType()) return false;
+      if (allowed_ && allowed_->isEnabled() && OwningWidget(watched) == allowed_) return false;
       event->ignore();
       return true;
+    }
     default:
       return false;
   }

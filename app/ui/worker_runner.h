@@ -7,8 +7,9 @@
 // WorkerRunner::Run starts one operation on one worker thread and keeps the ui thread's event
 // loop running until it ends: the window repaints, the bar moves, and the widget passed as
 // `allowed` (a dialog with its Cancel button) still takes all its input (buttons, lists, sliders,
-// keys including Esc, and its pop-ups such as a combo box's list), while input to every other
-// window is held back and no window closes. Input from the window system is addressed first to
+// keys including Esc, and its pop-ups such as a combo box's list, and, while it is enabled, a
+// close request from the window system, which the widget handles as its Cancel), while input to
+// every other window is held back and no other window closes. Input from the window system is addressed first to
 // a top-level QWindow and then to the widget; both steps are judged by the widget the window
 // belongs to. Only one operation runs at a time. The operation must not touch widgets;
 // it works on the state it is given, and the caller changes the document after Run returns.

@@ -22,6 +22,7 @@
 #include <stdexcept>
 
 #include "base/pixel.h"
+#include "app/ui/dialog_controls.h"
 #include "app/ui/dialog_show.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
@@ -105,8 +106,9 @@ void TEffectFrameDialog::BuildControls() {
   btn_view->setObjectName(QStringLiteral("btn_view"));
   btn_view->setGeometry(8, 440, 80, 24);
   btn_view->setAutoDefault(false);
-  lbl_viewGet1 = MakeLabel(this, "lbl_viewGet1", QString(), 92, 438, 110);
-  lbl_viewGet2 = MakeLabel(this, "lbl_viewGet2", QString(), 92, 454, 110);
+  // The timing labels reach the rule right of the previews; a long number takes a smaller size.
+  lbl_viewGet1 = MakeLabel(this, "lbl_viewGet1", QString(), 92, 438, 112);
+  lbl_viewGet2 = MakeLabel(this, "lbl_viewGet2", QString(), 92, 454, 112);
   bvl_line1 = MakeBevel(this, "bvl_line1", 8, 480, 604, 2, QFrame::HLine);
   bvl_line2 = MakeBevel(this, "bvl_line2", 204, 8, 2, 472, QFrame::VLine);
   chk_mask = new QCheckBox(U("マスクを考慮する"), this);
@@ -213,7 +215,7 @@ void TEffectFrameDialog::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  if (result() == 0 && frm_main) frm_main->EffectCancel = 1;
+  if (result() == 0 && frm_main && CancelStopsRun()) frm_main->EffectCancel = 1;
   QDialog::closeEvent(e);
 }
 
@@ -412,18 +414,19 @@ void TEffectFrameDialog::ShowAfterPicture(const kavrin::Bitmap& picture) {
     img_viewAfter->setPixmap(QPixmap::fromImage(ToQImage(picture)));
 }
 
-void TEffectFrameDialog::ShowTiming(int64_t elapsed_ms) {
+void TEffectFrameDialog::ShowTiming(std::chrono::microseconds engine) {
   const Tfrm_main& m = *frm_main;
-  ElapsedMs = static_cast<int32_t>(std::clamp<int64_t>(elapsed_ms, 0, std::numeric_limits<int32_t>::max()));
+  const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(engine).count();
+  ElapsedMs = static_cast<int32_t>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int32_t>::max()));
   // The estimate scales from the after view; a dialog whose first preview was cancelled has
   // none, and then shows no estimate.
   std::optional<int64_t> est;
   if (!img_viewAfter->pixmap().isNull())
-    est = kavrin::EffectEstimateMs(ElapsedMs, m.ImageWidth, m.ImageHeight, img_viewAfter->width(),
+    est = kavrin::EffectEstimateMs(engine, m.ImageWidth, m.ImageHeight, img_viewAfter->width(),
                                    img_viewAfter->height());
   const auto texts = kavrin::TimingTexts(ElapsedMs, est);
-  lbl_viewGet1->setText(U(texts.first));
-  lbl_viewGet2->setText(U(texts.second));
+  kavrin::ui::SetFittedText(lbl_viewGet1, U(texts.first));
+  kavrin::ui::SetFittedText(lbl_viewGet2, U(texts.second));
   if (est) ElapsedMs = static_cast<int32_t>(std::clamp<int64_t>(*est, 0, std::numeric_limits<int32_t>::max()));
 }
 
@@ -438,7 +441,7 @@ void TEffectFrameDialog::FinishPending() {
   done(r);
 }
 
-void TEffectFrameDialog::RunJob(kavrin::EffectState& work, const EffectJob& job) {
+void TEffectFrameDialog::RunJob(kavrin::EffectState& work, const EffectJob& job, bool preview) {
   Tfrm_main& m = *frm_main;
   struct Clear {
     TEffectFrameDialog& d;
@@ -447,8 +450,19 @@ void TEffectFrameDialog::RunJob(kavrin::EffectState& work, const EffectJob& job)
   running_ = &work;
   // A Cancel that came before the job started counts.
   if (m.EffectCancel.load() == 1) work.EffectCancel = 1;
-  if (!m.RunLongOperation([&work, &job] { job(work); }, this))
+  // A preview is timed as the apply will run it: its row bands' work shared by the apply's threads
+  // (catalogue/thumbnail.h, TimePreview).
+  std::chrono::microseconds took{0};
+  if (!m.RunLongOperation(
+          [&work, &job, &took, preview] {
+            if (preview)
+              took = kavrin::TimePreview(work, job);
+            else
+              job(work);
+          },
+          this))
     throw std::runtime_error("another operation is under way");
+  if (preview) EngineTime = took;
   m.EffectCancel = work.EffectCancel.load();
 }
 
@@ -470,16 +484,13 @@ void TEffectFrameDialog::btn_view_Click() {
   btn_view->setEnabled(false);
   btn_ok->setEnabled(false);
   m.EffectCancel = 0;
-  const auto start = std::chrono::steady_clock::now();
   try {
     kavrin::EffectState work;
     StartWork(m, work);
     const EffectJob job = PreparePreview(work);
-    RunJob(work, job);
+    RunJob(work, job, true);
     if (m.EffectCancel == 0) ShowAfterPicture(work.EffectImage);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    ShowTiming(ms);
+    ShowTiming(EngineTime);
   } catch (const std::exception&) {
     WarnError();
   }
@@ -501,7 +512,7 @@ void TEffectFrameDialog::btn_ok_Click() {
     kavrin::EffectState work;
     StartWork(m, work);
     const EffectJob job = PrepareApply(work);
-    RunJob(work, job);
+    RunJob(work, job, false);
     // CommitDialogResult: the document only when not cancelled, the undo step in every case.
     if (m.EffectCancel == 0) m.DocImage = std::move(work.EffectImage);
   } catch (const std::exception&) {
@@ -526,9 +537,10 @@ void TEffectFrameDialog::btn_ok_Click() {
 }
 
 void TEffectFrameDialog::btn_cancel_Click() {
-  if (frm_main) frm_main->EffectCancel = 1;
+  const bool stop = CancelStopsRun();
+  if (frm_main && stop) frm_main->EffectCancel = 1;
   if (running_) {
-    running_->EffectCancel = 1;
+    if (stop) running_->EffectCancel = 1;
     pendingResult_ = 2;  // the running handler closes once the job has stopped
     return;
   }

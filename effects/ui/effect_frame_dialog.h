@@ -5,19 +5,26 @@
 // timing labels, "マスクを考慮する", "混合方法 :" with the 37 mix methods, "実行", "キャンセル", the
 // settings frame with a scrolled slider panel and its wheel) and the protocol of a run:
 //
-//   preview  btn_view and btn_ok disabled, EffectCancel := 0, clock started; PreparePreview fills
-//            a private EffectState and returns the job; the job runs on the worker thread
+//   preview  btn_view and btn_ok disabled, EffectCancel := 0; PreparePreview fills a private
+//            EffectState and returns the job; the job runs on the worker thread
 //            (Tfrm_main::RunLongOperation, the progress bar moves, Cancel stays live); when the
 //            run was not cancelled the after view shows work.EffectImage, centred in its bevel;
 //            ShowTiming ("処理時間 …m/s", "全体で約 …m/s"; no estimate while the after view is
 //            empty); ReportProgress(0, 0); buttons enabled; AfterRun().
+//            The time is the job's own (EngineTime), its row bands' work counted as shared by
+//            the threads the apply will use (catalogue/thumbnail.h, TimePreview): 180 rows gain
+//            little from more threads, a photograph's rows share them well. The set-up in
+//            PreparePreview (a crop, a texture built at the document's size) is not timed, so
+//            the estimate does not scale it up.
 //   apply    buttons disabled, EffectCancel := 0; PrepareApply + job on the worker thread as
 //            above; CommitDialogResult: when not cancelled work.EffectImage replaces DocImage;
 //            in every case UpdateImageSize(1, 0, 0), RefreshMaskState, RedrawKind 0,
 //            UndoRequest 2, CommitAndRedraw (one undo step, also after a cancel),
 //            ReportProgress(0, 0); the dialog closes with result 1.
-//   cancel   EffectCancel := 1 (also in the running job's state); idle: close with result 2 and
-//            commit nothing; during a run: close once the job has stopped.
+//   cancel   EffectCancel := 1 (also in the running job's state; not in the dialogs whose runs
+//            cannot be stopped, CancelStopsRun); idle: close with result 2 and commit nothing;
+//            during a run: close once the job has stopped. A close request from the window
+//            system (the title bar, Alt+F4) is a Cancel, also during a run.
 //   error    an exception from Prepare or the job: buttons enabled again, the document kept,
 //            "エラーが発生しました !" shown; the dialog stays open.
 // Whether a run was cancelled is the job state's EffectCancel after the job: a job may clear it
@@ -66,6 +73,7 @@
 #include <QDialog>
 #include <QRect>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -154,6 +162,7 @@ class TEffectFrameDialog : public QDialog {
   int32_t PreviewPointX = 0;  // crop style: centre of the preview window, thumbnail pixels
   int32_t PreviewPointY = 0;
   int32_t ElapsedMs = 0;      // preview time, then the whole-image estimate
+  std::chrono::microseconds EngineTime{0};  // the last preview's job, as the apply's threads take it
   QLabel* lbl_range = nullptr;     // dialogs with a tone range (AddToneRange)
   QComboBox* cmb_range = nullptr;
   std::atomic<int32_t> ToneRange{0};
@@ -172,6 +181,12 @@ class TEffectFrameDialog : public QDialog {
   // After every preview or apply run, on the ui thread (the art and edge dialogs re-read P1..P7
   // from their sliders here).
   virtual void AfterRun() {}
+  // The timing labels after a preview whose job took `engine`: its milliseconds and the
+  // whole-image estimate (none while the after view is empty).
+  virtual void ShowTiming(std::chrono::microseconds engine);
+  // Whether キャンセル (and Esc, and a close request) sets EffectCancel and so stops a run. The
+  // picture-overlay dialogs' runs cannot be stopped: their Cancel only closes, after the run.
+  virtual bool CancelStopsRun() const { return true; }
 
   // Slider rows: row k's caption, range, position and top (labels at top, bar at top + 16). The
   // change handler runs when the position changes (as a scroll bar does); the value label keeps
@@ -202,10 +217,11 @@ class TEffectFrameDialog : public QDialog {
  private:
   void BuildControls();
   void BuildSliderRows();
-  // Runs the job off the ui thread; afterwards EffectCancel holds the job's flag.
-  void RunJob(kavrin::EffectState& work, const EffectJob& job);
+  // Runs the job off the ui thread; afterwards EffectCancel holds the job's flag, and after a
+  // preview EngineTime its time as the apply's threads would take it.
+  void RunJob(kavrin::EffectState& work, const EffectJob& job, bool preview);
   void ShowAfterPicture(const kavrin::Bitmap& picture);
-  void ShowTiming(int64_t elapsed_ms);
+
   void WarnError();
   void FinishPending();
 

@@ -47,7 +47,7 @@ PatternControls::PatternControls(QWidget* parent, const PatternLayout& l) : pare
   list_pattern->setSelectionMode(QAbstractItemView::SingleSelection);
   lbl_patternRate1 = Named(new QLabel(U("拡大"), parent), "lbl_patternRate1", l.rate_x - 28, l.rate_y + 3, 26, 14);
   edit_patternRate = Named(new QLineEdit(parent), "edit_patternRate", l.rate_x, l.rate_y, l.updw_x + 15 - l.rate_x + 2, 20);
-  edit_patternRate->setMaxLength(5);
+  if (l.rate_max_length > 0) edit_patternRate->setMaxLength(l.rate_max_length);
   updw_patternRate = new UpDown(edit_patternRate, l.rate_min, l.rate_max, parent);
   Named(updw_patternRate, "updw_patternRate", l.updw_x, l.updw_y, 15, 16);
   updw_patternRate->SetPosition(l.rate_default);

@@ -48,6 +48,7 @@ struct PatternLayout {
   int selected;                          // item selected when shown
   const char* flipH_caption;             // "水平にフリップ" ("水平" in the painting effect)
   const char* flipV_caption;
+  int rate_max_length = 5;               // characters edit_patternRate takes; 0: no limit
 };
 
 class PatternControls {

@@ -176,7 +176,7 @@ void TPictureOverlayDialog::BuildOverlayControls() {
   btn_color->setToolTip(U("色設定"));
   pattern = std::make_unique<kavrin::ui::PatternControls>(this, l.pattern);
   chk_patternTurn = Named(new QCheckBox(U("反転"), this), "chk_patternTurn", l.turn.x(), l.turn.y(), 80, 16);
-  for (QCheckBox* c : {pattern->chk_patternFlipH, pattern->chk_patternFlipP}) c->resize(112, 16);
+  for (QCheckBox* c : {pattern->chk_patternFlipH, pattern->chk_patternFlipP}) c->resize(104, 16);
 
   const SpinRow trans = MakeSpinRow(this, "setTrans", "透明度", "%", l.trans, 0, 100, 0);
   lbl_setTrans1 = trans.caption;
@@ -217,8 +217,9 @@ void TPictureOverlayDialog::OnShow() {
   {
     const QSignalBlocker block(list_frame);
     list_frame->clear();
+    // Lines 12 pixels high, as in the filter lists: the marks dialog's short list holds eight names.
     for (const std::string& name : kavrin::NumberedPictureList(FolderOf(overlay_.folder), overlay_.prefix))
-      list_frame->addItem(QString::fromStdString(name));
+      (new QListWidgetItem(QString::fromStdString(name), list_frame))->setSizeHint(QSize(0, 12));
   }
   Picture.Clear();
   loadedRow_ = -1;
@@ -288,28 +289,18 @@ void TPictureOverlayDialog::SetRunButtons() {
   }
 }
 
-void TPictureOverlayDialog::AfterRun() {
-  SetRunButtons();
-  if (!previewMs_) return;
-  const int64_t ms = previewMs_->load();
-  previewMs_.reset();
-  const int aw = img_viewAfter->width(), ah = img_viewAfter->height();
-  if (ms < 0 || frm_main->EffectCancel != 0 || img_viewAfter->pixmap().isNull() || aw < 1 || ah < 1) return;
-  ElapsedMs = static_cast<int32_t>(ms);
-  const int64_t estimate = ms * frm_main->ImageWidth / aw * frm_main->ImageHeight / ah * 108 / 100 + PatternMs;
-  const auto texts = kavrin::TimingTexts(ms + PatternMs, estimate);
-  lbl_viewGet1->setText(QString::fromStdString(texts.first));
-  lbl_viewGet2->setText(QString::fromStdString(texts.second));
-}
+void TPictureOverlayDialog::AfterRun() { SetRunButtons(); }
 
-EffectJob TPictureOverlayDialog::TimedPreview(EffectJob job) {
-  auto ms = std::make_shared<std::atomic<int64_t>>(-1);
-  previewMs_ = ms;
-  return [job = std::move(job), ms](kavrin::EffectState& st) {
-    const auto start = std::chrono::steady_clock::now();
-    job(st);
-    ms->store(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-  };
+void TPictureOverlayDialog::ShowTiming(std::chrono::microseconds engine) {
+  const int aw = img_viewAfter->width(), ah = img_viewAfter->height();
+  if (frm_main->EffectCancel != 0 || img_viewAfter->pixmap().isNull() || aw < 1 || ah < 1) return;
+  const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(engine).count();
+  ElapsedMs = static_cast<int32_t>(ms);
+  const int64_t estimate =
+      kavrin::WholeImageEstimateMs(engine, frm_main->ImageWidth, frm_main->ImageHeight, aw, ah, PatternMs);
+  const auto texts = kavrin::TimingTexts(ms + PatternMs, estimate);
+  kavrin::ui::SetFittedText(lbl_viewGet1, QString::fromStdString(texts.first));
+  kavrin::ui::SetFittedText(lbl_viewGet2, QString::fromStdString(texts.second));
 }
 
 void TPictureOverlayDialog::RequirePicture() const {

@@ -28,10 +28,12 @@
 //
 // Timing of a preview: "処理時間" shows the run's own time plus PatternMs (building and scaling
 // the pattern); the estimate is run time × document width / after-view width × document height /
-// after-view height × 108 / 100 + PatternMs (integers, in that order).
+// after-view height × 108 / 100 + PatternMs (integers, in that order; the run's time counted in
+// microseconds and the product brought to milliseconds before PatternMs is added).
 //
 // Runs: the engines neither stop on the cancel flag nor test it, so a job clears the flag at its
 // end and every run is shown or committed (キャンセル during a run closes the dialog after it).
+// キャンセル leaves EffectCancel as it is.
 // Closing by 実行 or キャンセル sets EffectCallerKey to "".
 #pragma once
 
@@ -121,6 +123,8 @@ class TPictureOverlayDialog : public TEffectFrameDialog {
   virtual void ShowPicturePreview();
   virtual kavrin::TColorSlot& ColorSlot() = 0;
   void AfterRun() override;
+  void ShowTiming(std::chrono::microseconds engine) override;
+  bool CancelStopsRun() const override { return false; }
   void done(int r) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -128,8 +132,6 @@ class TPictureOverlayDialog : public TEffectFrameDialog {
   kavrin::PictureFill FillFromControls();
   // LoadTexture into the dialog's own picture, scaled into the thumbnail keeping its proportions.
   std::shared_ptr<const kavrin::Bitmap> PreviewPattern();
-  // A preview job timed for the labels (ElapsedMs).
-  EffectJob TimedPreview(EffectJob job);
   // LoadTexture into PatternImage (document-sized).
   const kavrin::Bitmap& DocumentPattern();
   // Refuses a run without a picture (the base shows the error and keeps the document).
@@ -145,7 +147,6 @@ class TPictureOverlayDialog : public TEffectFrameDialog {
   OverlayLayout overlay_;
   std::unique_ptr<kavrin::ui::PatternControlsRegistration> patternReg_;
   kavrin::Bitmap previewPattern_;
-  std::shared_ptr<std::atomic<int64_t>> previewMs_;  // the timed preview's run, -1 until it ends
   int loadedRow_ = -1;
   int changedRow_ = -1;
   bool warnedEmpty_ = false;

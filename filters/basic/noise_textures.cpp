@@ -635,8 +635,10 @@ void FadedCloudsWith(EffectState& st, RunFrame& f, const StepSize& a) {
     const uint64_t after = RandomStateAfter(s4, colSweep);
     SweepLines lines[3];
     tbb::task_group others;
+    ForkJoinMarks marks;
     for (int k = 0; k < 3; ++k)
       others.run([&, k] {
+        const ForkJoinMarks::Task task(marks);
         if (!lines[k].claimed.exchange(true)) sweep(k + 2, starts[k], &lines[k]);
       });
     sweep(1, state, nullptr);
@@ -647,6 +649,7 @@ void FadedCloudsWith(EffectState& st, RunFrame& f, const StepSize& a) {
         report(k + 2, lines[k]);
     }
     others.wait();
+    marks.Joined();
     state = after;
   }
   // Pass 5: the average of the four sweeps, one more step, into the first copy.

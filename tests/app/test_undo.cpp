@@ -206,3 +206,112 @@ TEST(Undo, EverySnapshotComesBackWithTheDocumentItBelongedTo) {
   EXPECT_EQ(f.Undo(), 1);
   EXPECT_EQ(f.store.DocTag, a);
 }
+
+// ---- Memory budget -------------------------------------------------------------------------------
+
+TEST(UndoMemory, TheOldestStepsGoFirstAndTheNewestStays) {
+  // Flat 64 × 64 pictures: every step brings one new tile for the picture and one for the mask.
+  UndoStore probe;
+  const Doc first = Edit(0, 64, 64);
+  probe.PushUndo(first.image, first.mask, 10, NullProgressSink::Instance());
+  const size_t step = probe.MemoryBytes();
+
+  Fixture f;
+  f.e = 10;
+  f.store.MemoryBudget = 3 * step + step / 2;  // room for three steps
+  for (int k = 0; k < 6; ++k) {
+    f.doc = Edit(k, 64, 64);
+    ASSERT_TRUE(f.store.PushUndo(f.doc.image, f.doc.mask, f.e, NullProgressSink::Instance()));
+    f.Check();
+    EXPECT_LE(f.store.MemoryBytes(), f.store.MemoryBudget) << k;
+    EXPECT_EQ(f.store.UndoOccupied(), std::min(k + 1, 3)) << k;
+  }
+  EXPECT_EQ(f.Undo(), 4);  // the newest three (3, 4, 5) are kept, newest first
+  EXPECT_EQ(f.Undo(), 3);
+  EXPECT_EQ(f.store.UndoCount, 0);
+  EXPECT_EQ(f.Redo(), 4);
+  EXPECT_EQ(f.Redo(), 5);
+
+  // A budget smaller than one step keeps the step just taken alone.
+  f.store.MemoryBudget = step / 2;
+  f.Paint(9);
+  EXPECT_EQ(f.store.UndoOccupied(), 1);
+  EXPECT_EQ(f.store.RedoOccupied(), 0);
+  EXPECT_EQ(f.Undo(), 9);
+}
+
+TEST(UndoMemory, SharedTilesCountOnceAgainstTheBudget) {
+  // A 256 × 64 picture of four tiles; each edit changes one tile. The newest picture holds four
+  // tiles, every older step one more and the empty mask one flat tile: a budget of nine tiles keeps
+  // five steps (counting every step in full would keep two).
+  RandomSeed(3);
+  Doc doc;
+  doc.image.SetSize(256, 64);
+  for (size_t i = 0; i < doc.image.ByteSize(); ++i) doc.image.Bits()[i] = static_cast<uint8_t>(RandomBelow(256));
+  doc.mask.SetSize(256, 64, 255, 255, 255);
+  const size_t tile = 64 * 64 * 3;
+  UndoStore store;
+  store.MemoryBudget = 9 * tile + tile / 2;  // and the bookkeeping
+  std::vector<Bitmap> history;
+  for (int k = 0; k < 12; ++k) {
+    if (k > 0) doc.image.Pixel((k % 4) * 64 + 5, 9)[0] ^= 0xFF;
+    history.push_back(doc.image);
+    ASSERT_TRUE(store.PushUndo(doc.image, doc.mask, 50, NullProgressSink::Instance()));
+    EXPECT_LE(store.MemoryBytes(), store.MemoryBudget) << k;
+  }
+  EXPECT_EQ(store.UndoOccupied(), 5);
+  for (int k = 10; k >= 7; --k) {
+    store.Undo(doc.image, doc.mask, 50, NullProgressSink::Instance());
+    ASSERT_EQ(doc.image, history[static_cast<size_t>(k)]) << k;
+  }
+  EXPECT_EQ(store.UndoCount, 0);
+}
+
+namespace {
+bool failTiles = false;
+void FailWhenAsked(size_t) {
+  if (failTiles) throw std::bad_alloc();
+}
+}  // namespace
+
+TEST(UndoMemory, AStepWithoutMemoryIsNotStoredAndTheOlderOnesStay) {
+  SetTileAllocationHook(FailWhenAsked);
+  Fixture f;
+  f.Paint(0);
+  f.Paint(1);
+  failTiles = true;
+  f.doc = Edit(2);
+  EXPECT_FALSE(f.store.PushUndo(f.doc.image, f.doc.mask, f.e, NullProgressSink::Instance()));
+  failTiles = false;
+  EXPECT_EQ(Shown(f.doc), 2);  // the document is the caller's: untouched
+  EXPECT_EQ(f.store.UndoOccupied(), 2);
+  EXPECT_EQ(f.Undo(), 1);  // one step back to the newest stored picture
+  EXPECT_EQ(f.Undo(), 0);
+  EXPECT_EQ(f.Redo(), 1);
+
+  // After an Undo the picture that was on show is still stored before the failing step.
+  f.Paint(2);
+  f.Paint(3);
+  EXPECT_EQ(f.Undo(), 2);
+  failTiles = true;
+  f.doc = Edit(7);
+  EXPECT_FALSE(f.store.PushUndo(f.doc.image, f.doc.mask, f.e, NullProgressSink::Instance()));
+  failTiles = false;
+  EXPECT_EQ(f.store.RedoOccupied(), 0);
+  EXPECT_EQ(f.Undo(), 2);
+  EXPECT_EQ(f.Undo(), 1);
+  f.Paint(8);  // storing works again
+  EXPECT_EQ(f.Undo(), 1);
+  SetTileAllocationHook(nullptr);
+}
+
+TEST(UndoMemory, BudgetIsAShareOfTheMachineOrTheOverride) {
+  unsetenv("KAVRIN_UNDO_MEMORY_MB");
+  const size_t machine = UndoMemoryBudget();
+  EXPECT_GE(machine, size_t{64} << 20);
+  setenv("KAVRIN_UNDO_MEMORY_MB", "300", 1);
+  EXPECT_EQ(UndoMemoryBudget(), size_t{300} << 20);
+  setenv("KAVRIN_UNDO_MEMORY_MB", "lots", 1);
+  EXPECT_EQ(UndoMemoryBudget(), machine);
+  unsetenv("KAVRIN_UNDO_MEMORY_MB");
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -130,6 +131,31 @@ TEST(ParallelRows, StepsReportTheirPositions) {
   EXPECT_EQ(runs, 8);
   EXPECT_EQ(quiet.Count(), 4);
   EXPECT_EQ(quiet.pumps, 8);
+}
+
+// The bands of a timed run: a loop inside another counts once, work outside bands is not band
+// time, and the bands' work is shared by the threads given.
+TEST(ParallelRows, BandTimingSharesTheBandsWork) {
+  using namespace std::chrono_literals;
+  ParallelRowsThreads one(1);
+  EffectState st;
+  {
+    BandTiming timing;
+    std::this_thread::sleep_for(2ms);  // outside any band
+    EXPECT_EQ(timing.BandWall().count(), 0);
+    EXPECT_EQ(timing.BandWork().count(), 0);
+    ParallelRows(st, 3, [&](int32_t) { ParallelRows(st, 2, [](int32_t) { std::this_thread::sleep_for(1ms); }); });
+    EXPECT_GE(timing.BandWall(), 6ms);
+    EXPECT_GE(timing.BandWork(), 6ms);
+    EXPECT_LE(timing.BandWork(), timing.BandWall()) << "the inner loops were counted again";
+  }
+  // Four rows of 10 ms on one thread take 40 ms; shared by four threads they count about 10.
+  const std::chrono::microseconds shared =
+      TimeSharingBands(4, [&] { ParallelRows(st, 4, [](int32_t) { std::this_thread::sleep_for(10ms); }); });
+  EXPECT_GE(shared, 10ms);
+  EXPECT_LT(shared, 35ms);
+  // Without bands the whole run counts.
+  EXPECT_GE(TimeSharingBands(4, [] { std::this_thread::sleep_for(10ms); }), 10ms);
 }
 
 // Rows that draw from the shared generator get the draws the plain loop would give them, and the

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/parallel_rows.h"
 #include "base/pixel.h"
+#include "base/random.h"
 #include "catalogue/effect_apply.h"
 
 namespace kavrin {
@@ -120,6 +122,41 @@ TEST(Blend, EveryModeWithoutMaskEqualsTransparencyZero) {
     int32_t r = base.Pixel(3, 2)[2], g = base.Pixel(3, 2)[1], b = base.Pixel(3, 2)[0];
     BlendPixel(mode, 0, top.Pixel(3, 2)[2], top.Pixel(3, 2)[1], top.Pixel(3, 2)[0], r, g, b);
     EXPECT_EQ(Bgr(plain, 3, 2), (std::vector<int>{b, g, r})) << mode;
+  }
+}
+
+TEST(Blend, DotNoiseTakesTheScanOrderDrawsAtAnyThreadCount) {
+  // "点ノイズ" draws once per blended pixel, in scan order: the picture and the generator state
+  // after the blend are those of the plain loop, whatever the thread count.
+  const int32_t w = 333, h = 257;
+  const Bitmap base = Coordinates(w, h);
+  Bitmap top = Coordinates(w, h), mask = Coordinates(w, h);
+  for (int32_t y = 0; y < h; ++y)
+    for (size_t i = 0; i < top.Stride(); ++i) {
+      top.ScanLine(y)[i] = static_cast<uint8_t>(top.ScanLine(y)[i] * 37 + 11);
+      mask.ScanLine(y)[i] = static_cast<uint8_t>(mask.ScanLine(y)[i] * 13 + 5);
+    }
+  RandomSetState(12345);
+  Bitmap expected = top;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      uint8_t* p = expected.Pixel(x, y);
+      int32_t r = base.Pixel(x, y)[2], g = base.Pixel(x, y)[1], b = base.Pixel(x, y)[0];
+      BlendPixel(bmDotNoise, MaskTransparency(mask.Pixel(x, y)[0]), p[2], p[1], p[0], r, g, b);
+      p[0] = static_cast<uint8_t>(b);
+      p[1] = static_cast<uint8_t>(g);
+      p[2] = static_cast<uint8_t>(r);
+    }
+  const uint64_t after = RandomGetState();
+  for (int threads : {1, 2, 4, 8}) {
+    ParallelRowsThreads limit(threads);
+    for (int run = 0; run < 5; ++run) {
+      RandomSetState(12345);
+      Bitmap got = top;
+      BlendResult(got, base, mask, bmDotNoise, true);
+      EXPECT_EQ(got, expected) << threads;
+      EXPECT_EQ(RandomGetState(), after) << threads;
+    }
   }
 }
 

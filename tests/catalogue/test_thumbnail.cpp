@@ -1,6 +1,10 @@
 // Fitting into the preview box, the preview window and frame, and the whole-image estimate.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
+#include "base/random.h"
 #include "catalogue/thumbnail.h"
 
 namespace kavrin {
@@ -180,11 +184,52 @@ TEST(PreviewGeometry, FrameKeepsItsWidthInsideTheThumbnail) {
 }
 
 TEST(PreviewGeometry, WholeImageEstimate) {
-  EXPECT_EQ(WholeImageEstimateMs(250, 1000, 800, 180, 180), 6761);
-  EXPECT_EQ(WholeImageEstimateMs(0, 1000, 800, 180, 180), 100);
-  // 32 bits would overflow here: 5000 ms × 20000 × 15000.
-  EXPECT_EQ(WholeImageEstimateMs(5000, 20000, 15000, 180, 135), 66666699);
-  EXPECT_EQ(WholeImageEstimateMs(10, 100, 100, 0, 0), 108100);  // an empty result counts as 1 × 1
+  using std::chrono::microseconds;
+  using std::chrono::milliseconds;
+  // Counted in microseconds: 250000 × 1000 / 180 × 800 / 180 × 108 / 100 / 1000 + 100.
+  EXPECT_EQ(WholeImageEstimateMs(milliseconds(250), 1000, 800, 180, 180), 6766);
+  EXPECT_EQ(WholeImageEstimateMs(milliseconds(0), 1000, 800, 180, 180), 100);
+  // A preview shorter than a millisecond still counts: 400 µs on a 180 × 135 thumbnail of 4000 × 3000.
+  EXPECT_EQ(WholeImageEstimateMs(microseconds(400), 4000, 3000, 180, 135), 313);
+  // 64 bits: 5000 ms × 20000 × 15000 would overflow 32.
+  EXPECT_EQ(WholeImageEstimateMs(milliseconds(5000), 20000, 15000, 180, 135), 66666766);
+  // An empty result counts as 1 × 1; the constant can be another (the picture dialogs' pattern time).
+  EXPECT_EQ(WholeImageEstimateMs(milliseconds(10), 100, 100, 0, 0), 108100);
+  EXPECT_EQ(WholeImageEstimateMs(milliseconds(10), 100, 100, 0, 0, 7), 108007);
+}
+
+// A short preview runs once more on a copy of its prepared input (the first run's result stays,
+// the generator stays where the first run left it); a long one runs once.
+TEST(PreviewGeometry, TimePreviewTimesAShortPreviewAgainOnItsInput) {
+  EffectState st;
+  st.EffectImage.SetSize(4, 4, 10, 10, 10);
+  st.EffectParams[0] = 7;
+  std::vector<int> seen;
+  TimePreview(st, [&](EffectState& s) {
+    seen.push_back(s.EffectImage.Pixel(0, 0)[0] * 100 + s.P(1));
+    s.EffectImage.Fill(99, 99, 99);
+  });
+  EXPECT_EQ(seen, (std::vector<int>{1007, 1007}));
+  EXPECT_EQ(st.EffectImage.Pixel(0, 0)[0], 99);
+
+  RandomSeed(5);
+  RandomNext();
+  const uint64_t afterOneDraw = RandomGetState();
+  RandomSeed(5);
+  int runs = 0;
+  TimePreview(st, [&](EffectState&) {
+    ++runs;
+    RandomNext();
+  });
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(RandomGetState(), afterOneDraw);
+
+  runs = 0;
+  TimePreview(st, [&](EffectState&) {
+    ++runs;
+    std::this_thread::sleep_for(std::chrono::milliseconds(110));
+  });
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

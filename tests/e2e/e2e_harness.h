@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -322,7 +323,8 @@ class ProgramHarness : public ::testing::Test {
   }
   // File › New with the proposed size (100 × 100, white).
   void NewDocument(const std::string& main) {
-    Keys(main, {"alt+f", "n"});
+    (void)main;
+    FileMenu("n");
     ASSERT_FALSE(WaitWindow("新規作成").empty());
     Xdo("key Return");
     ASSERT_TRUE(WindowGone("新規作成"));
@@ -366,8 +368,9 @@ class ProgramHarness : public ::testing::Test {
     const std::string options = WaitWindow("^PNG保存設定$");
     EXPECT_FALSE(options.empty()) << "the PNG options dialog did not open";
     Keys(options, {"Return"});
-    EXPECT_TRUE(Until([&] { return fs::exists(Pic(name)); }));
-    std::this_thread::sleep_for(200ms);
+    // The file appears whole: the program writes a temporary file and renames it.
+    EXPECT_TRUE(Until([&] { return fs::exists(Pic(name)); }, 60s));
+    EXPECT_TRUE(Until([&] { return Window("^PNG保存設定$").empty(); }));
     return ReadImageFile(Pic(name)).image;
   }
 
@@ -413,23 +416,109 @@ class ProgramHarness : public ::testing::Test {
     Xdo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     std::this_thread::sleep_for(100ms);
   }
-  // A command of the main window's menu bar by its mnemonics (alt+`menu`, then `item`).
-  void Menu(const char* menu, const char* item) {
-    const std::string main = WaitWindow("^Kavrin 3");
-    Keys(main, {(std::string("alt+") + menu).c_str(), item});
+  // ---- Menus ------------------------------------------------------------------------------------
+  // A pop-up menu is a window of its own (override-redirect, without a title of its own): it is
+  // found as a window on the screen that was not there before the input that opens it.
+
+  // The ids of the windows on the screen.
+  std::vector<std::string> VisibleWindows() {
+    std::vector<std::string> ids;
+    std::istringstream list(Xdo("search --onlyvisible --class ''"));
+    for (std::string id; list >> id;) ids.push_back(id);
+    return ids;
   }
-  void FileMenu(const char* item) { Menu("f", item); }
-  // Chooses a menu item that opens a window and returns the window (empty if it never came). On a
-  // loaded machine the menu can miss its item key: then Escape closes whatever opened and the
-  // keys are sent again, a few times.
-  std::string MenuWindow(const char* menu, const char* item, const std::string& title) {
+  // A window on the screen that is not among `before` ("" when none comes within `limit`).
+  std::string NewWindow(const std::vector<std::string>& before, std::chrono::milliseconds limit = 20s) {
+    std::string found;
+    Until(
+        [&] {
+          for (const std::string& id : VisibleWindows())
+            if (std::find(before.begin(), before.end(), id) == before.end()) {
+              found = id;
+              return true;
+            }
+          return false;
+        },
+        limit);
+    return found;
+  }
+  bool OffScreen(const std::string& id, std::chrono::milliseconds limit = 20s) {
+    return Until(
+        [&] {
+          const auto now = VisibleWindows();
+          return std::find(now.begin(), now.end(), id) == now.end();
+        },
+        limit);
+  }
+  // Opens a menu with `open` (a click on a button, a key) and walks it with `keys`: each key but
+  // the last opens a submenu, the last picks an item. Every key waits until its menu is on the
+  // screen, and the call returns once every menu it opened has closed again, so the program has
+  // taken the item (its command ran, or its dialog is on the way) before the next input. An input
+  // that provably did not arrive (no menu within the deadline; a menu still open long after its
+  // key) is sent again; nothing else is repeated. False when a step never happened.
+  // `retry`: how long the opening input may go without a menu before it is sent again (shorter
+  // where the program drops input while it works).
+  bool ChooseFromMenu(const std::function<void()>& open, std::initializer_list<const char*> keys,
+                      std::chrono::milliseconds retry = 15s) {
+    std::vector<std::string> menus{NewWindowAfter(open, retry, retry == 15s ? 3 : 60)};
+    if (menus.back().empty()) return false;
+    size_t k = 0;
+    for (const char* key : keys) {
+      const auto press = [&] { Xdo(std::string("key ") + key); };
+      if (++k < keys.size()) {  // a submenu
+        menus.push_back(NewWindowAfter(press));
+        if (menus.back().empty()) return false;
+        continue;
+      }
+      bool closed = false;
+      for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+        press();
+        closed = OffScreen(menus.back(), 15s);
+      }
+      if (!closed) return false;
+    }
+    for (const std::string& m : menus)
+      if (!OffScreen(m)) return false;
+    return true;
+  }
+  // Sends `input` and waits for a window it opens (a menu, a dialog): one that was not on the
+  // screen before. An input after which no window came within `retry` is sent again, up to
+  // `attempts` times in all.
+  std::string NewWindowAfter(const std::function<void()>& input, std::chrono::milliseconds retry = 15s,
+                             int attempts = 3) {
+    const std::vector<std::string> before = VisibleWindows();
     std::string id;
-    for (int attempt = 0; attempt < 4 && id.empty(); ++attempt) {
-      if (attempt > 0) Xdo("key Escape");
-      Menu(menu, item);
-      Until([&] { return !(id = Window(title)).empty(); }, 8s);
+    for (int attempt = 0; attempt < attempts && id.empty(); ++attempt) {
+      input();
+      id = NewWindow(before, retry);
     }
     return id;
+  }
+  // A tool button's menu: a click at (x, y) of `window`, then `keys` as above.
+  bool PickFromButton(const std::string& window, int x, int y, std::initializer_list<const char*> keys) {
+    return ChooseFromMenu(
+        [&] { Xdo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1"); },
+        keys);
+  }
+  // A command of the main window's menu bar by its mnemonics (alt+`menu`, then `item`). A step that
+  // never happened is a failure of the test.
+  void Menu(const char* menu, const char* item) {
+    const std::string main = WaitWindow("^Kavrin 3");
+    const std::string open = std::string("windowfocus --sync ") + main + " key alt+" + menu;
+    EXPECT_TRUE(ChooseFromMenu([&] { Xdo(open); }, {item})) << "menu " << menu << ", item " << item;
+  }
+  void FileMenu(const char* item) { Menu("f", item); }
+  // Waits until the program takes input again. While it works (a long operation on its worker
+  // thread: lifting a selection, turning a large picture) it drops the input it gets; the Edit
+  // menu opens once it is done (its key is sent again every 2 s until then) and is closed again.
+  bool WaitIdle() {
+    const std::string open = "windowfocus --sync " + WaitWindow("^Kavrin 3") + " key alt+e";
+    return ChooseFromMenu([&] { Xdo(open); }, {"Escape"}, 2s);
+  }
+  // Chooses a menu item that opens a window and returns the window (empty if it never came).
+  std::string MenuWindow(const char* menu, const char* item, const std::string& title) {
+    Menu(menu, item);
+    return WaitWindow(title);
   }
   // Types a path into the file dialog of that title and presses Enter (again, if a completion
   // list took the first one); true once the dialog has closed.
@@ -462,6 +551,18 @@ class ProgramHarness : public ::testing::Test {
     Screen s;
     ParseXwd(Output(XwdCommand(window)), s);
     return s;
+  }
+  // A grab once the screen has stopped changing (two grabs in a row alike), so that what the
+  // program was drawing is all there.
+  Screen SettledGrab(const std::string& window = "") {
+    Screen last = Grab(window), now;
+    Until([&] {
+      now = Grab(window);
+      const bool same = now.width > 0 && now.px == last.px;
+      last = now;
+      return same;
+    });
+    return now;
   }
 
   // Keeps a picture of a window for a person to look at, when KAVRIN_E2E_SHOTS names a folder.

@@ -34,15 +34,12 @@ TEST_F(BrushEndToEnd, DraggedLineSavedThenUndone) {
   // File › New, 100 × 100 white.
   NewDocument(main);
   if (HasFatalFailure()) return;
-  Click(main, kToolColumnX, kPaintButtonY);  // the paint button's menu; b picks ブラシ
-  std::this_thread::sleep_for(300ms);
-  Xdo("key b");
-  std::this_thread::sleep_for(300ms);
+  // The paint button's menu; b picks ブラシ.
+  ASSERT_TRUE(PickFromButton(main, kToolColumnX, kPaintButtonY, {"b"})) << "the brush was not chosen";
+  ASSERT_TRUE(WaitIdle()) << "the program did not take input again";  // the option bar laid out anew
 
   Xdo(At(main, 20, 50) + " mousedown 1 sleep 0.1 " + At(main, 35, 50) + " sleep 0.05 " + At(main, 50, 50) +
       " sleep 0.05 " + At(main, 65, 50) + " sleep 0.05 " + At(main, 80, 50) + " sleep 0.1 mouseup 1");
-  std::this_thread::sleep_for(300ms);
-  Grab(main);  // keeps a picture of the window in the harness's folder while debugging
 
   const kavrin::Bitmap painted = SaveAsPngRead("line.png");
   ASSERT_EQ(painted.Width(), 100);
@@ -53,8 +50,7 @@ TEST_F(BrushEndToEnd, DraggedLineSavedThenUndone) {
   const uint8_t* w = painted.Pixel(50, 80);
   EXPECT_EQ(w[0] + w[1] + w[2], 3 * 255) << "row 30 px away";
 
-  Keys(main, {"alt+e", "u"});  // Undo
-  std::this_thread::sleep_for(300ms);
+  Menu("e", "u");  // Undo
   const kavrin::Bitmap undone = SaveAsPngRead("undone.png");
   kavrin::Bitmap white;
   white.SetSize(100, 100, 255, 255, 255);

@@ -32,11 +32,6 @@ class CanvasEndToEnd : public kavrin::e2e::ProgramHarness {
       for (int x = kCanvasX; x < kCanvasX + kW; ++x) n += a.At(x, y) != b.At(x, y);
     return n;
   }
-  int VisibleWindows() {
-    int n = 0;
-    for (char c : Xdo("search --onlyvisible --class ''")) n += c == '\n';
-    return n;
-  }
   std::string At(const std::string& window, int x, int y) {
     return "mousemove --window " + window + " " + std::to_string(kCanvasX + x) + " " + std::to_string(kCanvasY + y);
   }
@@ -50,37 +45,34 @@ TEST_F(CanvasEndToEnd, PointerDragAndRightClick) {
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
   OpenByMenu(main, Pic("start.png"));
   if (HasFatalFailure()) return;
-  std::this_thread::sleep_for(300ms);
-  const Screen before = Grab(main);
-  ASSERT_GT(before.width, 0) << "no window grab";
+  // The opened picture is on the canvas once a grab shows it there (its top-left pixel).
+  Screen before;
+  const uint32_t corner = uint32_t{picture.Pixel(0, 0)[2]} << 16 | uint32_t{picture.Pixel(0, 0)[1]} << 8 |
+                          picture.Pixel(0, 0)[0];
+  ASSERT_TRUE(Until([&] { return (before = Grab(main)).At(kCanvasX, kCanvasY) == corner; }))
+      << "the picture is not on the canvas";
 
   // Press, drag: the rubber band (100 × 80, inverted) is on the canvas while the button is held.
   Xdo(At(main, 50, 40) + " mousedown 1 sleep 0.1 " + At(main, 100, 80) + " sleep 0.1 " + At(main, 150, 120));
   int during = 0;
-  EXPECT_TRUE(Until([&] { return (during = Changed(before, Grab(main))) >= 2 * (100 + 80) - 8; }, 5s))
+  EXPECT_TRUE(Until([&] { return (during = Changed(before, Grab(main))) >= 2 * (100 + 80) - 8; }))
       << during << " pixels changed during the drag";
   EXPECT_LT(during, 2 * (100 + 80) + 8) << "more than the rubber band changed";
 
   // The release ends the gesture: the band is gone and the picture is unchanged.
   Xdo("mouseup 1");
   int after = -1;
-  EXPECT_TRUE(Until([&] { return (after = Changed(before, Grab(main))) == 0; }, 5s)) << after << " pixels left changed";
+  EXPECT_TRUE(Until([&] { return (after = Changed(before, Grab(main))) == 0; })) << after << " pixels left changed";
 
-  // A save holds the opened pixels.
-  FileMenu("a");
-  ASSERT_TRUE(ChooseInFileDialog("Save As", Pic("after.png"))) << "no save dialog, or it did not close";
-  const std::string options = WaitWindow("^PNG保存設定$");
-  ASSERT_FALSE(options.empty()) << "the PNG options dialog did not open";
-  Keys(options, {"Return"});
-  ASSERT_TRUE(Until([&] { return fs::exists(Pic("after.png")); }));
-  EXPECT_TRUE(kavrin::ReadImageFile(Pic("after.png")).image == picture) << "the drag changed the picture";
+  // A save holds the opened pixels (the save's dialogs are gone when it returns).
+  EXPECT_TRUE(SaveAsPngRead("after.png") == picture) << "the drag changed the picture";
 
-  // A right click on the canvas opens the pop-up menu (one more window on the screen).
-  const int windows = VisibleWindows();
-  Xdo(At(main, 60, 60) + " click 3");
-  EXPECT_TRUE(Until([&] { return VisibleWindows() == windows + 1; }, 5s)) << "no pop-up menu";
+  // A right click on the canvas opens the pop-up menu (a window that was not on the screen), and
+  // Escape closes it.
+  const std::string menu = NewWindowAfter([&] { Xdo(At(main, 60, 60) + " click 3"); });
+  ASSERT_FALSE(menu.empty()) << "no pop-up menu";
   Xdo("key Escape");
-  EXPECT_TRUE(Until([&] { return VisibleWindows() == windows; }, 5s));
+  EXPECT_TRUE(OffScreen(menu));
 }
 
 }  // namespace

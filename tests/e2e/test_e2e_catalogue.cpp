@@ -60,14 +60,12 @@ TEST_F(EndToEnd, FilterFromTheCataloguePreviewApplyUndo) {
   // File → New with the proposed 100 × 100: a white document.
   NewDocument(main);
   if (HasFatalFailure()) return;
-  std::this_thread::sleep_for(500ms);
-  const Screen fresh = Grab();
+  const Screen fresh = SettledGrab();
   ASSERT_GT(fresh.width, 0) << "no screen grab";
   const int blackBefore = fresh.CountBlack(0, 0, fresh.width, fresh.height);
 
   // Effect → Filter list.
-  Keys(main, {"alt+c", "l"});
-  const std::string dlg = WaitWindow("フィルタ - 一覧");
+  const std::string dlg = MenuWindow("c", "l", "フィルタ - 一覧");
   ASSERT_FALSE(dlg.empty()) << "the catalogue did not open";
   ASSERT_GE(Position(dlg).first, 0);
 
@@ -92,7 +90,7 @@ TEST_F(EndToEnd, FilterFromTheCataloguePreviewApplyUndo) {
       << " pixels turned black";
 
   // Edit → Undo brings the white document back.
-  Keys(main, {"alt+e", "u"});
+  Menu("e", "u");
   int blackUndone = 0;
   EXPECT_TRUE(Until([&] {
     const Screen s = Grab();

@@ -76,7 +76,6 @@ TEST_F(CorrectionEndToEnd, ToneCurveDraggedUpwardsThenUndo) {
   // (127, 127) is at 151, 300. Press there, move up in steps, release.
   const std::string dlg = MenuWindow("r", "t", "^トーンカーブ$");
   ASSERT_FALSE(dlg.empty()) << "the tone curve dialog did not open";
-  std::this_thread::sleep_for(300ms);
   Xdo("mousemove --window " + dlg + " 151 300");
   std::this_thread::sleep_for(100ms);
   Xdo("mousedown 1");
@@ -85,7 +84,6 @@ TEST_F(CorrectionEndToEnd, ToneCurveDraggedUpwardsThenUndo) {
     std::this_thread::sleep_for(30ms);
   }
   Xdo("mouseup 1");
-  std::this_thread::sleep_for(200ms);
   Click(dlg, 200, 516);  // 実行
   ASSERT_TRUE(WindowGone("^トーンカーブ$")) << "the dialog did not close";
 

@@ -63,12 +63,10 @@ TEST_F(EffectsEndToEnd, RadialBlurCancelledAtMostSamplesThenAppliedAndUndone) {
 
   // Effect → 放射ぼかし; the sample count (third slider) to its maximum with a middle click at
   // the right end of its bar, which puts the thumb there.
-  std::this_thread::sleep_for(500ms);  // the opened document settles
   std::string dlg = MenuWindow("c", "r", "^放射ぼかし$");
   ASSERT_FALSE(dlg.empty()) << "the radial blur dialog did not open";
   const int barY = 26 + 76 + 16 + 6;  // pnl_set0 top + row top + 16 + half the bar
   Xdo("mousemove --window " + dlg + " " + std::to_string(214 + 4 + 372 - 16) + " " + std::to_string(barY) + " click 2");
-  std::this_thread::sleep_for(300ms);
   Shot(dlg, "radial_dialog.png");
   // 実行, then キャンセル while it runs: the dialog closes and the document is unchanged.
   Click(dlg, kOkX, kOkY);

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "base/bitmap.h"
 #include "files/image_files.h"
@@ -43,36 +42,23 @@ class FloatingEndToEnd : public kavrin::e2e::ProgramHarness {
     FileMenu("o");
     if (!ChooseInFileDialog("Open", Pic("start.png"))) return "";
     if (!Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("start.png") + "]"; })) return "";
-    std::this_thread::sleep_for(300ms);
     return main;
   }
 
-  // The choice button's menu, m, then a drag from (30, 30) to (70, 30) on the picture: what is
-  // selected moves 40 px to the right.
+  // The choice button's menu, m (移動), then a drag from (30, 30) to (70, 30) on the picture: what
+  // is selected moves 40 px to the right. The drag waits until the program has done all that the
+  // choice brings (the selection lifted, the option bar laid out anew for the tool).
   void MoveRight40(const std::string& main) {
-    Click(main, kToolColumnX, kChoiceButtonY);
-    std::this_thread::sleep_for(300ms);
-    Xdo("key m");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(PickFromButton(main, kToolColumnX, kChoiceButtonY, {"m"})) << "the move tool was not chosen";
+    ASSERT_TRUE(WaitIdle()) << "the program did not take input again";
     Xdo(At(main, 30, 30) + " mousedown 1 sleep 0.1 " + At(main, 50, 30) + " sleep 0.1 " + At(main, 70, 30) +
         " sleep 0.1 mouseup 1");
-    std::this_thread::sleep_for(500ms);
   }
 
   // Chooses ブラシ (which leaves the composite as it is) and saves as PNG; the picture read back.
   Bitmap SaveAfterBrush(const std::string& main) {
-    Click(main, kToolColumnX, kPaintButtonY);
-    std::this_thread::sleep_for(300ms);
-    Xdo("key b");
-    std::this_thread::sleep_for(300ms);
-    FileMenu("a");
-    if (!ChooseInFileDialog("Save As", Pic("after.png"))) return {};
-    const std::string options = WaitWindow("^PNG保存設定$");
-    if (options.empty()) return {};
-    Keys(options, {"Return"});
-    if (!Until([&] { return fs::exists(Pic("after.png")); })) return {};
-    std::this_thread::sleep_for(300ms);
-    return kavrin::ReadImageFile(Pic("after.png")).image;
+    EXPECT_TRUE(PickFromButton(main, kToolColumnX, kPaintButtonY, {"b"})) << "the brush was not chosen";
+    return SaveAsPngRead("after.png");
   }
 };
 
@@ -92,6 +78,7 @@ TEST_F(FloatingEndToEnd, SelectionDraggedWithTheMoveToolIsSavedAtItsNewPlace) {
   ASSERT_FALSE(main.empty()) << "the picture did not open";
 
   MoveRight40(main);
+  if (HasFatalFailure()) return;
 
   const Bitmap saved = SaveAfterBrush(main);
   ASSERT_EQ(saved.Width(), kW) << "no picture saved";
@@ -116,17 +103,13 @@ TEST_F(FloatingEndToEnd, RectangleSelectedWithTheMaskToolMovesByADrag) {
   ASSERT_FALSE(main.empty()) << "the picture did not open";
 
   // マスク › 四角形 › フリーハンド, and a rectangle dragged from (20, 20) to (60, 50).
-  Click(main, kToolColumnX, kMaskButtonY);
-  std::this_thread::sleep_for(300ms);
-  Xdo("key s");
-  std::this_thread::sleep_for(300ms);
-  Xdo("key f");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(PickFromButton(main, kToolColumnX, kMaskButtonY, {"s", "f"})) << "the mask tool was not chosen";
+  ASSERT_TRUE(WaitIdle()) << "the program did not take input again";  // the option bar laid out anew
   Xdo(At(main, 20, 20) + " mousedown 1 sleep 0.1 " + At(main, 40, 35) + " sleep 0.1 " + At(main, 60, 50) +
       " sleep 0.1 mouseup 1");
-  std::this_thread::sleep_for(500ms);
 
   MoveRight40(main);
+  if (HasFatalFailure()) return;
 
   const Bitmap saved = SaveAfterBrush(main);
   ASSERT_EQ(saved.Width(), kW) << "no picture saved";
@@ -164,9 +147,12 @@ TEST_F(FloatingEndToEnd, PictureOnTheClipboardIsPastedAtTheViewTopLeft) {
   const std::string put = "DISPLAY=" + display_ + " xclip -selection clipboard -t image/png -i '" + Pic("clip.png") +
                           "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(put.c_str()), 0);
-  std::this_thread::sleep_for(500ms);
+  // Once the clipboard offers the picture to a reader, the program has been told of the change
+  // before it reads the keys that open the menu: Paste is enabled by then.
+  const std::string targets = "DISPLAY=" + display_ + " timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null";
+  ASSERT_TRUE(Until([&] { return kavrin::e2e::Output(targets).find("image/png") != std::string::npos; }))
+      << "the clipboard never offered the picture";
   Menu("e", "p");
-  std::this_thread::sleep_for(800ms);
 
   const Bitmap saved = SaveAfterBrush(main);
   ASSERT_EQ(saved.Width(), kW) << "no picture saved";

@@ -31,29 +31,19 @@ TEST_F(GradationEndToEnd, DragAcrossThePictureSavedAsPng) {
   StartProgram();
   const std::string main = WaitWindow("^Kavrin 3$");
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
-  Keys(main, {"alt+f", "n"});
+  FileMenu("n");
   const std::string dlg = WaitWindow("新規作成");
   ASSERT_FALSE(dlg.empty());
   Keys(dlg, {"ctrl+a", "3", "0", "0", "Tab", "ctrl+a", "2", "0", "0", "Return"});
   ASSERT_TRUE(WindowGone("新規作成"));
-  Click(main, kToolColumnX, kFillButtonY);  // the fill button's menu; g picks グラデーション
-  std::this_thread::sleep_for(300ms);
-  Xdo("key g");
-  std::this_thread::sleep_for(300ms);
+  // The fill button's menu; g picks グラデーション.
+  ASSERT_TRUE(PickFromButton(main, kToolColumnX, kFillButtonY, {"g"})) << "the gradation was not chosen";
+  ASSERT_TRUE(WaitIdle()) << "the program did not take input again";  // the option bar laid out anew
 
   Xdo(At(main, 0, 100) + " mousedown 1 sleep 0.1 " + At(main, 100, 100) + " sleep 0.05 " + At(main, 200, 100) +
       " sleep 0.05 " + At(main, 299, 100) + " sleep 0.1 mouseup 1");
-  std::this_thread::sleep_for(500ms);
-  Grab(main);
 
-  FileMenu("a");
-  ASSERT_TRUE(ChooseInFileDialog("Save As", Pic("gradation.png"))) << "no save dialog, or it did not close";
-  const std::string options = WaitWindow("^PNG保存設定$");
-  ASSERT_FALSE(options.empty()) << "the PNG options dialog did not open";
-  Keys(options, {"Return"});
-  ASSERT_TRUE(Until([&] { return fs::exists(Pic("gradation.png")); }));
-  std::this_thread::sleep_for(200ms);
-  const kavrin::Bitmap out = kavrin::ReadImageFile(Pic("gradation.png")).image;
+  const kavrin::Bitmap out = SaveAsPngRead("gradation.png");
   ASSERT_EQ(out.Width(), 300);
   ASSERT_EQ(out.Height(), 200);
   for (int y : {0, 100, 199}) {

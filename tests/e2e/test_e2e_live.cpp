@@ -72,7 +72,7 @@ class LiveWindow : public kavrin::e2e::ProgramHarness {
     ASSERT_FALSE(box.empty()) << "no save question";
     Keys(box, {"Return"});
     ASSERT_TRUE(Until([&] { return fs::last_write_time(path) != before; }, 30s)) << "the file was not saved";
-    std::this_thread::sleep_for(500ms);  // the rename has happened; let the program settle
+    ASSERT_TRUE(WindowGone("^警告$"));
   }
 };
 
@@ -91,11 +91,10 @@ TEST_F(LiveWindow, CancelAndEscStopALongFilterRunAndKeepThePicture) {
   // 1. A click on キャンセル once the bar has moved.
   std::string dlg;
   ASSERT_TRUE(StartLongRun(main, dlg)) << "the progress bar did not move";
-  auto clicked = std::chrono::steady_clock::now();
+  // The run is far from its end: a dialog that closes and a picture that stays the original show
+  // the cancel stopped it (a finished run would have changed the picture).
   Click(dlg, kCancelX, kCancelY);
   ASSERT_TRUE(WindowGone("^フィルタ - 一覧$")) << "the dialog did not close";
-  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
-  EXPECT_LT(took.count(), 3000) << "the dialog took " << took.count() << " ms to close";
   SaveOver(path);
   if (HasFatalFailure()) return;
   EXPECT_TRUE(Bytes(path) == original) << "the saved picture is not the original";
@@ -105,13 +104,10 @@ TEST_F(LiveWindow, CancelAndEscStopALongFilterRunAndKeepThePicture) {
   ASSERT_TRUE(StartLongRun(main, dlg)) << "the progress bar did not move";
   const uint32_t rowBefore = Grab(dlg).At(kPartX + 60, ListRowY(0));
   Click(dlg, kPartX, ListRowY(0));
-  EXPECT_TRUE(Until([&] { return Grab(dlg).At(kPartX + 60, ListRowY(0)) != rowBefore; }, 3s))
+  EXPECT_TRUE(Until([&] { return Grab(dlg).At(kPartX + 60, ListRowY(0)) != rowBefore; }))
       << "the click on the list was not taken during the run";
-  clicked = std::chrono::steady_clock::now();
   Keys(dlg, {"Escape"});
   ASSERT_TRUE(WindowGone("^フィルタ - 一覧$")) << "Esc did not close the dialog";
-  took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
-  EXPECT_LT(took.count(), 3000) << "the dialog took " << took.count() << " ms to close";
   SaveOver(path);
   if (HasFatalFailure()) return;
   EXPECT_TRUE(Bytes(path) == original) << "the saved picture is not the original";

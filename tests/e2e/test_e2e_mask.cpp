@@ -33,18 +33,16 @@ class MaskEndToEnd : public kavrin::e2e::ProgramHarness {
   std::string At(const std::string& window, int x, int y) {
     return "mousemove --window " + window + " " + std::to_string(kCanvasX + x) + " " + std::to_string(kCanvasY + y);
   }
-  // Keys on the マスク menu, once it is open.
+  // Keys (one xdotool key argument) that pick an item of the マスク menu.
   void MaskMenu(const char* keys) {
-    Keys(main_, {"alt+m"});
-    std::this_thread::sleep_for(500ms);
-    Xdo(std::string("key ") + keys);
+    const std::string open = "windowfocus --sync " + main_ + " key alt+m";
+    EXPECT_TRUE(ChooseFromMenu([&] { Xdo(open); }, {keys})) << "マスク menu, " << keys;
   }
   // マスク › マスクの保存 (through the main window's menu bar) under `name`; the file as read back.
   Bitmap SaveMask(const char* name) {
     MaskMenu("s Return");  // two items share S: the first one (保存) is marked, Enter runs it
     if (!ChooseInFileDialog("Save As", Pic(name))) return Bitmap();
-    if (!Until([&] { return fs::exists(Pic(name)); })) return Bitmap();
-    std::this_thread::sleep_for(200ms);
+    if (!Until([&] { return fs::exists(Pic(name)); }, 60s)) return Bitmap();  // written whole, then renamed
     return kavrin::ReadMaskFile(Pic(name));
   }
   // A grab of a window as a picture, kept in the test's folder for a look (KAVRIN_E2E_KEEP=1).
@@ -71,20 +69,14 @@ TEST_F(MaskEndToEnd, DraggedRectangleSavedThenBlurred) {
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
   OpenByMenu(main, Pic("start.png"));
   if (HasFatalFailure()) return;
-  std::this_thread::sleep_for(300ms);
 
   // The mask button's menu: 四角形(&S) › フリーハンド(&F).
-  Click(main, kToolColumnX, kMaskButtonY);
-  std::this_thread::sleep_for(300ms);
-  Xdo("key s");
-  std::this_thread::sleep_for(200ms);
-  Xdo("key f");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(PickFromButton(main, kToolColumnX, kMaskButtonY, {"s", "f"})) << "the mask tool was not chosen";
+  ASSERT_TRUE(WaitIdle()) << "the program did not take input again";  // the option bar laid out anew
 
   // Drag from (50, 40) to (150, 120): both corners belong to the selection.
   Xdo(At(main, 50, 40) + " mousedown 1 sleep 0.1 " + At(main, 100, 80) + " sleep 0.1 " + At(main, 150, 120) +
       " sleep 0.1 mouseup 1");
-  std::this_thread::sleep_for(300ms);
   Keep(main, "selected.png");
 
   const Bitmap mask = SaveMask("drag.msk");
@@ -102,7 +94,6 @@ TEST_F(MaskEndToEnd, DraggedRectangleSavedThenBlurred) {
   MaskMenu("b");
   const std::string blur = WaitWindow("^マスクをぼかす$");
   ASSERT_FALSE(blur.empty()) << "the blur dialog did not open";
-  std::this_thread::sleep_for(300ms);
   Keep(blur, "blur_dialog.png");
   Keys(blur, {"Return"});
   ASSERT_TRUE(WindowGone("^マスクをぼかす$"));

@@ -43,8 +43,7 @@ TEST_F(MixEndToEnd, NegativeBaseMixedHalfWithThePhotoIsGrey) {
 
   // Effect → "フィルタ - ミックス(&M)": "m" is shared with "モーションブラー(&M)", so the first
   // press only marks the item and Return runs it.
-  Keys(main, {"alt+c", "m", "Return"});
-  const std::string mix = WaitWindow("^フィルタ - ミックス$");
+  const std::string mix = MenuWindow("c", "m Return", "^フィルタ - ミックス$");
   ASSERT_FALSE(mix.empty()) << "the filter mix did not open";
   const uint32_t thumbBefore = Grab(mix).At(kThumbX, kThumbY);
 

@@ -46,8 +46,7 @@ TEST_F(OverlayEndToEnd, BorderAppliedSavedAndUndone) {
   if (HasFatalFailure()) return;
 
   // Effect → "縁取り作成(&G)": the first frame is chosen and the solid colour is the fill.
-  Keys(main, {"alt+c", "g"});
-  const std::string dlg = WaitWindow("^縁取り作成$");
+  const std::string dlg = MenuWindow("c", "g", "^縁取り作成$");
   ASSERT_FALSE(dlg.empty()) << "the border dialog did not open";
   Click(dlg, kOkX, kOkY);
   ASSERT_TRUE(WindowGone("^縁取り作成$")) << "the border dialog did not close";
@@ -73,7 +72,7 @@ TEST_F(OverlayEndToEnd, BorderAppliedSavedAndUndone) {
   EXPECT_EQ(bordered, kavrin::EdgeCreate(original, Bitmap(), layer, Bitmap(), kavrin::PictureFill{}, sink));
 
   // Edit → Undo, then saved again: the photograph's own bytes.
-  Keys(main, {"alt+e", "u"});
+  Menu("e", "u");
   SaveAsPng(Pic("undone.png"));
   EXPECT_EQ(kavrin::ReadImageFile(Pic("undone.png")).image, original);
 }

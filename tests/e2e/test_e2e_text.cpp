@@ -31,12 +31,10 @@ TEST_F(TextEndToEnd, ClickStampsTheTextCentredOnThePoint) {
   // File › New, 100 × 100 white.
   NewDocument(main);
   if (HasFatalFailure()) return;
-  Click(main, kToolColumnX, kFontButtonY);  // the font button's menu; f picks フォント
-  std::this_thread::sleep_for(300ms);
-  Xdo("key f");
-  std::this_thread::sleep_for(500ms);
+  // The font button's menu; f picks フォント. The canvas click comes after it in the program's queue.
+  ASSERT_TRUE(PickFromButton(main, kToolColumnX, kFontButtonY, {"f"})) << "the text tool was not chosen";
+  ASSERT_TRUE(WaitIdle()) << "the program did not take input again";  // the option bar laid out anew
   Click(main, kCanvasX + 50, kCanvasY + 50);
-  std::this_thread::sleep_for(300ms);
 
   const kavrin::Bitmap b = SaveAsPngRead("text.png");
   ASSERT_EQ(b.Width(), 100);

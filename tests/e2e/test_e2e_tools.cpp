@@ -35,20 +35,14 @@ TEST_F(ToolsEndToEnd, BrushSpacingTypedAndSavedThroughTheSettingsMenu) {
   if (HasFatalFailure()) return;
 
   // The paint button opens its menu; its mnemonic b picks ブラシ.
-  Click(main, kToolColumnX, kPaintButtonY);
-  std::this_thread::sleep_for(300ms);
-  Xdo("key b");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(PickFromButton(main, kToolColumnX, kPaintButtonY, {"b"})) << "the brush was not chosen";
 
   // 間隔: select what it shows and type 7.
   Xdo("mousemove --window " + main + " " + std::to_string(kField1X) + " " + std::to_string(kField1Y) +
       " click 1 key ctrl+a type 7");
-  std::this_thread::sleep_for(200ms);
 
   // 設定 › 保存(&S), a name without extension: the dialog adds the brush's own.
-  Click(main, kSetupX, kSetupY);
-  std::this_thread::sleep_for(300ms);
-  Xdo("key s");
+  ASSERT_TRUE(PickFromButton(main, kSetupX, kSetupY, {"s"})) << "no settings menu";
   ASSERT_TRUE(ChooseInFileDialog("保存", Pic("brush"))) << "no save dialog, or it did not close";
   const std::string saved = Pic("brush.k3main_paintBrush");
   ASSERT_TRUE(Until([&] { return fs::exists(saved); })) << "the settings file was not written";

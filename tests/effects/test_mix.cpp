@@ -143,6 +143,11 @@ TEST(Mix, PicturesOfAnotherSizeAreBroughtToTheDocument) {
   s.use_mask = true;
   EXPECT_EQ(Mix(doc, Solid(4, 3, 0), nullptr, doc, Solid(1, 1, 255), s).Pixel(3, 2)[0], 0);
   EXPECT_TRUE(Mix(doc, doc, nullptr, Bitmap(), Bitmap(), s).Empty());
+  // A picture with rows but no columns (a thumbnail of a tall, narrow document) has nothing to
+  // bring: the document stands in for all of it.
+  s.use_mask = false;
+  s.percent = 0;
+  EXPECT_EQ(Mix(Bitmap(0, 3), Bitmap(0, 3), nullptr, doc, Bitmap(), s), doc);
 }
 
 TEST(Mix, ReportsEveryRow) {

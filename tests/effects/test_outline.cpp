@@ -210,6 +210,16 @@ TEST(LineBlur, LevelTable) {
   EXPECT_EQ(eq[99], 0);
   EXPECT_EQ(eq[100], 128);
   EXPECT_EQ(eq[101], 255);
+  // Values beyond the sliders' 0..255 are taken at the nearest end (no quotient can overflow).
+  EXPECT_EQ(LevelTable(INT32_MIN, INT32_MIN + 1), LevelTable(0, 0));
+  EXPECT_EQ(LevelTable(-5, 1000), LevelTable(0, 255));
+}
+
+TEST(Outline, ValuesBeyondTheSlidersAreHeldToThem) {
+  const Bitmap in = Noise(12, 9, 5);
+  EXPECT_EQ(Outline(LineEdgeWhole, in, {INT32_MAX, 0, 0}), Outline(LineEdgeWhole, in, {2000, 0, 0}));
+  EXPECT_EQ(Outline(LineSharpSingle, in, {INT32_MAX, INT32_MIN, 128}), Outline(LineSharpSingle, in, {2000, 0, 128}));
+  EXPECT_EQ(Outline(LineBlurThin, in, {INT32_MIN, INT32_MAX, 0}), Outline(LineBlurThin, in, {0, 255, 0}));
 }
 
 TEST(LineBlur, UniformPictures) {
@@ -338,8 +348,14 @@ TEST(Outline, PicturesOnePixelWideOrHigh) {
   const Bitmap out = Outline(LineBlurThin, col, {64, 224, 0});
   EXPECT_EQ(out.Pixel(0, 0)[0], 255);
   EXPECT_LT(out.Pixel(0, 3)[0], 128);
-  // Empty pictures pass through.
-  for (const MethodCase& c : kMethods) EXPECT_TRUE(Outline(c.m, Bitmap(), c.v).Empty());
+  // Empty pictures pass through, also those with rows but no columns (the thumbnail of a tall,
+  // narrow document) and columns but no rows.
+  for (const MethodCase& c : kMethods)
+    for (auto [w, h] : {std::pair{0, 0}, std::pair{0, 2000}, std::pair{6, 0}}) {
+      const Bitmap out = Outline(c.m, Bitmap(w, h), c.v);
+      EXPECT_TRUE(out.Empty()) << c.name << " " << w << "x" << h;
+      EXPECT_EQ(out.Height(), h) << c.name;
+    }
 }
 
 }  // namespace

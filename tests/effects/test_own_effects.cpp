@@ -121,6 +121,15 @@ TEST(RadialBlur, CancelStopsAfterTheRowAndReportsTheEnd) {
     EXPECT_TRUE(std::equal(out.ScanLine(y), out.ScanLine(y) + out.Stride(), (y <= 3 ? full : src).ScanLine(y))) << y;
 }
 
+TEST(RadialBlur, PrecisionBeyondTheSliderIsHeldToIt) {
+  Loop run;
+  const Bitmap src = Coords(12, 7);
+  const Bitmap at500 = RadialBlur(src, Bitmap(), RadialParams{3, 2, 500, 80, 100, 1}, PixelFinish{}, run.ctl);
+  EXPECT_TRUE(RadialBlur(src, Bitmap(), RadialParams{3, 2, INT32_MAX, 80, 100, 1}, PixelFinish{}, run.ctl) == at500);
+  const Bitmap at1 = RadialBlur(src, Bitmap(), RadialParams{3, 2, 1, 80, 100, 1}, PixelFinish{}, run.ctl);
+  EXPECT_TRUE(RadialBlur(src, Bitmap(), RadialParams{3, 2, INT32_MIN, 80, 100, 1}, PixelFinish{}, run.ctl) == at1);
+}
+
 // ---- Motion blur ---------------------------------------------------------------------------------
 
 TEST(MotionBlur, AngleZeroWithPoint2TenRightMovesThePictureLeft) {

@@ -83,3 +83,32 @@ TEST(IniFile, ReadsCp932FilesAndStripsByteOrderMarks) {
   EXPECT_EQ(again.ReadInteger("a", "x", 0), 1);
   std::filesystem::remove_all(dir);
 }
+
+// Reading a file and writing it back keeps every key in its section, whatever stands before the
+// first character of a line: byte-order marks among leading blanks read as they would once the
+// line is written back without its blanks.
+TEST(IniFile, RewriteKeepsEveryKeyInItsSection) {
+  const char* const lines[] = {
+      "\t\xEF\xBB\xBF[a=b]",           // a section: the written file must not put later keys into it
+      "\r\xEF\xBB\xBF[a=b]",           // the same after a carriage return
+      " \xEF\xBB\xBF \xEF\xBB\xBF[a]",  // marks and blanks mixed
+      "\t\xEF\xBB\xBFk=v",             // a key
+      "\xEF\xBB\xBF\t;[x]=y",          // a comment stays a comment
+      "[a=b",                          // a key named "[a"
+      "x\xEF\xBB\xBF[a]=1",            // a mark after the first character is text
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    IniFile ini;
+    ini.ParseText(std::string("[gif]\n") + line + "\n");
+    ini.WriteInteger("gif", "gifDither", 3);
+    IniFile again;
+    again.ParseText(ini.Text());
+    EXPECT_EQ(again.ReadInteger("gif", "gifDither", 0), 3);
+    EXPECT_EQ(again.Sections(), ini.Sections());
+    for (const std::string& s : ini.Sections()) EXPECT_EQ(again.Keys(s), ini.Keys(s)) << s;
+  }
+  IniFile ini;
+  ini.ParseText("[gif]\n\t\xEF\xBB\xBF[a=b]\n");
+  EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"gif", "a=b"}));
+}

@@ -185,6 +185,7 @@ TEST(PngReader, BrokenFilesAreErrors) {
       {"signature", bad_sig, ImageFileErrorKind::Broken},
       {"header CRC", bad_crc, ImageFileErrorKind::Broken},
       {"too little image data", short_idat, ImageFileErrorKind::Broken},
+      {"rows the file cannot hold", MakePng(2000, 2000, 8, 2, {0}), ImageFileErrorKind::Broken},
       {"cut before IEND", std::vector<uint8_t>(good.begin(), good.end() - 6), ImageFileErrorKind::Broken},
       {"huge", huge, ImageFileErrorKind::TooLarge},
       {"width 0", zero, ImageFileErrorKind::Broken},
@@ -198,4 +199,25 @@ TEST(PngReader, BrokenFilesAreErrors) {
       EXPECT_EQ(e.Kind(), c.kind) << c.name << ": " << e.what();
     }
   }
+}
+
+// A header is judged by the bytes its rows inflate to: 18,743,298 × 1 pixels of 16-bit RGB claim
+// 112 MB of rows, which a file of 2.4 KB cannot hold (by pixels alone it could: 2231 bytes), so it
+// is refused before anything is allocated. A real 16-bit picture of one grey, the best case of
+// deflate, still reads.
+TEST(PngReader, RowBytesMustFitTheFile) {
+  const auto lie = MakePng(18743298, 1, 16, 2, {0}, {Chunk("tEXt", std::vector<uint8_t>(2400, 'a'))});
+  try {
+    DecodePng(lie.data(), lie.size());
+    ADD_FAILURE() << "decoded";
+  } catch (const ImageFileError& e) {
+    EXPECT_EQ(e.Kind(), ImageFileErrorKind::TooLarge) << e.what();
+  }
+  const uint32_t w = 2200, h = 2100;  // 4.6 million pixels: judged by their bytes
+  std::vector<uint8_t> rows(static_cast<size_t>(h) * (1 + w * 2), 0x80);
+  for (uint32_t y = 0; y < h; ++y) rows[static_cast<size_t>(y) * (1 + w * 2)] = 0;  // filter: none
+  const auto grey = MakePng(w, h, 16, 0, rows);
+  const LoadedImage li = DecodePng(grey.data(), grey.size());
+  EXPECT_EQ(li.image.Width(), static_cast<int32_t>(w));
+  EXPECT_EQ(li.image.Pixel(w - 1, h - 1)[0], 0x80);
 }

@@ -292,3 +292,51 @@ TEST_F(ShapeFixture, FillsGiveTheSameImageOnEveryPath) {
       EXPECT_FALSE(results[0] == m.BackupImage) << box[0].x << "," << box[0].y << " circle " << circle;
     }
 }
+
+// Ellipses far wider than the picture: each row's span is clipped to the picture by arithmetic, and
+// the pixels are those of the column-by-column clipping it replaced (pinned). The first drag is the
+// 3800 × 60 screen drag at zoom 1 % from the picture's corner (a 380000 × 6000 ellipse whose rows
+// miss the picture), the second the same ellipse centred on it; then ellipses cut on both sides at
+// zoom 100, with whole and half-pixel centres.
+TEST_F(ShapeFixture, WideEllipsesAreClippedToThePictureRowByRow) {
+  struct Case {
+    int32_t zoom;
+    TPoint from, to;
+    uint64_t fill, frameFill;
+  };
+  const Case cases[] = {
+      {1, {0, 0}, {3800, 60}, 12329149318312466949ull, 12329149318312466949ull},
+      {1, {-1897, -27}, {1903, 33}, 12695126020088147382ull, 12695126020088147382ull},
+      {100, {-100, 100}, {740, 300}, 8012492072520285061ull, 13583800156872682767ull},
+      {100, {-101, -50}, {740, 520}, 16424349290338127290ull, 5614679530202825915ull},
+      {100, {-3, 470}, {2000, 479}, 1651823889518841576ull, 13389724692334260887ull},
+  };
+  Bitmap picture(640, 480);
+  for (int32_t y = 0; y < 480; ++y)
+    for (int32_t x = 0; x < 640; ++x) {
+      uint8_t* p = picture.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(x * 5 + y);
+      p[1] = static_cast<uint8_t>(x ^ (y * 3));
+      p[2] = static_cast<uint8_t>((x * y) >> 4);
+    }
+  auto hash = [](const Bitmap& b) {
+    uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+    for (int32_t y = 0; y < b.Height(); ++y)
+      for (size_t i = 0; i < b.Stride(); ++i) h = (h ^ b.ScanLine(y)[i]) * 0x100000001b3ull;
+    return h;
+  };
+  for (const Case& c : cases)
+    for (bool frame : {false, true}) {
+      m.DocImage = picture;
+      m.DocMask.SetSize(640, 480, 255, 255, 255);
+      m.Zoom = c.zoom;
+      m.ToolSharpCircle.Trans = 37;
+      m.ColorPaintB = {200, 10, 90};
+      Press();
+      m.StrokeFrom = c.from;
+      m.StrokeTo = c.to;
+      frame ? DrawCircleFrameFill(m, progress) : DrawCircleFill(m, progress);
+      EXPECT_EQ(hash(m.DocImage), frame ? c.frameFill : c.fill)
+          << c.from.x << "," << c.from.y << " zoom " << c.zoom << (frame ? " frame and fill" : " fill");
+    }
+}

@@ -176,6 +176,9 @@ TEST_F(ToolFiles, ReadingClampsOnlyTheGuardedFields) {
       {1241, "maskIdenticalRange", "129", 128},     {1251, "maskNearRange", "-4", 1},
       {1241, "maskIdenticalMixup", "9", 9},         {1001, "varietyAllState", "6", 5},
       {1001, "varietyAllMixup", "37", 36},          {1001, "varietyAllTrans", "-5", -5},
+      {1101, "varietyAllExpaW", "2147483647", 500}, {1101, "varietyAllExpaH", "0", 1},
+      {1102, "varietyAllInclT", "1048546", 1000},   {1102, "varietyAllInclR", "-2147483648", -1000},
+      {1103, "varietyAllDistB", "-7", 1},           {1103, "varietyAllDistL", "501", 500},
       {1801, "fontBrushSpace", "-3", 1},            {1801, "fontBrushFontItalic", "2", 1},
   };
   for (const Case& c : cases) {

@@ -27,6 +27,7 @@ void CanvasInput::RefreshMaskState() { m_.RefreshMaskState(); }
 void CanvasInput::XorQuad(TPoint p1, TPoint p2, TPoint p3, TPoint p4) { m_.XorQuad(p1, p2, p3, p4); }
 void CanvasInput::XorLine(TPoint from, TPoint to) { m_.XorLine(from, to); }
 void CanvasInput::XorEllipse(TPoint p1, TPoint p2) { m_.XorEllipse(p1, p2); }
+void CanvasInput::XorHandle(int32_t size, TPoint p) { m_.XorHandle(size, p); }
 
 void CanvasInput::ShowSideInfo(uint8_t mode, const std::array<std::string, 8>& v) {
   m_.ShowSideInfo(mode, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);

@@ -28,6 +28,7 @@ class CanvasInput : public QObject, public CanvasHost {
   void XorQuad(TPoint p1, TPoint p2, TPoint p3, TPoint p4) override;
   void XorLine(TPoint from, TPoint to) override;
   void XorEllipse(TPoint p1, TPoint p2) override;
+  void XorHandle(int32_t size, TPoint p) override;
   void ShowSideInfo(uint8_t mode, const std::array<std::string, 8>& v) override;
   void PopupImageMenu() override;
   void MoveRulerChips(int32_t x, int32_t y) override;

@@ -143,4 +143,32 @@ TEST_F(BrushDialogs, ClonePreviewDragAndOk) {
   EXPECT_EQ(m.CloneImage.Width(), 40);
 }
 
+TEST_F(BrushDialogs, CloneOffsetTypedIsTheNumberOrZero) {
+  Tfrm_main& m = Window();
+  ASSERT_TRUE(m.NewImage(200, 100));
+  struct Row {
+    const char* width;
+    const char* height;
+    int32_t left, top;
+  };
+  const Row rows[] = {
+      {"abc", "-7", 0, -7},      // not a number: 0
+      {"", "x1", 0, 0},          // an empty text neither
+      {"-", "12", 0, 12},        // a sign alone, as while a negative number is typed
+      {"99999", "-500", 200, -100},  // kept within ±the picture's size
+      {"-35", "5", -35, 5},
+  };
+  for (const Row& r : rows) {
+    m.ToolPaintClone.Left = 50;
+    m.ToolPaintClone.Top = 50;
+    Tfrm_clone d(&m);
+    d.edit_width->setText(QString::fromUtf8(r.width));
+    d.edit_height->setText(QString::fromUtf8(r.height));
+    EXPECT_EQ(d.edit_width->text(), QString::fromUtf8(r.width)) << "the text stays as typed";
+    d.btn_ok_Click();
+    EXPECT_EQ(m.ToolPaintClone.Left, r.left) << r.width;
+    EXPECT_EQ(m.ToolPaintClone.Top, r.top) << r.height;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QDesktopServices>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -160,30 +161,44 @@ TEST_F(DialogTest, OptionsThatCannotBeWrittenKeepTheDialogOpen) {
 
 // ---- Version ----------------------------------------------------------------------------------
 
-TEST_F(DialogTest, VersionLinksOpenWithTheDesktop) {
+TEST_F(DialogTest, VersionShowsNoAddressThatDoesNotExist) {
   Tfrm_main& m = Main();
   UrlCatcher catcher;
-  QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
-  QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "Open");
+  for (const char* scheme : {"http", "https", "mailto"})
+    QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "Open");
   Tfrm_version d(&m);
   d.show();
   EXPECT_EQ(d.windowTitle(), U("バージョン情報"));
   EXPECT_EQ(d.edit_title->text(), QStringLiteral("Kavrin 3  Version 3.10"));
-  EXPECT_TRUE(d.lbl_http->text().startsWith(QStringLiteral("> https://")));
-  EXPECT_TRUE(d.lbl_mail->text().startsWith(QStringLiteral("> ")));
+  // The program has no web page and no mail address: the labels say so and are no links.
+  EXPECT_EQ(d.lbl_http->text(), U("> ホームページはありません"));
+  EXPECT_EQ(d.lbl_mail->text(), U("> メールアドレスはありません"));
+  EXPECT_EQ(d.memo_text->toPlainText(), U("最新版の公開先は、まだありません。"));
+  EXPECT_EQ(d.lbl_http->cursor().shape(), Qt::ArrowCursor);
+  const QColor plain = d.lbl_http->palette().color(QPalette::WindowText);
+  d.lbl_http_MouseEnter();
+  EXPECT_EQ(d.lbl_http->palette().color(QPalette::WindowText), plain);
+  Mouse(d.lbl_http, QEvent::MouseButtonPress, 5, 5);
+  Mouse(d.lbl_http, QEvent::MouseButtonRelease, 5, 5);
+  Mouse(d.lbl_mail, QEvent::MouseButtonPress, 5, 5);
+  Mouse(d.lbl_mail, QEvent::MouseButtonRelease, 5, 5);
+  EXPECT_TRUE(catcher.seen.empty()) << "nothing is opened";
+
+  // Given addresses, the labels are links that open with the desktop.
+  d.WebAddress = QStringLiteral("https://www.example.com/");
+  d.MailAddress = QStringLiteral("someone@example.com");
+  d.ShowLinks();
+  EXPECT_EQ(d.lbl_http->text(), QStringLiteral("> https://www.example.com/"));
+  EXPECT_EQ(d.lbl_mail->cursor().shape(), Qt::PointingHandCursor);
   Mouse(d.lbl_http, QEvent::MouseButtonPress, 5, 5);
   Mouse(d.lbl_http, QEvent::MouseButtonRelease, 5, 5);
   d.lbl_mail_Click();
-  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-  QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-  ASSERT_EQ(catcher.seen.size(), 2);
-  EXPECT_EQ(catcher.seen[0], QString::fromLatin1(Tfrm_version::WebAddress));
-  EXPECT_EQ(catcher.seen[1], QStringLiteral("mailto:") + QString::fromLatin1(Tfrm_version::MailAddress));
-  const QColor plain = d.lbl_http->palette().color(QPalette::WindowText);
   d.lbl_http_MouseEnter();
   EXPECT_NE(d.lbl_http->palette().color(QPalette::WindowText), plain);
   d.lbl_http_MouseLeave();
   EXPECT_EQ(d.lbl_http->palette().color(QPalette::WindowText), plain);
+  for (const char* scheme : {"http", "https", "mailto"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+  EXPECT_EQ(catcher.seen, (QStringList{QStringLiteral("https://www.example.com/"), QStringLiteral("mailto:someone@example.com")}));
   d.reject();  // Escape closes with OK too
   EXPECT_EQ(d.result(), QDialog::Accepted);
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QWindow>
 #include <new>
 
 #include "base/pixel.h"
@@ -161,6 +162,25 @@ TEST_F(EffLookTest, CancelledApplyKeepsThePictureButRecordsAStep) {
   EXPECT_EQ(m.EffectCallerKey, "");
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(d.result(), 1);  // the apply ends the dialog as OK after the cancel
+}
+
+TEST_F(EffLookTest, CloseRequestDuringAnApplyIsACancel) {
+  Tfrm_main& m = Main(64, 48);
+  Pattern(m);
+  const kavrin::Bitmap original = m.DocImage;
+  ScopedFilterOverride run("RGB入れ替え", SlowFilter::Run);
+  Tfrm_effLook& d = Dialog();
+  bool mainStayed = false;
+  DuringRun([&] {
+    m.windowHandle()->close();  // no other window closes meanwhile
+    mainStayed = m.isVisible();
+    d.windowHandle()->close();  // as the window manager asks
+  });
+  d.btn_ok_Click();
+  EXPECT_TRUE(mainStayed);
+  EXPECT_LT(SlowFilter::steps.load(), 4000) << "the run stopped early";
+  EXPECT_EQ(m.DocImage, original);
+  EXPECT_FALSE(d.isVisible());
 }
 
 TEST_F(EffLookTest, CancelWithoutARunClosesAndChangesNothing) {

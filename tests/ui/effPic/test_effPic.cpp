@@ -175,7 +175,9 @@ TEST_F(EffPicTest, PreviewBeforeAnyClickRunsGouacheWithTheDesignPositions) {
   Tfrm_effPic& d = Dialog<Tfrm_effPic>();
   const Bitmap pattern = m.PatternImage;
   d.btn_view_Click();
-  ASSERT_EQ(Recorder::runs, 1);
+  // A short preview runs once more for its time (catalogue/thumbnail.h, TimePreview).
+  ASSERT_GE(Recorder::runs, 1);
+  ASSERT_LE(Recorder::runs, 2);
   EXPECT_EQ(Recorder::params, (std::vector<int32_t>{8, 100, 0, 20, 4, 0}));
   ASSERT_FALSE(d.img_viewAfter->pixmap().isNull());
   EXPECT_EQ(d.img_viewAfter->geometry(), QRect(12, 244, 180, 180));

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWindow>
 #include <stdexcept>
 
 #include "catalogue/dispatcher.h"
@@ -59,7 +60,9 @@ TEST_F(EffectDialogTest, ArtPreviewBeforeAnyClickRunsGouacheWithTheDesignPositio
   Recorder::runs = 0;
   Tfrm_effArt& d = Dialog<Tfrm_effArt>();
   d.btn_view_Click();
-  ASSERT_EQ(Recorder::runs, 1);
+  // A short preview runs once more for its time (catalogue/thumbnail.h, TimePreview).
+  ASSERT_GE(Recorder::runs, 1);
+  ASSERT_LE(Recorder::runs, 2);
   EXPECT_EQ(std::vector<int32_t>(Recorder::params.begin(), Recorder::params.begin() + 6),
             (std::vector<int32_t>{8, 100, 0, 20, 4, 0}));
   // The 180 × 180 window, blended in "標準": the filter's colour (after the final step).
@@ -144,7 +147,9 @@ TEST_F(EffectDialogTest, EdgePreviewBeforeAnyClickRunsGlitterEdge) {
   Recorder::runs = 0;
   Tfrm_effEdgePr& d = Dialog<Tfrm_effEdgePr>();
   d.btn_view_Click();
-  ASSERT_EQ(Recorder::runs, 1);
+  // A short preview runs once more for its time (catalogue/thumbnail.h, TimePreview).
+  ASSERT_GE(Recorder::runs, 1);
+  ASSERT_LE(Recorder::runs, 2);
   EXPECT_EQ(std::vector<int32_t>(Recorder::params.begin(), Recorder::params.begin() + 3),
             (std::vector<int32_t>{10, 100, 0}));
 }
@@ -191,6 +196,18 @@ TEST_F(EffectDialogTest, CancelDuringTheFilterKeepsTheDocumentButStoresAStep) {
   d.btn_ok_Click();
   EXPECT_EQ(m.DocImage, original);
   EXPECT_EQ(m.UndoCount, steps + 1);
+  EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(EffectDialogTest, CloseRequestDuringTheFilterIsACancel) {
+  Tfrm_main& m = Main(64, 48);
+  const kavrin::Bitmap original = m.DocImage;
+  ScopedFilterOverride slow("ガッシュ", SlowStep::Run);
+  Tfrm_effArt& d = Dialog<Tfrm_effArt>();
+  DuringSlowStep([&] { d.windowHandle()->close(); });  // as the window manager asks
+  d.btn_ok_Click();
+  EXPECT_LT(SlowStep::steps.load(), 4000) << "the run stopped early";
+  EXPECT_EQ(m.DocImage, original);
   EXPECT_FALSE(d.isVisible());
 }
 

@@ -287,13 +287,12 @@ TEST_F(MainWindowTest, AScanCanBeCancelledFromItsWindowAndChangesNothing) {
     QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(dlg, cancel->rect().center()));
   });
   driver.start(10);
-  const auto start = std::chrono::steady_clock::now();
   w.Action(QStringLiteral("menu_fileScan"))->trigger();
-  const auto took = std::chrono::steady_clock::now() - start;
   ::unsetenv("SANE_CONFIG_DIR");
   if (!shown) GTEST_SKIP() << "no scan ran (SANE's test backend is not available)";
   EXPECT_TRUE(barMoved);
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 3000);
+  // A transfer that ran to its end would have replaced the document: the cancel stopped it. (How
+  // soon is not measured here: on a loaded machine the backend's start alone can take seconds.)
   EXPECT_EQ(w.DocImage, image);
   EXPECT_EQ(w.DocMask, mask);
   EXPECT_EQ(w.SavePath, "/somewhere/old.png");

@@ -8,14 +8,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "files/image_files.h"
 #include "app/ui/dialog_controls.h"
 #include "effects/unit_effEdgeCr.h"
 #include "effects/unit_effMark.h"
 #include "effects/unit_effModel.h"
+#include "effects/unit_effPic.h"
+#include "effects/ui/pattern_controls.h"
 #include "ui/effects/effects_fixture.h"
 
 namespace {
@@ -94,9 +99,9 @@ TEST_F(OverlayDialogTest, BorderPreviewAndApplyFillTheDarkFrame) {
   EXPECT_EQ(d.img_viewAfter->width(), 180);
   EXPECT_EQ(m.PatternImage, tools_pattern);  // the preview keeps its pattern to itself
   // The timing adds the pattern's time, unscaled, to the run's and to its estimate.
-  const int64_t run = d.ElapsedMs, pat = d.PatternMs;
-  EXPECT_EQ(Text(d.lbl_viewGet1), "処理時間 " + std::to_string(run + pat) + "m/s");
-  EXPECT_EQ(Text(d.lbl_viewGet2), "全体で約 " + std::to_string(run * 200 / 180 * 100 / 90 * 108 / 100 + pat) + "m/s");
+  const int64_t run = d.EngineTime.count(), pat = d.PatternMs;
+  EXPECT_EQ(Text(d.lbl_viewGet1), "処理時間 " + std::to_string(run / 1000 + pat) + "m/s");
+  EXPECT_EQ(Text(d.lbl_viewGet2), "全体で約 " + std::to_string(run * 200 / 180 * 100 / 90 * 108 / 100 / 1000 + pat) + "m/s");
   Snap(&d, "edgecr.png");
 
   d.btn_ok_Click();
@@ -261,6 +266,57 @@ TEST_F(OverlayDialogTest, ShapeWithoutDarkPixelsGivesTheBackground) {
   d.btn_ok_Click();
   EXPECT_EQ(m.UndoCount, steps + 1);
   EXPECT_EQ(m.DocImage, Solid(120, 80, 3, 2, 1));
+}
+
+// The rate box of each dialog's pattern controls: how many characters it takes (a typed
+// "0000100" is the rate 100 where the box takes it all) and what a text that is no number gives.
+TEST_F(OverlayDialogTest, PatternRateLengthAndFallbackPerDialog) {
+  Resources();
+  Tfrm_main& m = Main(60, 40);
+  constexpr int kNoLimit = 32767;  // an edit's own limit
+  struct Row {
+    const char* key;
+    std::function<kavrin::ui::PatternControls&()> open;
+    int maxLength, longRate, fallback;
+  };
+  const Row rows[] = {
+      {"effEdgeCr", [&]() -> auto& { return *Dialog<Tfrm_effEdgeCr>().pattern; }, kNoLimit, 100, 100},
+      {"effMark", [&]() -> auto& { return *Dialog<Tfrm_effMark>().pattern; }, kNoLimit, 100, 100},
+      {"effModel", [&]() -> auto& { return *Dialog<Tfrm_effModel>().pattern; }, 5, 1, 100},
+      {"effPic", [&]() -> auto& { return *Dialog<Tfrm_effPic>().pattern; }, 5, 10, 15},  // 10..40, default 20
+  };
+  for (const Row& r : rows) {
+    m.EffectCallerKey = r.key;
+    kavrin::ui::PatternControls& p = r.open();
+    EXPECT_EQ(p.edit_patternRate->maxLength(), r.maxLength) << r.key;
+    p.edit_patternRate->setText(QStringLiteral("0000100"));
+    EXPECT_EQ(p.updw_patternRate->Position(), r.longRate) << r.key;
+    p.edit_patternRate->setText(QStringLiteral("x"));
+    EXPECT_EQ(p.updw_patternRate->Position(), r.fallback) << r.key;
+  }
+}
+
+// キャンセル, Esc and a close request close these dialogs without touching EffectCancel.
+TEST_F(OverlayDialogTest, CancelLeavesTheCancelFlag) {
+  Resources();
+  Tfrm_main& m = Main(60, 40);
+  const std::function<TEffectFrameDialog&()> opens[] = {[&]() -> TEffectFrameDialog& { return Dialog<Tfrm_effEdgeCr>(); },
+                                                        [&]() -> TEffectFrameDialog& { return Dialog<Tfrm_effMark>(); },
+                                                        [&]() -> TEffectFrameDialog& { return Dialog<Tfrm_effModel>(); }};
+  for (const auto& open : opens) {
+    const std::function<void(TEffectFrameDialog&)> ways[] = {
+        [](TEffectFrameDialog& d) { d.btn_cancel->click(); }, [](TEffectFrameDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+        [](TEffectFrameDialog& d) { d.windowHandle()->close(); }};
+    for (const auto& cancel : ways) {
+      m.EffectCallerKey = "effMark";
+      TEffectFrameDialog& d = open();
+      m.EffectCancel = 0;
+      cancel(d);
+      EXPECT_FALSE(d.isVisible()) << d.windowTitle().toStdString();
+      EXPECT_EQ(m.EffectCancel.load(), 0) << d.windowTitle().toStdString();
+      EXPECT_EQ(m.EffectCallerKey, "");
+    }
+  }
 }
 
 TEST_F(OverlayDialogTest, ColourButtonOpensTheChooserForTheDialogsSlot) {
