@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstring>
 
+#include "base/thread_marks.h"
+
 namespace kavrin {
 
 namespace {
@@ -36,10 +38,13 @@ bool GreyRow(const uint8_t* row, int32_t width) {
 
 size_t MaskPlanes(const Bitmap& mask) {
   std::atomic<bool> grey{true};
+  ForkJoinMarks marks;
   tbb::parallel_for(tbb::blocked_range<int32_t>(0, mask.Height()), [&](const tbb::blocked_range<int32_t>& band) {
+    const ForkJoinMarks::Task task(marks);
     for (int32_t y = band.begin(); y < band.end() && grey.load(std::memory_order_relaxed); ++y)
       if (!GreyRow(mask.ScanLine(y), mask.Width())) grey.store(false, std::memory_order_relaxed);
   });
+  marks.Joined();
   return grey.load() ? 1 : 3;
 }
 

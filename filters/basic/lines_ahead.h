@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "base/parallel_rows.h"
+#include "base/thread_marks.h"
 
 namespace kavrin {
 
@@ -76,11 +77,11 @@ class LinesAhead {
       Slot& slot = slots_[static_cast<size_t>(s)];
       slot.cells.resize(static_cast<size_t>(chunkLines_) * length_);
       slot.out.resize(static_cast<size_t>(chunkLines_) * outBytes_);
-      slot.claimed.store(s - slotCount_, std::memory_order_relaxed);
       slot.ready.store(s - slotCount_, std::memory_order_relaxed);
+      slot.open.store(s, std::memory_order_release);
     }
     if (parallel_)
-      for (int32_t c = 0; c < std::min(chunks_, slotCount_); ++c) tasks_.run([this, c] { TryTurn(c); });
+      for (int32_t c = 0; c < std::min(chunks_, slotCount_); ++c) Launch(c);
   }
 
   ~LinesAhead() { Stop(); }
@@ -117,13 +118,17 @@ class LinesAhead {
   }
 
  private:
+  // A slot's turn passes from chunk c to chunk c + slots: the walking thread opens it when it
+  // leaves chunk c (a release that also hands over the slot's lines and `pending`), and one
+  // thread takes it.
   struct alignas(64) Slot {
     std::vector<Cell> cells;
     std::vector<uint8_t> out;
-    std::atomic<int32_t> claimed{0};  // the last chunk whose turn was taken
-    std::atomic<int32_t> ready{0};    // the last chunk whose cells are filled
-    int32_t pending = -1;             // a walked chunk whose lines still wait for their flush
+    std::atomic<int32_t> open{0};   // the chunk whose turn may be taken, or kTaken
+    std::atomic<int32_t> ready{0};  // the last chunk whose cells are filled
+    int32_t pending = -1;           // a walked chunk whose lines still wait for their flush
   };
+  static constexpr int32_t kTaken = -1;
 
   Slot& SlotOf(int32_t c) { return slots_[static_cast<size_t>(c % slotCount_)]; }
   int32_t LinesOf(int32_t c) const { return std::min(chunkLines_, lines_ - c * chunkLines_); }
@@ -144,18 +149,23 @@ class LinesAhead {
     slot.ready.notify_all();
   }
   bool Claim(int32_t c) {
-    int32_t expect = c - slotCount_;
-    return SlotOf(c).claimed.compare_exchange_strong(expect, c, std::memory_order_acq_rel);
+    int32_t expect = c;
+    return SlotOf(c).open.compare_exchange_strong(expect, kTaken, std::memory_order_acq_rel);
   }
-  void TryTurn(int32_t c) {
-    if (!stop_.load(std::memory_order_acquire) && Claim(c)) Turn(SlotOf(c), c);
+  void Launch(int32_t c) {
+    tasks_.run([this, c] {
+      const ForkJoinMarks::Task task(marks_);
+      if (!stop_.load(std::memory_order_acquire) && Claim(c)) Turn(SlotOf(c), c);
+    });
   }
 
   void Enter(int32_t c) {
     if (current_ >= 0) {
-      SlotOf(current_).pending = current_;
+      Slot& left = SlotOf(current_);
+      left.pending = current_;
       const int32_t next = current_ + slotCount_;
-      if (parallel_ && next < chunks_) tasks_.run([this, next] { TryTurn(next); });
+      left.open.store(next, std::memory_order_release);
+      if (parallel_ && next < chunks_) Launch(next);
     }
     current_ = c;
     Slot& slot = SlotOf(c);
@@ -169,7 +179,10 @@ class LinesAhead {
 
   void Stop() {
     stop_.store(true, std::memory_order_release);
-    if (parallel_) tasks_.wait();
+    if (parallel_) {
+      tasks_.wait();
+      marks_.Joined();
+    }
   }
 
   int32_t lines_;
@@ -181,6 +194,7 @@ class LinesAhead {
   bool parallel_ = false;
   std::unique_ptr<Slot[]> slots_;
   std::atomic<bool> stop_{false};
+  ForkJoinMarks marks_;
   tbb::task_group tasks_;
   int32_t current_ = -1;  // the chunk being walked (walking thread only)
   int32_t walkedInCurrent_ = 0;
