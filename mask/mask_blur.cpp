@@ -189,12 +189,13 @@ void RunRows(const Bitmap& mask, int32_t window, Make make, Bitmap& out, int32_t
       for (size_t c = 0; c < n; ++c) dst[c] = buffers[c].data();
     }
   };
-  ScratchPerThread<std::unique_ptr<Worker>> workers([&] { return std::make_unique<Worker>(mask, window, planes, make); });
+  WorkersPerThread<Worker> workers;
+  auto newWorker = [&] { return std::make_unique<Worker>(mask, window, planes, make); };
   UncancelledRows ctl{sink};
   ParallelRows(
       ctl, out.Height(),
       [&](int32_t y) {
-        Worker& wk = *workers.local();
+        Worker& wk = workers.Local(newWorker);
         wk.rows.Row(y, keep, wk.dst);
         StoreRow(out, y, wk.dst.data(), planes);
       },

@@ -110,7 +110,8 @@ void RemoveMaskHoles(const Bitmap& mask, Bitmap& out, bool eightNeighbours, int3
     Worker(const Bitmap& m, size_t n, bool n8)
         : first(m, 4, n), pass(m.Width(), n8), buffers(n, std::vector<uint8_t>(static_cast<size_t>(m.Width()))), rows(n) {}
   };
-  ScratchPerThread<std::unique_ptr<Worker>> workers([&] { return std::make_unique<Worker>(mask, planes, eightNeighbours); });
+  WorkersPerThread<Worker> workers;
+  auto newWorker = [&] { return std::make_unique<Worker>(mask, planes, eightNeighbours); };
   UncancelledRows ctl{sink};
   for (int32_t n = 0; n < passes; ++n) {
     const bool last = n == passes - 1;
@@ -120,7 +121,7 @@ void RemoveMaskHoles(const Bitmap& mask, Bitmap& out, bool eightNeighbours, int3
     ParallelRows(
         ctl, h,
         [&](int32_t y) {
-          Worker& wk = *workers.local();
+          Worker& wk = workers.Local(newWorker);
           for (size_t c = 0; c < planes; ++c) {
             const uint8_t *up = nullptr, *cur, *dn = nullptr;
             if (n == 0) {

@@ -5,8 +5,12 @@
 // once never holds a whole plane. Results go straight into the 24-bit result through StoreRow.
 #pragma once
 
+#include <oneapi/tbb/task_arena.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/bitmap.h"
@@ -42,6 +46,25 @@ struct UncancelledRows {
   ProgressSink& sink;
   bool Cancelled() const { return false; }
   ProgressSink& Sink() const { return sink; }
+};
+
+// One T per thread of a parallel row run, made by that thread on its first row and kept for its
+// later rows: slot i belongs to the thread of index i in the task arena (the calling thread of a
+// one-thread run takes slot 0). Plain heap memory, which the thread sanitizer follows.
+template <class T>
+class WorkersPerThread {
+ public:
+  WorkersPerThread() : slots_(static_cast<size_t>(std::max(1, tbb::this_task_arena::max_concurrency()))) {}
+  template <class Make>
+  T& Local(const Make& make) {
+    const int i = tbb::this_task_arena::current_thread_index();
+    std::unique_ptr<T>& slot = slots_[i >= 0 && static_cast<size_t>(i) < slots_.size() ? static_cast<size_t>(i) : 0];
+    if (!slot) slot = make();
+    return *slot;
+  }
+
+ private:
+  std::vector<std::unique_ptr<T>> slots_;
 };
 
 // Writes one row given per plane (one plane: to all three bytes) into row y of a 24-bit picture.

@@ -34,6 +34,7 @@
 //   itself when no other thread has started it.
 #pragma once
 
+#include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_group.h>
 
@@ -43,6 +44,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/parallel_rows.h"
@@ -80,8 +82,10 @@ class LinesAhead {
       slot.ready.store(s - slotCount_, std::memory_order_relaxed);
       slot.open.store(s, std::memory_order_release);
     }
-    if (parallel_)
+    if (parallel_) {
+      marks_.emplace();  // everything above happens before the tasks
       for (int32_t c = 0; c < std::min(chunks_, slotCount_); ++c) Launch(c);
+    }
   }
 
   ~LinesAhead() { Stop(); }
@@ -110,9 +114,14 @@ class LinesAhead {
       FlushChunk(slot, slot.pending, slot.pending == current_ ? walkedInCurrent_ : LinesOf(slot.pending));
       slot.pending = -1;
     };
-    if (parallel_ && flush_)
-      tbb::parallel_for(0, slotCount_, flushSlot);
-    else
+    if (parallel_ && flush_) {
+      ForkJoinMarks marks;
+      tbb::parallel_for(tbb::blocked_range<int32_t>(0, slotCount_), [&](const tbb::blocked_range<int32_t>& r) {
+        const ForkJoinMarks::Task task(marks);
+        for (int32_t k = r.begin(); k < r.end(); ++k) flushSlot(k);
+      });
+      marks.Joined();
+    } else
       for (int32_t s = 0; s < slotCount_; ++s) flushSlot(s);
     current_ = -1;
   }
@@ -154,7 +163,7 @@ class LinesAhead {
   }
   void Launch(int32_t c) {
     tasks_.run([this, c] {
-      const ForkJoinMarks::Task task(marks_);
+      const ForkJoinMarks::Task task(*marks_);
       if (!stop_.load(std::memory_order_acquire) && Claim(c)) Turn(SlotOf(c), c);
     });
   }
@@ -181,7 +190,7 @@ class LinesAhead {
     stop_.store(true, std::memory_order_release);
     if (parallel_) {
       tasks_.wait();
-      marks_.Joined();
+      marks_->Joined();
     }
   }
 
@@ -194,7 +203,7 @@ class LinesAhead {
   bool parallel_ = false;
   std::unique_ptr<Slot[]> slots_;
   std::atomic<bool> stop_{false};
-  ForkJoinMarks marks_;
+  std::optional<ForkJoinMarks> marks_;
   tbb::task_group tasks_;
   int32_t current_ = -1;  // the chunk being walked (walking thread only)
   int32_t walkedInCurrent_ = 0;

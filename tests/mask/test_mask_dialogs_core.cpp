@@ -135,6 +135,7 @@ TEST(MaskBlur, EveryWeightingMatchesTheDefinition) {
 }
 
 TEST(MaskBlur, ProgressPerRow) {
+  ParallelRowsThreads one(1);  // a pump after every row (more threads pump once per run of reports)
   RecordingSink sink;
   BlurMask(GreyMask(4, 3, 0), 1, 2, 0, sink);
   EXPECT_EQ(sink.calls, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {3, 1}, {3, 2}}));
