@@ -10,6 +10,11 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/numeric.h"
 #include "base/pixel.h"
@@ -148,8 +153,30 @@ inline constexpr size_t kCellsAhead = 256;
 // with b first pulled towards the previous line when there is one (NoiseLineBlend). The walkers
 // are held in locals for the length of the line: the byte stores would otherwise write them back
 // at every pixel. Only b = v + pre can be negative before the blend's division.
+// The three-term sums of a previous line for the blend: sums[b] = prev[b − 3] + prev[b] +
+// prev[b + 3] for every byte b of the inside pixels (16 at a time), so that the walk itself adds
+// one number per walker.
+inline void NeighbourSums(const uint8_t* prev, int32_t n, uint16_t* sums) {
+  const size_t end = n >= 2 ? static_cast<size_t>(n - 1) * 3 : 0;
+  size_t b = 3;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; b + 16 <= end; b += 16) {
+    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + b - 3));
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + b));
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + b + 3));
+    const __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(l, zero), _mm_unpacklo_epi8(m, zero)), _mm_unpacklo_epi8(r, zero));
+    const __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(l, zero), _mm_unpackhi_epi8(m, zero)), _mm_unpackhi_epi8(r, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + b), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + b + 8), hi);
+  }
+#endif
+  for (; b < end; ++b) sums[b] = static_cast<uint16_t>(prev[b - 3] + prev[b] + prev[b + 3]);
+}
+
+// sums: room for 3 × n values, overwritten (the previous line's NeighbourSums).
 template <int NW, Before B, class C>
-inline void WalkLine(int64_t (&walkers)[NW], const C* cells, const uint8_t* prev, uint8_t* out, int32_t n) {
+inline void WalkLine(int64_t (&walkers)[NW], const C* cells, const uint8_t* prev, uint8_t* out, int32_t n, uint16_t* sums) {
   using A = WalkInt<typename C::Value>;
   A v[NW];
   for (int k = 0; k < NW; ++k) v[k] = static_cast<A>(walkers[k]);
@@ -191,14 +218,14 @@ inline void WalkLine(int64_t (&walkers)[NW], const C* cells, const uint8_t* prev
       }
       store(out + static_cast<size_t>(i) * 3);
     };
+    NeighbourSums(prev, n, sums);
     edge(0);
     for (int32_t i = 1; i < n - 1; ++i) {
       __builtin_prefetch(cells + i + kCellsAhead);
-      const uint8_t* p = prev + static_cast<size_t>(i) * 3;
+      const uint16_t* q = sums + static_cast<size_t>(i) * 3;
 #pragma GCC unroll 3
       for (int k = 0; k < NW; ++k) {
-        const int o = ByteOf<NW>(k);
-        const A b = over(start(cells[i], k) + p[o - 3] + p[o] + p[o + 3], 4);
+        const A b = over(start(cells[i], k) + q[ByteOf<NW>(k)], 4);
         v[k] = clamp(b + cells[i].post[k]);
       }
       store(out + static_cast<size_t>(i) * 3);
@@ -471,9 +498,10 @@ void StoneNoiseWalk(RunFrame& f, const StepSize& a, const StepSize& a8, uint64_t
     }
   };
   LinesAhead<C> ahead(h, w, 0, LineFill<C>(d, w, fillPixel));
+  std::vector<uint16_t> sums(static_cast<size_t>(w) * 3);
   int32_t walked = 0;
   for (int32_t y = 0; y < h; ++y) {
-    WalkLine<NW, kBefore>(v, ahead.In(y), y > 0 ? f.Row(0, y - 1) : nullptr, f.Row(0, y), w);
+    WalkLine<NW, kBefore>(v, ahead.In(y), y > 0 ? f.Row(0, y - 1) : nullptr, f.Row(0, y), w, sums.data());
     walked = y + 1;
     y = f.StepUp(y, h);
   }
@@ -558,6 +586,7 @@ uint64_t CloudSweep(EffectState& st, RunFrame& f, const StepSize& a, int pass, u
                       StepsFill<3, C>(d, length, a, true),
                       columns ? typename LinesAhead<C>::Flush(ColumnsInto{rows, h, down ? w - 1 : 0, down ? -1 : 1})
                               : typename LinesAhead<C>::Flush());
+  std::vector<uint16_t> sums(static_cast<size_t>(length) * 3);
   int32_t walked = 0;
   // Line j is row or column i: j counting up, i up or down. Returns the loop's next j.
   auto endLine = [&](int32_t j) {
@@ -582,7 +611,7 @@ uint64_t CloudSweep(EffectState& st, RunFrame& f, const StepSize& a, int pass, u
       if (j > 0) prev = rows[down ? i + 1 : i - 1];
       out = rows[i];
     }
-    WalkLine<3, Before::Nothing>(v, ahead.In(j), prev, out, length);
+    WalkLine<3, Before::Nothing>(v, ahead.In(j), prev, out, length, sums.data());
     j = endLine(j);
   }
   ahead.Finish(walked);
