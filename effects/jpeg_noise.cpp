@@ -72,6 +72,16 @@ struct SmallQuotients {
 };
 constexpr SmallQuotients kQuotient;
 
+// Row y of a picture with the rows above and below it (null outside the picture).
+struct RowsAround {
+  const uint8_t* up;
+  const uint8_t* mid;
+  const uint8_t* down;
+};
+RowsAround Around(const Bitmap& b, int32_t y) {
+  return {y > 0 ? b.ScanLine(y - 1) : nullptr, b.ScanLine(y), y < b.Height() - 1 ? b.ScanLine(y + 1) : nullptr};
+}
+
 // The rows of every loop run in parallel bands (base/parallel_rows.h): each row reads only the
 // picture the loop before left and writes its own row. A loop whose run was cancelled reports its
 // end; every later loop then stops at once (one thread: after its first row).
@@ -133,9 +143,7 @@ Bitmap RemoveJpegNoise(const Bitmap& picture, const Bitmap& mask, const NoisePar
     const Bitmap& in = *cur;
     Bitmap& outPic = *next;
     loops.Rows(h, [&](int32_t y) {
-      const uint8_t* up = y > 0 ? in.ScanLine(y - 1) : nullptr;
-      const uint8_t* mid = in.ScanLine(y);
-      const uint8_t* down = y < h - 1 ? in.ScanLine(y + 1) : nullptr;
+      const auto [up, mid, down] = Around(in, y);
       uint8_t* o = outPic.ScanLine(y);
       const bool inside_rows = up && down;
       for (int32_t x = 0; x < w; ++x) {
@@ -167,9 +175,7 @@ Bitmap RemoveJpegNoise(const Bitmap& picture, const Bitmap& mask, const NoisePar
     const Bitmap& in = *cur;
     Bitmap& outPic = *next;
     loops.Rows(h, [&](int32_t y) {
-      const uint8_t* up = y > 0 ? in.ScanLine(y - 1) : nullptr;
-      const uint8_t* mid = in.ScanLine(y);
-      const uint8_t* down = y < h - 1 ? in.ScanLine(y + 1) : nullptr;
+      const auto [up, mid, down] = Around(in, y);
       uint8_t* o = outPic.ScanLine(y);
       for (int32_t x = 0; x < w; ++x) {
         const size_t i = static_cast<size_t>(x) * 3;

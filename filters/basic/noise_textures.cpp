@@ -135,6 +135,18 @@ struct PassDraws {
   uint64_t StateAt(int32_t j) const { return RandomStateAfter(start, Before(j)); }
 };
 
+// Stores clamped walkers into a B, G, R pixel (R, G, B walkers, or one grey walker in all three).
+template <int NW, class V>
+inline void StoreWalkers(const V (&v)[NW], uint8_t* p) {
+  if constexpr (NW == 3) {
+    p[2] = static_cast<uint8_t>(v[0]);
+    p[1] = static_cast<uint8_t>(v[1]);
+    p[0] = static_cast<uint8_t>(v[2]);
+  } else {
+    p[0] = p[1] = p[2] = static_cast<uint8_t>(v[0]);
+  }
+}
+
 // The arithmetic of a walk whose cells hold T: 32 bits hold every sum of 16-bit cells and bytes.
 template <class T>
 using WalkInt = std::conditional_t<std::is_same_v<T, int16_t>, int32_t, int64_t>;
@@ -190,15 +202,7 @@ inline void WalkLine(int64_t (&walkers)[NW], const C* cells, const uint8_t* prev
     return PositiveOver(x, d);
   };
   auto clamp = [](A x) -> A { return x < 0 ? 0 : (x > 255 ? 255 : x); };
-  auto store = [&v](uint8_t* p) {
-    if constexpr (NW == 3) {
-      p[2] = static_cast<uint8_t>(v[0]);
-      p[1] = static_cast<uint8_t>(v[1]);
-      p[0] = static_cast<uint8_t>(v[2]);
-    } else {
-      p[0] = p[1] = p[2] = static_cast<uint8_t>(v[0]);
-    }
-  };
+  auto store = [&v](uint8_t* p) { StoreWalkers(v, p); };
   if (!prev) {
     for (int32_t i = 0; i < n; ++i, out += 3) {
       __builtin_prefetch(cells + i + kCellsAhead);
@@ -321,17 +325,6 @@ inline LineGeometry RowsOf(Bitmap& out, const Bitmap* with = nullptr) {
   return {out.Bits(), with ? with->Bits() : nullptr, out.Stride(), 3};
 }
 inline LineGeometry ColumnsOf(Bitmap& out) { return {out.Bits(), nullptr, 3, out.Stride()}; }
-
-template <int NW>
-inline void StoreWalkers(const int64_t (&v)[NW], uint8_t* p) {
-  if constexpr (NW == 3) {
-    p[2] = static_cast<uint8_t>(v[0]);
-    p[1] = static_cast<uint8_t>(v[1]);
-    p[0] = static_cast<uint8_t>(v[2]);
-  } else {
-    p[0] = p[1] = p[2] = static_cast<uint8_t>(v[0]);
-  }
-}
 
 // One step of a walker at a pixel: p is the pixel of the line (the second copy, read before it
 // is written), q the first copy's (Halved only).
