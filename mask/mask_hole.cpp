@@ -39,6 +39,19 @@ uint8_t Gathered(const uint8_t* up, const uint8_t* cur, const uint8_t* dn, int32
   return Median(v, n);
 }
 
+// Each column of three rows sorted into its low, middle and high value. The three results are
+// buffers of their own, apart from the rows read (said so, the loop runs on vectors).
+void SortColumns(const uint8_t* __restrict up, const uint8_t* __restrict cur, const uint8_t* __restrict dn,
+                 uint8_t* __restrict lo, uint8_t* __restrict mid, uint8_t* __restrict hi, int32_t w) {
+  for (int32_t x = 0; x < w; ++x) {
+    const uint8_t a = up[x], b = cur[x], c = dn[x];
+    const uint8_t mn = Min(a, b), mx = Max(a, b);
+    lo[x] = Min(mn, c);
+    hi[x] = Max(mx, c);
+    mid[x] = Max(mn, Min(mx, c));
+  }
+}
+
 class Pass {
  public:
   Pass(int32_t w, bool n8) : w_(w), n8_(n8), lo_(static_cast<size_t>(w)), mid_(static_cast<size_t>(w)), hi_(static_cast<size_t>(w)) {}
@@ -58,13 +71,7 @@ class Pass {
       uint8_t* lo = lo_.data();
       uint8_t* mid = mid_.data();
       uint8_t* hi = hi_.data();
-      for (int32_t x = 0; x < w; ++x) {
-        const uint8_t a = up[x], b = cur[x], c = dn[x];
-        const uint8_t mn = Min(a, b), mx = Max(a, b);
-        lo[x] = Min(mn, c);
-        hi[x] = Max(mx, c);
-        mid[x] = Max(mn, Min(mx, c));
-      }
+      SortColumns(up, cur, dn, lo, mid, hi, w);
       for (int32_t x = 1; x < w - 1; ++x) {
         const uint8_t l = Max(Max(lo[x - 1], lo[x]), lo[x + 1]);
         const uint8_t u = Min(Min(hi[x - 1], hi[x]), hi[x + 1]);
@@ -98,8 +105,11 @@ void RemoveMaskHoles(const Bitmap& mask, Bitmap& out, bool eightNeighbours, int3
   const int32_t w = mask.Width(), h = mask.Height();
   const size_t planes = MaskPlanes(mask);
   const size_t plane = static_cast<size_t>(w) * static_cast<size_t>(h);
-  // Passes between the first and the last read and write whole planes (a and b, in turn).
-  std::vector<uint8_t> a(passes > 1 ? planes * plane : 0), b(passes > 2 ? planes * plane : 0);
+  // Passes between the first and the last read and write whole planes (a and b, in turn). Every
+  // pass writes all of its plane before the next reads it, so the planes start unfilled (their
+  // pages are first touched by the threads of the first pass that writes them).
+  const std::unique_ptr<uint8_t[]> a(passes > 1 ? new uint8_t[planes * plane] : nullptr);
+  const std::unique_ptr<uint8_t[]> b(passes > 2 ? new uint8_t[planes * plane] : nullptr);
   out.SetSize(w, h);
   // Each thread keeps its own window of mask rows (the first pass), median buffers and result rows.
   struct Worker {
@@ -115,9 +125,9 @@ void RemoveMaskHoles(const Bitmap& mask, Bitmap& out, bool eightNeighbours, int3
   UncancelledRows ctl{sink};
   for (int32_t n = 0; n < passes; ++n) {
     const bool last = n == passes - 1;
-    std::vector<uint8_t>& from = n % 2 == 1 ? a : b;  // pass n > 0 reads what pass n − 1 wrote
-    std::vector<uint8_t>& to = n % 2 == 0 ? a : b;
-    auto at = [&](std::vector<uint8_t>& v, size_t c, int32_t y) { return v.data() + c * plane + static_cast<size_t>(y) * static_cast<size_t>(w); };
+    uint8_t* from = n % 2 == 1 ? a.get() : b.get();  // pass n > 0 reads what pass n − 1 wrote
+    uint8_t* to = n % 2 == 0 ? a.get() : b.get();
+    auto at = [&](uint8_t* v, size_t c, int32_t y) { return v + c * plane + static_cast<size_t>(y) * static_cast<size_t>(w); };
     ParallelRows(
         ctl, h,
         [&](int32_t y) {
