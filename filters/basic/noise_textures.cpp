@@ -393,6 +393,9 @@ bool WalkSideBySide(EffectState& st, const LineGeometry& g, const StepSize& a, c
         same = same && lo[k] == hi[k];
       }
       if (same) break;
+      // The walk from 255 is written as it goes (where the pixel is still to be read, by the
+      // halving pass, it is not): the mending walk can stop where it reaches it.
+      if constexpr (K == Carry::Sum) StoreWalkers(hi, g.Out(j, i));
     }
     l.met = i;
     if (i < length) {
@@ -437,7 +440,24 @@ bool WalkSideBySide(EffectState& st, const LineGeometry& g, const StepSize& a, c
         int64_t u[NW];
         for (int k = 0; k < NW; ++k) u[k] = starts[static_cast<size_t>(j)][static_cast<size_t>(k)];
         Walk r(d.StateAt(j));
-        WalkPixels<NW, K>(g, a, r, j, 0, std::min(l.met, length), u);
+        const int32_t end = std::min(l.met, length);
+        if constexpr (K == Carry::Sum) {
+          // Up to where the true walk reaches the walk from 255: from there on the two are one.
+          for (int32_t i = 0; i < end; ++i) {
+            int64_t step[NW] = {};
+            r.Step(step, a);
+            uint8_t* p = g.Out(j, i);
+            bool same = true;
+            for (int k = 0; k < NW; ++k) {
+              u[k] = Moved<NW, K>(u[k], step[k], p, nullptr, k);
+              same = same && u[k] == p[ByteOf<NW>(k)];
+            }
+            if (same) break;
+            StoreWalkers(u, p);
+          }
+        } else {
+          WalkPixels<NW, K>(g, a, r, j, 0, end, u);
+        }
       },
       RowProgress::PumpOnly);
   RandomSetState(RandomStateAfter(d.start, static_cast<uint64_t>(lines) * perLine));
