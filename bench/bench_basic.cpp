@@ -5,7 +5,9 @@
 
 #include "base/bitmap.h"
 #include "base/effect_state.h"
+#include "base/parallel_rows.h"
 #include "base/random.h"
+#include "base/work_memory.h"
 #include "filters/basic/basic_filters.h"
 #include "filters/filter_table.h"
 
@@ -29,7 +31,43 @@ void RunFilter(benchmark::State& state, FilterFunc f, std::vector<int32_t> slots
 // What every run pays besides the filter: the caller's copy of the picture.
 void NoFilter(EffectState&) {}
 
+// The same at the thread count given as the benchmark's argument, with the work memory kept as the
+// catalogue dialog keeps it (no fresh pages for the copies in every run); wall time, and the CPU
+// time of the whole process, so that CPU / wall shows how many cores the run kept busy.
+void RunFilterThreads(benchmark::State& state, FilterFunc f, std::vector<int32_t> slots) {
+  const ParallelRowsThreads threads(static_cast<int>(state.range(0)));
+  const ScopedWorkMemory keep;
+  const Bitmap picture(4000, 3000);
+  RandomSeed(1);
+  EffectState st;
+  for (auto _ : state) {
+    CopyPictureInto(picture, st.EffectImage);
+    int k = 0;
+    for (int32_t v : slots) st.EffectParams[static_cast<size_t>(k++)] = v;
+    f(st);
+    benchmark::DoNotOptimize(st.EffectImage.Bits());
+  }
+}
+
 }  // namespace
+
+#define KAVRIN_THREAD_ROWS(Name, Fn, ...)                                                              \
+  BENCHMARK_CAPTURE(RunFilterThreads, Name, Fn, std::vector<int32_t>{__VA_ARGS__})                     \
+      ->Arg(1)                                                                                          \
+      ->Arg(8)                                                                                          \
+      ->UseRealTime()                                                                                   \
+      ->MeasureProcessCPUTime()                                                                         \
+      ->Unit(benchmark::kMillisecond)
+
+// The walks that run through the whole picture in one order, at 1 and 8 threads.
+KAVRIN_THREAD_ROWS(FadedCloudsColorThreads, FilterFadedCloudsColor, 32);
+KAVRIN_THREAD_ROWS(FadedCloudsGrayWeightedThreads, FilterFadedCloudsGrayWeighted, 32);
+KAVRIN_THREAD_ROWS(CrossNoiseColorThreads, FilterCrossNoiseColor, 8);
+KAVRIN_THREAD_ROWS(StoneNoise1ColorThreads, FilterStoneNoise1Color, 64);
+KAVRIN_THREAD_ROWS(StoneNoise2ColorThreads, FilterStoneNoise2Color, 16);
+KAVRIN_THREAD_ROWS(StoneNoise3ColorThreads, FilterStoneNoise3Color, 64);
+KAVRIN_THREAD_ROWS(LineNoiseHorzColorThreads, FilterLineNoiseHorzColor, 16);
+KAVRIN_THREAD_ROWS(LineNoiseVertColorThreads, FilterLineNoiseVertColor, 16);
 
 BENCHMARK_CAPTURE(RunFilter, CopyOnly, NoFilter, std::vector<int32_t>{})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunFilter, FadedCloudsColor, FilterFadedCloudsColor, std::vector<int32_t>{32})

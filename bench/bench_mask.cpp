@@ -1,9 +1,12 @@
 // The mask engines on a 4000 × 3000 mask: blur (plain r = 20, weighting 2 at r = 10), one hole
 // removal pass with 8 neighbours, a near-colour selection of a one-colour picture and a lasso
-// around 3000 × 3000.
+// around 3000 × 3000. The blur and hole rows run at the thread count of their argument (1 and 8),
+// timed by the wall clock with the CPU time of the whole process beside it (CPU / wall: the cores
+// a run kept busy).
 #include <benchmark/benchmark.h>
 
 #include "app/main_state.h"
+#include "base/parallel_rows.h"
 #include "base/progress.h"
 #include "mask/mask_blur.h"
 #include "mask/mask_hole.h"
@@ -33,6 +36,7 @@ const Bitmap& SharedMask() {
 // The result goes into one picture kept across iterations: the engines' own work, without the
 // first touch of a fresh 36 MB result (which the *Fresh variants include).
 void BlurInto(benchmark::State& state, int32_t sort, int32_t r, bool fresh) {
+  const ParallelRowsThreads threads(static_cast<int>(state.range(0)));
   Bitmap out;
   for (auto _ : state) {
     if (fresh) out = Bitmap();
@@ -43,22 +47,28 @@ void BlurInto(benchmark::State& state, int32_t sort, int32_t r, bool fresh) {
 void BM_BlurPlainR20(benchmark::State& state) { BlurInto(state, 0, 20, false); }
 void BM_BlurPlainR20Fresh(benchmark::State& state) { BlurInto(state, 0, 20, true); }
 void BM_BlurWeighting2R10(benchmark::State& state) { BlurInto(state, 2, 10, false); }
-BENCHMARK(BM_BlurPlainR20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BlurPlainR20Fresh)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BlurWeighting2R10)->Unit(benchmark::kMillisecond);
+void Threads(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(8)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_BlurPlainR20)->Apply(Threads);
+BENCHMARK(BM_BlurPlainR20Fresh)->Apply(Threads);
+BENCHMARK(BM_BlurWeighting2R10)->Apply(Threads);
 
-void HoleInto(benchmark::State& state, bool fresh) {
+void HoleInto(benchmark::State& state, bool fresh, int32_t passes = 1) {
+  const ParallelRowsThreads threads(static_cast<int>(state.range(0)));
   Bitmap out;
   for (auto _ : state) {
     if (fresh) out = Bitmap();
-    RemoveMaskHoles(SharedMask(), out, true, 1, NullProgressSink::Instance());
+    RemoveMaskHoles(SharedMask(), out, true, passes, NullProgressSink::Instance());
     benchmark::DoNotOptimize(out.Bits());
   }
 }
 void BM_HoleN8OnePass(benchmark::State& state) { HoleInto(state, false); }
 void BM_HoleN8OnePassFresh(benchmark::State& state) { HoleInto(state, true); }
-BENCHMARK(BM_HoleN8OnePass)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HoleN8OnePassFresh)->Unit(benchmark::kMillisecond);
+void BM_HoleN8FivePasses(benchmark::State& state) { HoleInto(state, false, 5); }
+BENCHMARK(BM_HoleN8OnePass)->Apply(Threads);
+BENCHMARK(BM_HoleN8OnePassFresh)->Apply(Threads);
+BENCHMARK(BM_HoleN8FivePasses)->Apply(Threads);
 
 struct Doc {
   MainState m;

@@ -1,5 +1,6 @@
 // The effect dialogs' own engines on 4000 × 3000, at each dialog's opening values and at the
-// heaviest settings (radial P = 500, motion 500 steps symmetric). Single-threaded.
+// heaviest settings (radial P = 500, motion 500 steps symmetric), at every core; the JPEG noise
+// removal also at 1 and 8 threads (wall time, with the CPU time of the whole process beside it).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include "effects/motion_blur.h"
 #include "effects/radial_blur.h"
 #include "effects/ripple.h"
+#include "base/parallel_rows.h"
 
 namespace {
 
@@ -78,6 +80,12 @@ BENCHMARK(RadialOpening)->Unit(benchmark::kMillisecond);
 BENCHMARK(MotionOpening)->Unit(benchmark::kMillisecond);
 BENCHMARK(RippleOpening)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegNoiseOpening)->Unit(benchmark::kMillisecond);
+
+void JpegNoiseThreads(benchmark::State& s) {
+  const ParallelRowsThreads threads(static_cast<int>(s.range(0)));
+  JpegNoiseOpening(s);
+}
+BENCHMARK(JpegNoiseThreads)->Arg(1)->Arg(8)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RadialHeaviest)->Unit(benchmark::kMillisecond);
 BENCHMARK(MotionHeaviest)->Unit(benchmark::kMillisecond);
 

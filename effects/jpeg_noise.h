@@ -3,17 +3,19 @@
 // RemoveJpegNoise(picture, mask, params, ctl), in this order, each a row loop of its own:
 //   1. SelectiveAverage × Passes: v becomes (v + the neighbours n with |n − v| < T) / count, the
 //      channel's threshold T (byte 2 red, 1 green, 0 blue); every pass reads the previous one
-//      (into a scratch picture, then copied back in a loop of its own).
+//      (into a second picture, handed over in a loop of its own).
 //   2. CenterWeightedMedian once: the list v, v, v and the direct neighbours (left, above, right,
 //      below) that exist; 5 entries: the 3rd smallest, 6: (3rd + 4th) / 2, 7: the 4th (then the
-//      copy back).
+//      hand-over).
 //   3. EdgeRestore against the unprocessed picture O, with F the value so far and d = |F − O|:
 //      d > EdgeHigh: O; EdgeLow < d ≤ EdgeHigh: min(F, O) + d × (d − EdgeLow) / (EdgeHigh −
 //      EdgeLow); else F.
 //   4. The blend over the unprocessed picture with the mode and, when used, the mask.
-// 2 × Passes + 4 row loops; a cancel ends the loop under way, and every later loop stops after
-// its first row. Neighbours are only those that exist, so a picture one pixel wide or high is
-// processed without reading outside it.
+// 2 × Passes + 4 row loops, each reporting its rows in order; the rows of a loop run in parallel
+// bands and the result never depends on the thread count (in mode "点ノイズ" each row of the blend
+// draws from the generator state after the rows above). A cancel ends the loop under way, and
+// every later loop reports its end at once (one thread: after its first row). Neighbours are only
+// those that exist, so a picture one pixel wide or high is processed without reading outside it.
 //
 // NoiseLimits(params) gives MeanThreshold = (299 R + 587 G + 114 B) / 1000, EdgeLow and EdgeHigh
 // (percent of it; 0 raised to 1; equal limits make EdgeHigh = EdgeLow + 1; a larger EdgeLow

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "base/parallel_rows.h"
 #include "mask/mask_planes.h"
 
 namespace kavrin {
@@ -54,7 +56,8 @@ inline uint8_t Mix(int32_t s, int32_t t, int32_t keep, uint8_t v) {
   return static_cast<uint8_t>(((100 - keep) * mean + keep * int32_t{v}) / 100);
 }
 
-// Plain mean, running sums: column sums over the valid rows, then a prefix sum along the row.
+// Plain mean, running sums: column sums over the valid rows, then a prefix sum along the row. The
+// column sums run on from the row before; a row that does not follow it starts them afresh.
 class BoxRows {
  public:
   BoxRows(MaskRows& p, int32_t r) : p_(p), r_(r), pre_(static_cast<size_t>(p.Width()) + 1, 0) {}
@@ -63,9 +66,11 @@ class BoxRows {
     const int32_t w = p_.Width(), h = p_.Height();
     const int32_t y0 = std::max(0, y - r_ + 1), y1 = std::min(h - 1, y + r_ - 1);
     const int32_t rows = y1 - y0 + 1;
+    const bool afresh = y != next_;
+    next_ = y + 1;
     for (size_t c = 0; c < p_.Planes(); ++c) {
       auto& sums = cols_[c];
-      if (y == 0) {
+      if (afresh) {
         sums.assign(static_cast<size_t>(w), 0);
         for (int32_t yy = y0; yy <= y1; ++yy) Add(sums, p_.Row(c, yy), 1);
       } else {
@@ -93,6 +98,7 @@ class BoxRows {
   }
   MaskRows& p_;
   int32_t r_;
+  int32_t next_ = -1;  // the row the column sums are ready for
   std::vector<int64_t> pre_;
   std::vector<int32_t> cols_[3];
 };
@@ -168,17 +174,32 @@ class WeightedRows {
   std::vector<uint16_t> pair_;
 };
 
-template <typename Rows>
-void RunRows(Rows& rows, size_t planes, Bitmap& out, int32_t keep, ProgressSink& sink) {
-  std::vector<std::vector<uint8_t>> buffers(planes, std::vector<uint8_t>(static_cast<size_t>(out.Width())));
-  std::vector<uint8_t*> dst(planes);
-  for (size_t c = 0; c < planes; ++c) dst[c] = buffers[c].data();
-  for (int32_t y = 0; y < out.Height(); ++y) {
-    rows.Row(y, keep, dst);
-    StoreRow(out, y, dst.data(), planes);
-    sink.ReportProgress(out.Height(), y);
-    sink.Pump();
-  }
+// The rows run in parallel bands; each thread keeps its own window of mask rows, blur buffers and
+// result rows, and every row is reported in order from the calling thread.
+template <typename Rows, typename Make>
+void RunRows(const Bitmap& mask, int32_t window, Make make, Bitmap& out, int32_t keep, ProgressSink& sink) {
+  const size_t planes = MaskPlanes(mask);
+  struct Worker {
+    MaskRows src;
+    Rows rows;
+    std::vector<std::vector<uint8_t>> buffers;
+    std::vector<uint8_t*> dst;
+    Worker(const Bitmap& m, int32_t win, size_t n, const Make& mk)
+        : src(m, win, n), rows(mk(src)), buffers(n, std::vector<uint8_t>(static_cast<size_t>(m.Width()))), dst(n) {
+      for (size_t c = 0; c < n; ++c) dst[c] = buffers[c].data();
+    }
+  };
+  WorkersPerThread<Worker> workers;
+  auto newWorker = [&] { return std::make_unique<Worker>(mask, window, planes, make); };
+  UncancelledRows ctl{sink};
+  ParallelRows(
+      ctl, out.Height(),
+      [&](int32_t y) {
+        Worker& wk = workers.Local(newWorker);
+        wk.rows.Row(y, keep, wk.dst);
+        StoreRow(out, y, wk.dst.data(), planes);
+      },
+      RowProgress::ReportOnly);
 }
 
 }  // namespace
@@ -190,14 +211,12 @@ void BlurMask(const Bitmap& mask, Bitmap& out, int32_t sort, int32_t r, int32_t 
   }
   r = std::clamp(r, 1, 20);
   t = std::clamp(t, 0, 100);
-  MaskRows src(mask, 2 * r + 1);
   out.SetSize(mask.Width(), mask.Height());
   if (sort >= 1 && sort <= 3) {
-    WeightedRows rows(src, r, BlurWeights(sort, r));
-    RunRows(rows, src.Planes(), out, t, sink);
+    const std::vector<int32_t> weights = BlurWeights(sort, r);
+    RunRows<WeightedRows>(mask, 2 * r + 1, [&](MaskRows& src) { return WeightedRows(src, r, weights); }, out, t, sink);
   } else {
-    BoxRows rows(src, r);
-    RunRows(rows, src.Planes(), out, t, sink);
+    RunRows<BoxRows>(mask, 2 * r + 1, [&](MaskRows& src) { return BoxRows(src, r); }, out, t, sink);
   }
 }
 

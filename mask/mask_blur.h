@@ -15,7 +15,9 @@
 // and w(0, 0) = a. The weights depend only on the offset, so they are computed once per run.
 // When B = G = R in every pixel one channel is computed and copied (the same result).
 //
-// After each row: ReportProgress(H, row), then Pump(). The run cannot be cancelled. r is taken
+// The rows run in parallel bands (base/parallel_rows.h), the result the same at any thread count.
+// Every row is reported in order from the calling thread, ReportProgress(H, row), each report or
+// run of reports followed by Pump() (one thread: after each row). The run cannot be cancelled. r is taken
 // within 1..20 and t within 0..100; an empty mask gives an empty result.
 #pragma once
 

@@ -1,8 +1,10 @@
 #include "mask/mask_hole.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "base/parallel_rows.h"
 #include "mask/mask_planes.h"
 
 namespace kavrin {
@@ -37,6 +39,19 @@ uint8_t Gathered(const uint8_t* up, const uint8_t* cur, const uint8_t* dn, int32
   return Median(v, n);
 }
 
+// Each column of three rows sorted into its low, middle and high value. The three results are
+// buffers of their own, apart from the rows read (said so, the loop runs on vectors).
+void SortColumns(const uint8_t* __restrict up, const uint8_t* __restrict cur, const uint8_t* __restrict dn,
+                 uint8_t* __restrict lo, uint8_t* __restrict mid, uint8_t* __restrict hi, int32_t w) {
+  for (int32_t x = 0; x < w; ++x) {
+    const uint8_t a = up[x], b = cur[x], c = dn[x];
+    const uint8_t mn = Min(a, b), mx = Max(a, b);
+    lo[x] = Min(mn, c);
+    hi[x] = Max(mx, c);
+    mid[x] = Max(mn, Min(mx, c));
+  }
+}
+
 class Pass {
  public:
   Pass(int32_t w, bool n8) : w_(w), n8_(n8), lo_(static_cast<size_t>(w)), mid_(static_cast<size_t>(w)), hi_(static_cast<size_t>(w)) {}
@@ -56,13 +71,7 @@ class Pass {
       uint8_t* lo = lo_.data();
       uint8_t* mid = mid_.data();
       uint8_t* hi = hi_.data();
-      for (int32_t x = 0; x < w; ++x) {
-        const uint8_t a = up[x], b = cur[x], c = dn[x];
-        const uint8_t mn = Min(a, b), mx = Max(a, b);
-        lo[x] = Min(mn, c);
-        hi[x] = Max(mx, c);
-        mid[x] = Max(mn, Min(mx, c));
-      }
+      SortColumns(up, cur, dn, lo, mid, hi, w);
       for (int32_t x = 1; x < w - 1; ++x) {
         const uint8_t l = Max(Max(lo[x - 1], lo[x]), lo[x + 1]);
         const uint8_t u = Min(Min(hi[x - 1], hi[x]), hi[x + 1]);
@@ -94,39 +103,52 @@ void RemoveMaskHoles(const Bitmap& mask, Bitmap& out, bool eightNeighbours, int3
   }
   passes = std::clamp(passes, 1, 20);
   const int32_t w = mask.Width(), h = mask.Height();
-  MaskRows first(mask, 4);
-  const size_t planes = first.Planes();
+  const size_t planes = MaskPlanes(mask);
   const size_t plane = static_cast<size_t>(w) * static_cast<size_t>(h);
-  // Passes between the first and the last read and write whole planes (a and b, in turn).
-  std::vector<uint8_t> a(passes > 1 ? planes * plane : 0), b(passes > 2 ? planes * plane : 0);
-  std::vector<std::vector<uint8_t>> buffers(planes, std::vector<uint8_t>(static_cast<size_t>(w)));
-  std::vector<uint8_t*> rows(planes);
+  // Passes between the first and the last read and write whole planes (a and b, in turn). Every
+  // pass writes all of its plane before the next reads it, so the planes start unfilled (their
+  // pages are first touched by the threads of the first pass that writes them).
+  const std::unique_ptr<uint8_t[]> a(passes > 1 ? new uint8_t[planes * plane] : nullptr);
+  const std::unique_ptr<uint8_t[]> b(passes > 2 ? new uint8_t[planes * plane] : nullptr);
   out.SetSize(w, h);
-  Pass pass(w, eightNeighbours);
+  // Each thread keeps its own window of mask rows (the first pass), median buffers and result rows.
+  struct Worker {
+    MaskRows first;
+    Pass pass;
+    std::vector<std::vector<uint8_t>> buffers;
+    std::vector<uint8_t*> rows;
+    Worker(const Bitmap& m, size_t n, bool n8)
+        : first(m, 4, n), pass(m.Width(), n8), buffers(n, std::vector<uint8_t>(static_cast<size_t>(m.Width()))), rows(n) {}
+  };
+  WorkersPerThread<Worker> workers;
+  auto newWorker = [&] { return std::make_unique<Worker>(mask, planes, eightNeighbours); };
+  UncancelledRows ctl{sink};
   for (int32_t n = 0; n < passes; ++n) {
     const bool last = n == passes - 1;
-    std::vector<uint8_t>& from = n % 2 == 1 ? a : b;  // pass n > 0 reads what pass n − 1 wrote
-    std::vector<uint8_t>& to = n % 2 == 0 ? a : b;
-    auto at = [&](std::vector<uint8_t>& v, size_t c, int32_t y) { return v.data() + c * plane + static_cast<size_t>(y) * static_cast<size_t>(w); };
-    for (int32_t y = 0; y < h; ++y) {
-      for (size_t c = 0; c < planes; ++c) {
-        const uint8_t *up = nullptr, *cur, *dn = nullptr;
-        if (n == 0) {
-          if (y > 0) up = first.Row(c, y - 1);
-          cur = first.Row(c, y);
-          if (y < h - 1) dn = first.Row(c, y + 1);
-        } else {
-          if (y > 0) up = at(from, c, y - 1);
-          cur = at(from, c, y);
-          if (y < h - 1) dn = at(from, c, y + 1);
-        }
-        rows[c] = last ? buffers[c].data() : at(to, c, y);
-        pass.Row(up, cur, dn, rows[c]);
-      }
-      if (last) StoreRow(out, y, rows.data(), planes);
-      sink.ReportProgress(h, y);
-      sink.Pump();
-    }
+    uint8_t* from = n % 2 == 1 ? a.get() : b.get();  // pass n > 0 reads what pass n − 1 wrote
+    uint8_t* to = n % 2 == 0 ? a.get() : b.get();
+    auto at = [&](uint8_t* v, size_t c, int32_t y) { return v + c * plane + static_cast<size_t>(y) * static_cast<size_t>(w); };
+    ParallelRows(
+        ctl, h,
+        [&](int32_t y) {
+          Worker& wk = workers.Local(newWorker);
+          for (size_t c = 0; c < planes; ++c) {
+            const uint8_t *up = nullptr, *cur, *dn = nullptr;
+            if (n == 0) {
+              if (y > 0) up = wk.first.Row(c, y - 1);
+              cur = wk.first.Row(c, y);
+              if (y < h - 1) dn = wk.first.Row(c, y + 1);
+            } else {
+              if (y > 0) up = at(from, c, y - 1);
+              cur = at(from, c, y);
+              if (y < h - 1) dn = at(from, c, y + 1);
+            }
+            wk.rows[c] = last ? wk.buffers[c].data() : at(to, c, y);
+            wk.pass.Row(up, cur, dn, wk.rows[c]);
+          }
+          if (last) StoreRow(out, y, wk.rows.data(), planes);
+        },
+        RowProgress::ReportOnly);
   }
 }
 

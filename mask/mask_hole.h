@@ -7,7 +7,10 @@
 // of 0, 0, 255, 255 under N8 gives 127. Every pass reads only the previous pass's result, so n
 // passes equal n runs of one pass.
 //
-// After each row of each pass: ReportProgress(H, row), then Pump(). The run cannot be cancelled.
+// The rows of a pass run in parallel bands (base/parallel_rows.h), the result the same at any
+// thread count. Every row of every pass is reported in order from the calling thread,
+// ReportProgress(H, row), each report or run of reports followed by Pump() (one thread: after each
+// row). The run cannot be cancelled.
 // passes is taken within 1..20; an empty mask gives an empty result.
 #pragma once
 

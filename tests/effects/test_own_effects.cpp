@@ -399,6 +399,58 @@ TEST(JpegNoise, CancelLetsEveryLaterLoopRunOneRow) {
   EXPECT_EQ(s.n, 3 + 7);
 }
 
+// Every loop's rows run in parallel bands: pictures taller than many bands give the one-thread
+// picture and generator state (the mode "点ノイズ" draws once per pixel of the blend) and every
+// row of every loop reported in order; a cancel reports the same positions at any thread count.
+TEST(JpegNoise, ThreadsGiveTheOneThreadRun) {
+  Bitmap src(130, 290), mask(130, 290);
+  uint32_t r = 3;
+  for (int32_t y = 0; y < 290; ++y)
+    for (int32_t x = 0; x < 130; ++x) {
+      uint8_t* p = src.Pixel(x, y);
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(60 + x + ((r = r * 1103515245u + 12345u) >> 28));
+      uint8_t* m = mask.Pixel(x, y);
+      m[0] = m[1] = m[2] = static_cast<uint8_t>(y % 256);
+    }
+  struct Run {
+    Bitmap out;
+    uint64_t state;
+    std::vector<std::pair<int32_t, int32_t>> reports;
+  };
+  auto run = [&](int threads, const NoiseParameters& p, bool cancelEarly) {
+    const ParallelRowsThreads limit(threads);
+    RandomSeed(9);
+    std::atomic<uint8_t> cancel{0};
+    struct Sink : RecordingSink {
+      std::atomic<uint8_t>* flag = nullptr;
+      void ReportProgress(int32_t t, int32_t c) override {
+        RecordingSink::ReportProgress(t, c);
+        if (flag && Count() == 2) *flag = 1;
+      }
+    } sink;
+    if (cancelEarly) sink.flag = &cancel;
+    Bitmap out = RemoveJpegNoise(src, mask, p, RowControl{cancel, sink});
+    return Run{std::move(out), RandomGetState(), sink.reports};
+  };
+  for (int32_t mode : {int32_t{bmNormal}, int32_t{bmDotNoise}}) {
+    NoiseParameters p;
+    p.Passes = 3;
+    p.BlendMode = mode;
+    p.UseMask = true;
+    const Run one = run(1, p, false);
+    EXPECT_FALSE(one.out == src);
+    ASSERT_EQ(one.reports.size(), 10u * 290u);
+    for (size_t i = 0; i < one.reports.size(); ++i) EXPECT_EQ(one.reports[i], std::make_pair(290, static_cast<int32_t>(i % 290)));
+    for (int threads : {4, 8}) {
+      const Run many = run(threads, p, false);
+      EXPECT_TRUE(many.out == one.out) << mode << " " << threads;
+      EXPECT_EQ(many.state, one.state) << mode << " " << threads;
+      EXPECT_EQ(many.reports, one.reports) << mode << " " << threads;
+      EXPECT_EQ(run(threads, p, true).reports, run(1, p, true).reports) << mode << " " << threads;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kavrin
 

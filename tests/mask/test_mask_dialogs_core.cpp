@@ -8,11 +8,13 @@
 #include <fstream>
 #include <random>
 
+#include "base/parallel_rows.h"
 #include "files/image_files.h"
 #include "app/mask_commands.h"
 #include "mask/mask_blur.h"
 #include "mask/mask_hole.h"
 #include "mask/mask_place.h"
+#include "mask/mask_planes.h"
 #include "mask/mask_trim.h"
 #include "mask_fixture.h"
 
@@ -133,11 +135,67 @@ TEST(MaskBlur, EveryWeightingMatchesTheDefinition) {
 }
 
 TEST(MaskBlur, ProgressPerRow) {
+  ParallelRowsThreads one(1);  // a pump after every row (more threads pump once per run of reports)
   RecordingSink sink;
   BlurMask(GreyMask(4, 3, 0), 1, 2, 0, sink);
   EXPECT_EQ(sink.calls, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {3, 1}, {3, 2}}));
   EXPECT_EQ(sink.pumps, 3);
   EXPECT_TRUE(BlurMask(Bitmap(), 0, 2, 0, sink).Empty());
+}
+
+// A mask is read as one plane only when B = G = R in every pixel: one byte off anywhere in a row
+// (each position of a pixel, the word-wide middle of the row and its tail) makes three.
+TEST(MaskPlanesOf, OneByteOffAnywhereMakesThreePlanes) {
+  for (int32_t w : {1, 8, 9, 30}) {
+    const Bitmap grey = RandomMask(w, 3, 5, true);
+    EXPECT_EQ(MaskPlanes(grey), 1u) << w;
+    for (int32_t x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) {
+        Bitmap m = grey;
+        m.Pixel(x, 2)[c] ^= 1;
+        EXPECT_EQ(MaskPlanes(m), 3u) << w << " " << x << " " << c;
+      }
+  }
+}
+
+// The rows run in parallel bands, each thread with its own window (and the plain mean's running
+// column sums started afresh where a thread's rows jump): every weighting, grey and colour masks
+// taller than many bands, give the one-thread result at any thread count, with every row reported
+// in order; so does hole removal, pass after pass.
+TEST(MaskRowsInBands, BlurAndHoleRemovalEqualOneThread) {
+  NullProgressSink& none = NullProgressSink::Instance();
+  for (bool grey : {true, false}) {
+    const Bitmap m = RandomMask(150, 260, grey ? 11 : 12, grey);
+    for (int32_t sort = 0; sort < 4; ++sort)
+      for (int32_t r : {1, 6, 20}) {
+        Bitmap one;
+        {
+          ParallelRowsThreads t(1);
+          one = BlurMask(m, sort, r, 30, none);
+        }
+        for (int threads : {4, 8}) {
+          ParallelRowsThreads t(threads);
+          RecordingSink sink;
+          EXPECT_EQ(BlurMask(m, sort, r, 30, sink), one) << grey << " sort " << sort << " r" << r << " " << threads;
+          ASSERT_EQ(sink.calls.size(), 260u);
+          for (int32_t y = 0; y < 260; ++y) EXPECT_EQ(sink.calls[static_cast<size_t>(y)], std::make_pair(260, y));
+        }
+      }
+    for (bool n8 : {false, true})
+      for (int32_t passes : {1, 2, 3}) {
+        Bitmap one;
+        {
+          ParallelRowsThreads t(1);
+          one = RemoveMaskHoles(m, n8, passes, none);
+        }
+        ParallelRowsThreads t(4);
+        RecordingSink sink;
+        EXPECT_EQ(RemoveMaskHoles(m, n8, passes, sink), one) << grey << " " << n8 << " " << passes;
+        ASSERT_EQ(sink.calls.size(), 260u * static_cast<size_t>(passes));
+        for (size_t i = 0; i < sink.calls.size(); ++i)
+          EXPECT_EQ(sink.calls[i], std::make_pair(260, static_cast<int32_t>(i % 260)));
+      }
+  }
 }
 
 // ---- Hole removal -----------------------------------------------------------------------------

@@ -184,7 +184,7 @@ TEST(NoiseTextures, LineAndStoneNoisesFollowTheirWalks) {
   };
   const Bitmap in = Numbered(5, 4);
   for (const Case& c : cases) {
-    for (int a : {0, 1, 2, 16, 64, 255}) {
+    for (int a : {0, 1, 2, 16, 64, 255, -7, 5000}) {
       RandomSeed(4242);
       const Bitmap want = c.kind < 2 ? RefLine(5, 4, c.n, c.kind == 1, a) : RefStone(5, 4, c.n, c.kind - 1, a);
       const uint64_t after = RandomGetState();
@@ -261,7 +261,7 @@ TEST(NoiseTextures, StoneNoiseOnOneColumnUsesThePixelForItsMissingNeighbour) {
 TEST(CrossNoise, ThreePassesFromTheClock) {
   FixedClock clock(123456);
   const Bitmap in = Numbered(4, 3);
-  for (int a : {0, 2, 8, 255}) {
+  for (int a : {0, 2, 8, 255, 5000}) {
     EXPECT_TRUE(Apply(FilterCrossNoiseColor, in, {a}) == RefCross(in, 3, a, 123456)) << a;
     const Bitmap g = Apply(FilterCrossNoise, in, {a});
     EXPECT_TRUE(g == RefCross(in, 1, a, 123456)) << a;
@@ -286,7 +286,7 @@ TEST(CrossNoise, CancelLeavesOneColumnAndOneRowOverTheInput) {
 TEST(FadedClouds, FourSweepsAndTheirCombination) {
   FixedClock clock(2024);
   for (auto [w, h] : {std::pair{5, 4}, std::pair{2, 2}, std::pair{3, 6}}) {
-    for (int a : {0, 2, 32}) {
+    for (int a : {0, 2, 32, 5000}) {
       const Bitmap in = Numbered(w, h);
       const Bitmap colour = Apply(FilterFadedCloudsColor, in, {a});
       EXPECT_TRUE(colour == RefClouds(w, h, a, 2024)) << w << "x" << h << " a=" << a;
@@ -395,4 +395,59 @@ TEST(FadedClouds, ThreadsGiveTheOneThreadPictureAndGeneratorState) {
         EXPECT_TRUE(one == many) << w << "x" << h << " a=" << a;
         EXPECT_EQ(oneState, manyState) << w << "x" << h << " a=" << a;
       }
+}
+
+// At any thread count the walks give the one-thread picture, generator state and progress, on
+// pictures of many lines and chunks, with 16-bit and 64-bit steps. The stone noises walk on the
+// calling thread while other threads draw their steps ahead (and the same after a cancel); the
+// line and cross noises walk their lines side by side and mend each line's start afterwards,
+// also where the walks from both ends of a line never meet (steps of 0, 1 and 2); after a cancel
+// they report as one thread does.
+TEST(NoiseTextures, WalksAtAnyThreadCountEqualTheOneThreadRun) {
+  FixedClock clock(31);
+  struct Run {
+    Bitmap picture;
+    uint64_t state;
+    std::vector<std::pair<int32_t, int32_t>> reports;
+    bool operator==(const Run& o) const { return picture == o.picture && state == o.state && reports == o.reports; }
+  };
+  auto run = [](FilterFunc fn, int32_t w, int32_t h, int32_t a, int cancelAt, int threads) {
+    ParallelRowsThreads limit(threads);
+    RandomSeed(5);
+    EffectState st;
+    st.EffectImage = Numbered(w, h);
+    st.EffectParams[0] = a;
+    RecordingSink sink(&st, cancelAt);
+    st.Progress = &sink;
+    fn(st);
+    return Run{std::move(st.EffectImage), RandomGetState(), sink.reports};
+  };
+  struct Case {
+    FilterFunc fn;
+    bool onCaller;  // walks on the calling thread: a cancelled run leaves the one-thread picture too
+  };
+  const Case walks[] = {{FilterStoneNoise1Color, true},   {FilterStoneNoise2Color, true},  {FilterStoneNoise2, true},
+                        {FilterStoneNoise3Color, true},   {FilterLineNoiseHorzColor, false}, {FilterLineNoiseVert, false},
+                        {FilterLineNoiseVertColor, false}, {FilterCrossNoiseColor, false},   {FilterCrossNoise, false}};
+  for (const Case& c : walks)
+    for (auto [w, h] : {std::pair{300, 700}, std::pair{701, 3}, std::pair{1, 1}, std::pair{0, 0}})
+      for (int a : {0, 1, 2, 16, 5000}) {
+        const Run one = run(c.fn, w, h, a, -1, 1);
+        for (int threads : {2, 4, 8})
+          EXPECT_TRUE(run(c.fn, w, h, a, -1, threads) == one) << w << "x" << h << " a=" << a << " " << threads;
+        if (w * h > 1) {
+          const Run cancelled = run(c.fn, w, h, a, 2, 1);
+          EXPECT_FALSE(cancelled == one);
+          const Run many = run(c.fn, w, h, a, 2, 4);
+          EXPECT_EQ(many.reports, cancelled.reports) << w << "x" << h << " a=" << a << " cancelled";
+          if (c.onCaller) {
+            EXPECT_TRUE(many == cancelled) << w << "x" << h << " a=" << a << " cancelled";
+          }
+        }
+      }
+  // The faded clouds' sweeps walk on their threads the same way, side by side.
+  for (int a : {32, 5000}) {
+    const Run one = run(FilterFadedCloudsColor, 300, 700, a, -1, 1);
+    for (int threads : {2, 8}) EXPECT_TRUE(run(FilterFadedCloudsColor, 300, 700, a, -1, threads) == one) << a << " " << threads;
+  }
 }
