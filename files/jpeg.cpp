@@ -76,7 +76,7 @@ std::string DecodeInto(const uint8_t* data, size_t size, Bitmap& out, std::vecto
   c.mem->max_memory_to_use = 1536L * 1024 * 1024;
   jpeg_start_decompress(&c);
   const int32_t w = static_cast<int32_t>(c.output_width), h = static_cast<int32_t>(c.output_height);
-  out.SetSize(w, h);
+  out.SetSizeForOverwrite(w, h);  // every row is written below (a failed decode throws it away)
   if (is_cmyk) cmyk.resize(static_cast<size_t>(w) * 4);
   const bool inverted = c.saw_Adobe_marker;  // Adobe writes CMYK inverted (255 = no ink)
   while (c.output_scanline < c.output_height) {
