@@ -195,7 +195,8 @@ void RunSharpen(EffectState& st) {
   const int64_t T = Rule == SharpenRule::Whole ? 0 : st.P(1);
   const int64_t A = Rule == SharpenRule::Whole ? st.P(1) : st.P(2);
   uint8_t* const* src = f.Rows(0);
-  for (int32_t y = 0; y < H; ++y) {
+  // Each row reads the unprocessed copy and writes its own row of the other: rows in parallel bands.
+  ParallelRows(st, H, [&](int32_t y) {
     const uint8_t* cur = src[y];
     const uint8_t* up = y > 0 ? src[y - 1] : nullptr;
     const uint8_t* dn = y < H - 1 ? src[y + 1] : nullptr;
@@ -231,8 +232,7 @@ void RunSharpen(EffectState& st) {
       out[p + 1] = static_cast<uint8_t>(res[1]);
       out[p + 2] = static_cast<uint8_t>(res[2]);
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
 }
 
@@ -367,33 +367,30 @@ void RunSmoothRanked(EffectState& st) {
   const int32_t W = f.Width(), H = f.Height();
   const int32_t rx = Reach(st.P(1), W), ry = Reach(st.P(2), H);
   uint8_t* const* src = f.Rows(0);
-  RankHistogram hist[3];
-  auto column = [&](int32_t x, int32_t y0, int32_t y1, bool add) {
-    const size_t k = static_cast<size_t>(x) * 3;
-    for (int32_t yy = y0; yy <= y1; ++yy) {
-      const uint8_t* q = src[yy] + k;
-      for (int c = 0; c < 3; ++c) {
-        if (add)
-          hist[c].Add(q[c]);
-        else
-          hist[c].Remove(q[c]);
-      }
-    }
-  };
   const bool small = rx == 1 && ry == 1;
-  for (int32_t y = 0; y < H; ++y) {
-    if (rx < 0 || ry < 0 || W == 0) {
-      y = f.StepUp(y, H);
-      continue;
-    }
+  // Every row starts its histograms afresh: rows in parallel bands.
+  ParallelRows(st, H, [&](int32_t y) {
+    if (rx < 0 || ry < 0 || W == 0) return;
+    RankHistogram hist[3];
+    auto column = [&](int32_t x, int32_t y0, int32_t y1, bool add) {
+      const size_t k = static_cast<size_t>(x) * 3;
+      for (int32_t yy = y0; yy <= y1; ++yy) {
+        const uint8_t* q = src[yy] + k;
+        for (int c = 0; c < 3; ++c) {
+          if (add)
+            hist[c].Add(q[c]);
+          else
+            hist[c].Remove(q[c]);
+        }
+      }
+    };
     uint8_t* out = f.Row(1, y);
     if (small && y > 0 && y < H - 1 && W >= 3) {
       rank::Rank9Row(src[y - 1], src[y], src[y + 1], 3, static_cast<size_t>(W - 1) * 3, out,
                      [](const uint8_t* s) { return static_cast<uint8_t>(PartMeanSorted<Part>(s, 9)); });
       SmoothPixelDirect<Part>(src, 0, y, W, H, 1, 1, out);
       SmoothPixelDirect<Part>(src, W - 1, y, W, H, 1, 1, out + static_cast<size_t>(W - 1) * 3);
-      y = f.StepUp(y, H);
-      continue;
+      return;
     }
     const int32_t y0 = std::max(0, y - ry), y1 = std::min(H - 1, y + ry);
     const uint32_t rows = static_cast<uint32_t>(y1 - y0 + 1);
@@ -415,8 +412,7 @@ void RunSmoothRanked(EffectState& st) {
       if (x - rx >= 0) column(x - rx, y0, y1, false);
       if (x + 1 + rx < W) column(x + 1 + rx, y0, y1, true);
     }
-    y = f.StepUp(y, H);
-  }
+  });
   f.WriteBack(1);
 }
 

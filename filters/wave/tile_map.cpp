@@ -130,8 +130,10 @@ void TileMap(EffectState& st, TileMethod method) {
 
   // The tile is the same everywhere: compute it once, then place it P1 × P2 times.
   std::vector<uint8_t> tile(static_cast<size_t>(tw) * static_cast<size_t>(th) * 3);
-  for (int32_t k = 0; k < th; ++k)
+  // Its rows are independent: parallel bands, reporting nothing (the placing below reports).
+  ParallelRows(st, th, [&](int32_t k) {
     for (int32_t l = 0; l < tw; ++l) sample(l, k, &tile[(static_cast<size_t>(k) * tw + l) * 3]);
+  }, RowProgress::PumpOnly);
   for (int32_t i = 0; i < p2 && !f.Cancelled(); ++i) {
     const int32_t oy = static_cast<int32_t>((int64_t{H} * i) / p2);
     for (int32_t j = 0; j < p1 && !f.Cancelled(); ++j) {
