@@ -360,8 +360,7 @@ EngineResult Correction(kavrin::TCorrectionDialog dialog, std::array<int32_t, 6>
   kavrin::CorrectionValues v;
   v.set = set;
   const kavrin::CorrectionRun run{kavrin::trAll, false, false, nullptr};
-  EngineResult r;
-  r.picture = in;
+  EngineResult r;  // written row by row by the run (no copy of the input first)
   kavrin::RunCorrection(dialog, v, run, in, Bitmap(), r.picture, nullptr);
   return r;
 }
@@ -390,8 +389,7 @@ const std::vector<Engine>& Engines() {
        }},
       {"tone-curve", "(the S-curve of curve-lut on all channels)", 0, {nullptr, nullptr},
        [](const Bitmap& in, const std::vector<std::string>&) {
-         EngineResult r;
-         r.picture = in;
+         EngineResult r;  // written row by row by the run, as the corrections below
          kavrin::RunChannelTables(kavrin::CurveTables(SCurve()), kavrin::CorrectionRun{}, in, Bitmap(), r.picture, nullptr);
          return r;
        }},
