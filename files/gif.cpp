@@ -113,9 +113,11 @@ Bitmap DecodeGif(const uint8_t* data, size_t size, uint32_t window_rgb) {
       for (int i = 0; i < 256; ++i) pal[i][0] = pal[i][1] = pal[i][2] = static_cast<uint8_t>(i);
     }
 
-    Bitmap out(cw, ch);
-    // A frame without a transparent colour that covers the whole screen leaves no background.
+    // A frame without a transparent colour that covers the whole screen leaves no background: its
+    // rows write every pixel (a frame cut short throws the picture away).
     const bool covers = transparent < 0 && left == 0 && top == 0 && d.Width == cw && d.Height == ch;
+    Bitmap out;
+    out.SetSizeForOverwrite(cw, ch);
     if (!covers) out.Fill(bg[0], bg[1], bg[2]);
     std::vector<GifPixelType> line(static_cast<size_t>(d.Width));
     auto put_row = [&](int32_t fy) {
