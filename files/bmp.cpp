@@ -305,26 +305,38 @@ int64_t BmpFileSize(int32_t width, int32_t height) {
   return 54 + stride * height;
 }
 
-std::vector<uint8_t> EncodeBmp(const Bitmap& image) {
+void StreamBmp(const Bitmap& image, const std::function<void(const uint8_t* data, size_t size)>& put) {
   if (image.Empty()) throw ImageFileError(ImageFileErrorKind::Invalid, "BMP: empty picture");
   const int32_t w = image.Width(), h = image.Height();
   const int64_t total = BmpFileSize(w, h);
   if (total > 0xFFFFFFFFLL) throw ImageFileError(ImageFileErrorKind::TooLarge, "BMP: picture too large");
   const size_t stride = (static_cast<size_t>(w) * 3 + 3) / 4 * 4;
-  std::vector<uint8_t> b(static_cast<size_t>(total), 0);
-  b[0] = 'B';
-  b[1] = 'M';
-  Put32(b, 2, static_cast<uint32_t>(total));
-  Put32(b, 10, 54);
-  Put32(b, 14, 40);
-  Put32(b, 18, static_cast<uint32_t>(w));
-  Put32(b, 22, static_cast<uint32_t>(h));
-  Put16(b, 26, 1);
-  Put16(b, 28, 24);
-  Put32(b, 30, kBiRgb);
-  Put32(b, 34, static_cast<uint32_t>(stride * static_cast<size_t>(h)));
-  for (int32_t y = 0; y < h; ++y)
-    std::memcpy(b.data() + 54 + stride * static_cast<size_t>(h - 1 - y), image.ScanLine(y), image.Stride());
+  std::vector<uint8_t> head(54, 0);
+  head[0] = 'B';
+  head[1] = 'M';
+  Put32(head, 2, static_cast<uint32_t>(total));
+  Put32(head, 10, 54);
+  Put32(head, 14, 40);
+  Put32(head, 18, static_cast<uint32_t>(w));
+  Put32(head, 22, static_cast<uint32_t>(h));
+  Put16(head, 26, 1);
+  Put16(head, 28, 24);
+  Put32(head, 30, kBiRgb);
+  Put32(head, 34, static_cast<uint32_t>(stride * static_cast<size_t>(h)));
+  put(head.data(), head.size());
+  static constexpr uint8_t kPadding[4] = {};
+  const size_t pad = stride - image.Stride();
+  for (int32_t y = h - 1; y >= 0; --y) {
+    put(image.ScanLine(y), image.Stride());
+    if (pad != 0) put(kPadding, pad);
+  }
+}
+
+std::vector<uint8_t> EncodeBmp(const Bitmap& image) {
+  std::vector<uint8_t> b;
+  if (!image.Empty() && BmpFileSize(image.Width(), image.Height()) <= 0xFFFFFFFFLL)
+    b.reserve(static_cast<size_t>(BmpFileSize(image.Width(), image.Height())));
+  StreamBmp(image, [&b](const uint8_t* data, size_t size) { b.insert(b.end(), data, data + size); });
   return b;
 }
 

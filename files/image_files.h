@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -142,6 +143,10 @@ inline void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>&
 // 24-bit uncompressed Windows bitmap: 14-byte file header, 40-byte information header, no colour
 // table, rows bottom-up padded to 4 bytes. Throws ImageFileError(Invalid) for an empty picture.
 std::vector<uint8_t> EncodeBmp(const Bitmap& image);
+// The same bytes piece by piece in file order (the headers, then each row from the bottom up with
+// its padding), each handed to put(data, size): a caller that only writes them out needs no copy
+// of the whole file. Throws as EncodeBmp, before the first piece.
+void StreamBmp(const Bitmap& image, const std::function<void(const uint8_t* data, size_t size)>& put);
 // Size in bytes of EncodeBmp's result for a picture of width × height.
 int64_t BmpFileSize(int32_t width, int32_t height);
 void WriteBmpFile(const std::string& path, const Bitmap& image);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <functional>
 #include <system_error>
 #include <thread>
 
@@ -59,12 +60,20 @@ class PreviewPicture final : public QLabel {
 };
 
 // A preview file: written plainly (it lives only while the dialog is open); throws on failure.
-void WriteScratchFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+// Writes the pieces that write(put) hands to put, in order, into a fresh file at path.
+void WriteScratchPieces(const std::string& path,
+                        const std::function<void(const std::function<void(const uint8_t*, size_t)>&)>& write) {
   QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()))
-    throw kavrin::ImageFileError(kavrin::ImageFileErrorKind::Write, "cannot write " + path, path);
+  auto fail = [&path] { throw kavrin::ImageFileError(kavrin::ImageFileErrorKind::Write, "cannot write " + path, path); };
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail();
+  write([&](const uint8_t* data, size_t size) {
+    if (f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size)) fail();
+  });
+  if (!f.flush()) fail();
+}
+
+void WriteScratchFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  WriteScratchPieces(path, [&bytes](const auto& put) { put(bytes.data(), bytes.size()); });
 }
 
 void MakePane(QDialog* dlg, PreviewPane& p, const char* suffix, int x, const char* caption) {
@@ -248,9 +257,10 @@ bool SavePreviewDialog::EncodePreview() {
     ran = WriteOnWorker(*main_, this, [&] {
       auto writeBitmap = [&] {
         try {
-          WriteScratchFile(bmp, kavrin::EncodeBmp(main_->DocImage));
+          // Straight from the picture's rows: only the file's size is wanted.
+          WriteScratchPieces(bmp, [this](const auto& put) { kavrin::StreamBmp(main_->DocImage, put); });
         } catch (const std::exception&) {
-          // Without the file the caption keeps its value.
+          QFile::remove(QString::fromStdString(bmp));  // without the file the caption keeps its value
         }
       };
       std::thread bitmapFile;
