@@ -25,7 +25,6 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string PathString(const QString& s) { return QFile::encodeName(s).toStdString(); }
 QString PathText(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
 // The hooks and canvas steps get the main window as its MainState.

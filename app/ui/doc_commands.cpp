@@ -22,11 +22,7 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-const char* const kErrorText = "エラーが発生しました !";
-const char* const kMessageTitle = "メッセージ";
 const char* const kMaskFilter = "マスク ファイル (*.msk)";
-
-void Warn(Tfrm_main& m) { m.ShowOwnerMessage(U(kErrorText), U(kMessageTitle), QStringLiteral("mtWarning")); }
 
 // The end of every command that changes only the mask's contents (or swaps it with the image).
 void MaskCommit(Tfrm_main& m) {
