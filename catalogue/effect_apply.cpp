@@ -6,6 +6,7 @@
 
 #include "base/numeric.h"
 #include "base/parallel_rows.h"
+#include "base/steady_rows.h"
 #include "base/pixel.h"
 
 namespace kavrin {
@@ -61,10 +62,7 @@ void BlendResult(Bitmap& processed, const Bitmap& unprocessed, const Bitmap& mas
   if (use_mask) m = RowTable(mask);
   // Rows are independent but for the draws of "点ノイズ" (one per pixel): each row takes them from
   // its own generator state, so the picture and the state after the run are those of the scan.
-  struct QuietRun {
-    bool Cancelled() const { return false; }
-    ProgressSink& Sink() const { return NullProgressSink::Instance(); }
-  } run;
+  SteadyRun run{NullProgressSink::Instance()};
   const bool draws = BlendModeDraws(mode);
   ParallelRowsDrawing(run, h, draws ? static_cast<uint64_t>(w) : 0, [&](int32_t y, RowRandom& rnd) {
     uint8_t* pr = p[static_cast<size_t>(y)];

@@ -7,6 +7,7 @@
 
 #include "base/numeric.h"
 #include "base/parallel_rows.h"
+#include "base/steady_rows.h"
 #include "base/pixel.h"
 #include "catalogue/effect_apply.h"
 #include "correction/hls_turn.h"
@@ -118,13 +119,6 @@ void TablesFrom(ChannelTables& t, Steps steps) {
   }
 }
 
-// A correction apply cannot be cancelled: the bands only report.
-struct Unstoppable {
-  ProgressSink& sink;
-  bool Cancelled() const { return false; }
-  ProgressSink& Sink() const { return sink; }
-};
-
 // The frame over every row, in parallel bands: row(src, dst, width, mask_row, mask_width) turns the
 // unprocessed row src into dst (the same row when the picture is processed in place), blending
 // with the mask's row where it has one (mask_row is nullptr when the mask is not considered or has
@@ -136,7 +130,7 @@ void RunRows(const CorrectionRun& run, const Bitmap& image, const Bitmap& mask, 
   if (&out != &image) out.SetSizeForOverwrite(w, h);
   const bool use_mask = run.consider_mask && run.has_mask;
   const int32_t mw = use_mask ? (mask.Width() < w ? mask.Width() : w) : 0;
-  Unstoppable st{sink ? *sink : NullProgressSink::Instance()};
+  SteadyRun st{sink ? *sink : NullProgressSink::Instance()};  // a correction apply cannot be cancelled
   ParallelRows(
       st, h,
       [&](int32_t y) {

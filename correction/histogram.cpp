@@ -4,17 +4,12 @@
 
 #include "base/numeric.h"
 #include "base/parallel_rows.h"
+#include "base/steady_rows.h"
 #include "base/progress.h"
 
 namespace kavrin {
 
 namespace {
-
-// The counting cannot be cancelled and reports nothing.
-struct Uncounted {
-  bool Cancelled() const { return false; }
-  ProgressSink& Sink() const { return NullProgressSink::Instance(); }
-};
 
 void CountRow(const uint8_t* p, const uint8_t* end, HistogramCounts& h) {
   auto& light = h[0];
@@ -38,7 +33,7 @@ void CountRow(const uint8_t* p, const uint8_t* end, HistogramCounts& h) {
 // Each thread counts its rows into its own counts; the sums do not depend on who counted what.
 HistogramCounts CountHistograms(const Bitmap& image) {
   ScratchPerThread<HistogramCounts> partial([] { return HistogramCounts{}; });
-  Uncounted st;
+  SteadyRun st{NullProgressSink::Instance()};  // the counting cannot be cancelled and reports nothing
   ParallelRows(
       st, image.Height(),
       [&](int32_t y) {

@@ -18,6 +18,7 @@
 
 #include "base/numeric.h"
 #include "base/parallel_rows.h"
+#include "base/steady_rows.h"
 #include "files/image_files.h"
 
 namespace kavrin {
@@ -279,17 +280,12 @@ class Diffusion {
 
   template <class K>
   void Run() {
-    struct Step {
-      bool Cancelled() const { return false; }
-      ProgressSink& Sink() { return NullProgressSink::Instance(); }
-    } step;
     const int32_t steps = tiles_ - 1 + 2 * (tileRows_ - 1) + 1;
     for (int32_t s = 0; s < steps; ++s) {
       // Tiles (Y, s − 2Y) with 0 <= s − 2Y < tiles_.
       const int32_t yLow = std::max(0, (s - tiles_ + 2) / 2), yHigh = std::min(tileRows_ - 1, s / 2);
       if (yHigh < yLow) continue;
-      ParallelRows(step, yHigh - yLow + 1, [&](int32_t k) { Tile<K>(yLow + k, s - 2 * (yLow + k)); },
-                   RowProgress::PumpOnly);
+      EveryRowQuiet(yHigh - yLow + 1, [&](int32_t k) { Tile<K>(yLow + k, s - 2 * (yLow + k)); });
     }
   }
 

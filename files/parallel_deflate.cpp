@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/parallel_rows.h"
+#include "base/steady_rows.h"
 
 namespace kavrin {
 
@@ -93,13 +94,6 @@ Compressed CompressStretch(const DeflateSource& source, const Stretch& s, bool l
   return c;
 }
 
-// What ParallelSteps needs of a run: the sink; a save is never cancelled.
-struct DeflateRun {
-  ProgressSink* sink;
-  bool Cancelled() const { return false; }
-  ProgressSink& Sink() { return *sink; }
-};
-
 }  // namespace
 
 std::vector<uint8_t> DeflateInStretches(const DeflateSource& source, int32_t level, int32_t strategy,
@@ -107,7 +101,7 @@ std::vector<uint8_t> DeflateInStretches(const DeflateSource& source, int32_t lev
   level = std::clamp(level, 0, 9);
   const std::vector<Stretch> stretches = CutIntoStretches(source);
   std::vector<Compressed> parts(stretches.size());
-  DeflateRun run{sink ? sink : &NullProgressSink::Instance()};
+  SteadyRun run{sink ? *sink : NullProgressSink::Instance()};  // a save is never cancelled
   const int32_t count = static_cast<int32_t>(stretches.size());
   ParallelSteps(
       run, count, count, [](int32_t i) { return i; },

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/parallel_rows.h"
+#include "base/steady_rows.h"
 #include "mask/mask_planes.h"
 
 namespace kavrin {
@@ -191,7 +192,7 @@ void RunRows(const Bitmap& mask, int32_t window, Make make, Bitmap& out, int32_t
   };
   WorkersPerThread<Worker> workers;
   auto newWorker = [&] { return std::make_unique<Worker>(mask, window, planes, make); };
-  UncancelledRows ctl{sink};
+  SteadyRun ctl{sink};  // a mask run cannot be cancelled
   ParallelRows(
       ctl, out.Height(),
       [&](int32_t y) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/parallel_rows.h"
+#include "base/steady_rows.h"
 #include "mask/mask_planes.h"
 
 namespace kavrin {
@@ -122,7 +123,7 @@ void RemoveMaskHoles(const Bitmap& mask, Bitmap& out, bool eightNeighbours, int3
   };
   WorkersPerThread<Worker> workers;
   auto newWorker = [&] { return std::make_unique<Worker>(mask, planes, eightNeighbours); };
-  UncancelledRows ctl{sink};
+  SteadyRun ctl{sink};  // a mask run cannot be cancelled
   for (int32_t n = 0; n < passes; ++n) {
     const bool last = n == passes - 1;
     uint8_t* from = n % 2 == 1 ? a.get() : b.get();  // pass n > 0 reads what pass n − 1 wrote

@@ -40,14 +40,6 @@ class MaskRows {
   std::vector<int32_t> tags_;  // the row each slot holds, per plane
 };
 
-// What the parallel row facility (base/parallel_rows.h) asks of a mask run, which cannot be
-// cancelled: the sink; run with RowProgress::ReportOnly, every row reported in order.
-struct UncancelledRows {
-  ProgressSink& sink;
-  bool Cancelled() const { return false; }
-  ProgressSink& Sink() const { return sink; }
-};
-
 // One T per thread of a parallel row run, made by that thread on its first row and kept for its
 // later rows: slot i belongs to the thread of index i in the task arena (the calling thread of a
 // one-thread run takes slot 0). Plain heap memory, which the thread sanitizer follows.
