@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/box_mean.h"
 #include "base/numeric.h"
 #include "base/steady_rows.h"
 #include "geometry/bilinear.h"
@@ -294,23 +295,7 @@ Bitmap BoxPrefilter(const Bitmap& plane, int32_t rx, int32_t ry, ProgressSink& s
         for (size_t i = 0; i < n; ++i) colSum[i] -= r[i];
       }
       const int64_t rows = y1 - y0 + 1;
-      uint8_t* dst = out.ScanLine(y);
-      int64_t sum[3] = {0, 0, 0};
-      int32_t left = 0, right = -1;
-      for (int32_t x = 0; x < w; ++x) {
-        const int32_t x0 = std::max(0, x - rx);
-        const int32_t x1 = std::min(w - 1, x + rx);
-        while (right < x1) {
-          ++right;
-          for (int c = 0; c < 3; ++c) sum[c] += colSum[static_cast<size_t>(right) * 3 + c];
-        }
-        while (left < x0) {
-          for (int c = 0; c < 3; ++c) sum[c] -= colSum[static_cast<size_t>(left) * 3 + c];
-          ++left;
-        }
-        const int64_t count = rows * (x1 - x0 + 1);
-        for (int c = 0; c < 3; ++c) dst[static_cast<size_t>(x) * 3 + c] = static_cast<uint8_t>(sum[c] / count);
-      }
+      BoxMeanRow(colSum.data(), w, rx, rows, out.ScanLine(y));
     }
   });
   return out;

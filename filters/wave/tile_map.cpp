@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/box_mean.h"
 #include "base/pixel.h"
 #include "base/parallel_rows.h"
 #include "filters/wave/wave.h"
@@ -48,23 +49,7 @@ bool BoxBlur(RunFrame& f, int32_t rx, int32_t ry) {
       ++cs.top;
     }
     const int64_t rows = y1 - y0 + 1;
-    uint8_t* out = f.Row(1, y);
-    int64_t s[3] = {0, 0, 0};
-    int32_t left = 0, right = -1;
-    for (int32_t x = 0; x < W; ++x) {
-      const int32_t x0 = x - (rx - 1) < 0 ? 0 : x - (rx - 1);
-      const int32_t x1 = x + rx - 1 > W - 1 ? W - 1 : x + rx - 1;
-      while (right < x1) {
-        ++right;
-        for (int c = 0; c < 3; ++c) s[c] += col[static_cast<size_t>(right) * 3 + c];
-      }
-      while (left < x0) {
-        for (int c = 0; c < 3; ++c) s[c] -= col[static_cast<size_t>(left) * 3 + c];
-        ++left;
-      }
-      const int64_t n = rows * (x1 - x0 + 1);
-      for (int c = 0; c < 3; ++c) out[static_cast<size_t>(x) * 3 + c] = static_cast<uint8_t>(s[c] / n);
-    }
+    BoxMeanRow(col.data(), W, rx - 1, rows, f.Row(1, y));
   });
 }
 
