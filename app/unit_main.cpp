@@ -24,7 +24,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -456,19 +455,11 @@ void Tfrm_main::Dispatch(const Command& c) {
   if (c.key) EffectCallerKey = c.key;
   if (c.own)
     (this->*c.own)();
-  else if (!RunHook(c.handler))
-    ShowOwnerMessage(NotYetRunnableText(U(c.caption ? c.caption : c.hint ? c.hint : c.handler)), U(kMessageTitle),
-                     QStringLiteral("mtWarning"));
+  else
+    RunHook(c.handler);
 }
 
 QString Tfrm_main::HookOf(const QString& control) const { return hookOf_.value(control); }
-
-QString Tfrm_main::NotYetRunnableText(const QString& caption) {
-  QString name = caption;
-  name.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));  // the access key "(&C)"
-  name.remove(QLatin1Char('&'));
-  return U("「") + name.trimmed() + U("」は、まだ実行できません。");
-}
 
 bool Tfrm_main::RunHook(const std::string& handler) {
   if (const auto* cmd = kavrin::ui::FindMainCommand(handler)) {

@@ -131,11 +131,8 @@ class Tfrm_main : public QMainWindow, public kavrin::MainState {
   void SyncDocumentTag();
   void StartDocumentTag();
   // The hook a command control (menu item, tool-bar button, pop-up item) runs, "" for the controls
-  // the main window handles itself. A command whose hook is not registered (its window is not
-  // built yet) shows NotYetRunnableText of its caption instead of doing nothing.
+  // the main window handles itself. Every such hook is registered (InstallMainCommands).
   QString HookOf(const QString& control) const;
-  // "「caption」は、まだ実行できません。" with the access key "(&C)" and any '&' removed.
-  static QString NotYetRunnableText(const QString& caption);
   // Back to the plain pointer tool (ToolCode 0), through the tools' hook when there is one.
   void pop_mainChoiceNormal_Click();
 

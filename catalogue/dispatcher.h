@@ -2,8 +2,8 @@
 //
 // The filter families each list their own name → function pairs (filters/filter_table.h); the
 // dispatcher joins those tables with the catalogue's own data (whole-image preview, scaled slots).
-// A catalogue name that no family lists yet is reported as FilterRunStatus::NotBuilt, so the
-// dialog can tell the user; it is never skipped silently.
+// A catalogue name that no family lists would be reported as FilterRunStatus::NotBuilt, never
+// skipped silently; every catalogue name has its function (CheckFilterTables finds none missing).
 //
 // API
 //   RunFilter(st, ctx)        one run, in this order:

@@ -421,13 +421,6 @@ void Tfrm_effLook::list_sort_Click() {
   const std::vector<std::string_view> names = kavrin::KindFilterNames(kind->id, m.ImageWidth, m.ImageHeight);
   kavrin::ui::FillList(list_one, names, kListItemHeight);
   changedRow_[2] = -2;
-  // A name whose filter is not built yet is listed, marked as not runnable.
-  for (int i = 0; i < list_one->count(); ++i) {
-    if (kavrin::FindFilterFunction(names[static_cast<size_t>(i)])) continue;
-    QListWidgetItem* item = list_one->item(i);
-    item->setForeground(QColor(128, 128, 128));
-    item->setToolTip(U("このフィルタはまだ実行できません"));
-  }
   if (names.empty()) return;
   m.EffectName = std::string(names.front());
   SetupFilterSliders();
@@ -488,11 +481,6 @@ bool Tfrm_effLook::UseMask() const {
 
 void Tfrm_effLook::ShowAfterPicture(const kavrin::Bitmap& picture) {
   img_viewAfter->setPixmap(QPixmap::fromImage(ToQImage(picture)));
-}
-
-void Tfrm_effLook::WarnNotRunnable() {
-  kavrin::ui::ShowOwnerMessage(this, U("「") + U(frm_main->EffectName) + U("」は、まだ実行できません。"),
-                               U("メッセージ"), QStringLiteral("mtWarning"));
 }
 
 void Tfrm_effLook::WarnError() {
@@ -580,10 +568,7 @@ void Tfrm_effLook::btn_view_Click() {
   m.EffectCancel = 0;
   try {
     if (m.DocImage.Empty()) throw std::runtime_error("no document");
-    const kavrin::FilterInfo* info = kavrin::FindFilter(m.EffectName);
-    if (info && !kavrin::FindFilterFunction(info->name)) {
-      WarnNotRunnable();
-    } else {
+    {
       // 2-3. The window around the preview point.
       const kavrin::PreviewWindow win = kavrin::PreviewWindowFor(
           PreviewPointX, PreviewPointY, m.ImageWidth, m.ImageHeight, ThumbImage.Width(), ThumbImage.Height());
@@ -638,16 +623,6 @@ void Tfrm_effLook::btn_ok_Click() {
   m.EffectCancel = 0;
   if (m.DocImage.Empty()) {
     done(1);
-    return;
-  }
-  const kavrin::FilterInfo* info = kavrin::FindFilter(m.EffectName);
-  if (info && !kavrin::FindFilterFunction(info->name)) {
-    // Nothing can run: say so and let the user choose another filter.
-    WarnNotRunnable();
-    m.ReportProgress(0, 0);
-    btn_view->setEnabled(true);
-    btn_ok->setEnabled(true);
-    FinishPending();
     return;
   }
   try {

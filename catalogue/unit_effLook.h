@@ -139,7 +139,6 @@ class Tfrm_effLook : public QDialog {
   void BuildControls();
   void ShowAfterPicture(const kavrin::Bitmap& picture);
   void ClearAfterView();
-  void WarnNotRunnable();
   void WarnError();
   void FinishPending();
   bool UseMask() const;

@@ -12,9 +12,8 @@
 //   });
 //
 // All registrations are made in InstallMainCommands() (main_commands.cpp): add one line there.
-// A menu command, tool-bar button or pop-up item without a hook shows
-// "「caption」は、まだ実行できません。" (its window is not built yet); other hook names without a
-// hook do nothing.
+// Every menu command, tool-bar button and pop-up item that is not the main window's own has its
+// hook there (the main window's tests check it); a hook name without a hook does nothing.
 #pragma once
 
 #include <functional>

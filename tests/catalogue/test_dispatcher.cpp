@@ -3,6 +3,8 @@
 
 #include <array>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "base/numeric.h"
 #include "catalogue/dispatcher.h"
@@ -231,14 +233,20 @@ TEST(DispatcherScale, SlotScalingTruncatesTowardZero) {
   EXPECT_EQ(ScaleSlot(7, 180, 0), 1260);  // a divisor of 0 counts as 1
 }
 
+// Every one of the 1331 catalogue names runs a function: the dialogs list them all and have no
+// way of showing a name that cannot run.
 TEST(DispatcherTables, FamilyTablesAgreeWithTheCatalogue) {
+  const auto names = [](const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& n : v) s += " 「" + n + "」";
+    return s;
+  };
   const FilterTableReport r = CheckFilterTables();
-  EXPECT_TRUE(r.unknown.empty()) << (r.unknown.empty() ? "" : r.unknown.front());
-  EXPECT_TRUE(r.duplicate.empty()) << (r.duplicate.empty() ? "" : r.duplicate.front());
-  int built = 0;
-  for (const FilterInfo& info : Filters())
-    if (FindFilterFunction(info.name)) ++built;
-  EXPECT_EQ(built + static_cast<int>(r.missing.size()), 1331);
+  EXPECT_TRUE(r.missing.empty()) << r.missing.size() << " without a function:" << names(r.missing);
+  EXPECT_TRUE(r.unknown.empty()) << "not in the catalogue:" << names(r.unknown);
+  EXPECT_TRUE(r.duplicate.empty()) << "listed twice:" << names(r.duplicate);
+  ASSERT_EQ(Filters().size(), 1331u);
+  for (const FilterInfo& info : Filters()) EXPECT_NE(FindFilterFunction(info.name), nullptr) << info.name;
 }
 
 TEST(DispatcherTables, OverridesNestAndUndo) {

@@ -216,29 +216,6 @@ TEST_F(EffLookTest, ResultOfAnotherSizeResizesTheDocumentAndItsMask) {
   EXPECT_EQ(Bgr(m.DocImage, 49, 49), (std::vector<int>{0, 0, 255}));
 }
 
-TEST_F(EffLookTest, UnbuiltFilterSaysItCannotRun) {
-  Tfrm_main& m = Main(64, 48);
-  const kavrin::Bitmap original = m.DocImage;
-  const int steps = m.UndoCount;
-  ScopedFilterOverride unbuilt("ネガポジ反転", nullptr);
-  Tfrm_effLook& d = Dialog();
-  Choose("マスク", "ネガポジ反転");
-  EXPECT_EQ(d.list_one->item(0)->foreground().color(), QColor(128, 128, 128));
-  QString seen;
-  AnswerNextBox(&seen);
-  d.btn_view_Click();
-  EXPECT_TRUE(seen.toStdString().find("ネガポジ反転") != std::string::npos) << seen.toStdString();
-  EXPECT_TRUE(d.img_viewAfter->pixmap().isNull());
-  seen.clear();
-  AnswerNextBox(&seen);
-  d.btn_ok_Click();
-  EXPECT_FALSE(seen.isEmpty());
-  EXPECT_TRUE(d.isVisible());  // the user can choose another filter
-  EXPECT_TRUE(d.btn_ok->isEnabled());
-  EXPECT_EQ(m.DocImage, original);
-  EXPECT_EQ(m.UndoCount, steps);
-}
-
 TEST_F(EffLookTest, FailedRunWarnsAndLosesNothing) {
   Tfrm_main& m = Main(32, 32);
   const kavrin::Bitmap original = m.DocImage;

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -120,33 +119,22 @@ TEST_F(MainWindowTest, QtDialogsSpeakJapanese) {
   EXPECT_FALSE(w.DocImage.Empty());
 }
 
-TEST_F(MainWindowTest, CommandsWithoutTheirWindowSayTheyCannotRunYet) {
+// Every command control that the main window does not handle itself runs a registered hook: no
+// menu item, tool-bar button or pop-up item does nothing when chosen.
+TEST_F(MainWindowTest, EveryCommandControlHasItsHook) {
   Tfrm_main& w = Shown();
-  ASSERT_TRUE(w.NewImage(4, 4));
-  EXPECT_EQ(Tfrm_main::NotYetRunnableText(QStringLiteral("切り取り(&C)")), QStringLiteral("「切り取り」は、まだ実行できません。"));
-  // Every command control whose hook is not registered, whatever is built at the time.
-  std::vector<QAction*> waiting;
+  QStringList hooked, without;
   for (QAction* a : w.findChildren<QAction*>()) {
     const QString hook = w.HookOf(a->objectName());
-    if (!hook.isEmpty() && !ui::FindMainCommand(hook.toStdString())) waiting.push_back(a);
+    if (hook.isEmpty()) continue;
+    hooked << a->objectName();
+    if (!ui::FindMainCommand(hook.toStdString())) without << a->objectName() + QStringLiteral(" → ") + hook;
   }
-  std::vector<QString> names;
-  for (QAction* a : waiting) names.push_back(a->objectName());
-  for (const char* registered : {"menu_editCut", "menu_editCopy", "menu_editPaste", "pop_imageCut"})
-    EXPECT_EQ(std::find(names.begin(), names.end(), QString::fromLatin1(registered)), names.end()) << registered;
-  for (QAction* a : waiting) {
-    a->setEnabled(true);
-    QString text;
-    AnswerNextBox(QMessageBox::Ok, &text);
-    a->trigger();
-    // A tool-bar button or pop-up item names its command as the menu does.
-    QString menuName = a->objectName();
-    menuName.replace(QRegularExpression(QStringLiteral("^(btn|pop)_")), QStringLiteral("menu_"));
-    const QAction* item = w.Action(menuName);
-    const QString caption = item && w.HookOf(menuName) == w.HookOf(a->objectName()) ? item->text() : a->text();
-    EXPECT_EQ(text, Tfrm_main::NotYetRunnableText(caption)) << a->objectName().toStdString();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("「")) && text.endsWith(QStringLiteral("」は、まだ実行できません。")));
-  }
+  EXPECT_TRUE(without.isEmpty()) << without.join(QStringLiteral(", ")).toStdString();
+  // Menu items, tool-bar buttons and pop-up items are all among the controls looked at.
+  for (const char* control : {"menu_editCut", "btn_editCopy", "pop_imageCut", "menu_effectLook", "btn_effectPic",
+                              "menu_reviseCurve", "menu_viewHisto"})
+    EXPECT_TRUE(hooked.contains(QString::fromLatin1(control))) << control;
 }
 
 namespace {

@@ -223,23 +223,23 @@ TEST_F(MainWindowTest, DialogCommandsSetTheirKeyAndRunTheirHook) {
   Tfrm_main& w = Shown();
   ASSERT_TRUE(w.NewImage(10, 10));
   std::vector<std::string> calls;
-  for (const char* h : {"menu_effectPic_Click", "menu_effectArt_Click", "menu_reviseCurve_Click"})
+  // The dialogs' commands, replaced by stand-ins for a moment: the key is set before they run.
+  const char* const hooks[] = {"menu_effectPic_Click", "menu_effectArt_Click", "menu_reviseCurve_Click",
+                               "menu_effectMark_Click"};
+  std::vector<kavrin::ui::MainCommand> saved;
+  for (const char* h : hooks) {
+    const kavrin::ui::MainCommand* real = kavrin::ui::FindMainCommand(h);
+    saved.push_back(real ? *real : kavrin::ui::MainCommand());
     kavrin::ui::RegisterMainCommand(h, [&calls, h](Tfrm_main& m) { calls.push_back(std::string(h) + ":" + m.EffectCallerKey); });
+  }
   w.EffectCallerKey = "effLook";
   Trigger("btn_effectPic");
   Trigger("menu_effectArt");  // sets no key: the last one stays
   Trigger("btn_reviseCurve");
-  EXPECT_EQ(calls, (std::vector<std::string>{"menu_effectPic_Click:effPic", "menu_effectArt_Click:effPic",
-                                             "menu_reviseCurve_Click:effPic"}));
-  // The marks dialog's command, replaced by a stand-in for a moment: the key is set before it runs.
-  const kavrin::ui::MainCommand* real = kavrin::ui::FindMainCommand("menu_effectMark_Click");
-  const kavrin::ui::MainCommand saved = real ? *real : kavrin::ui::MainCommand();
-  kavrin::ui::RegisterMainCommand("menu_effectMark_Click", [&calls](Tfrm_main& m) { calls.push_back("mark:" + m.EffectCallerKey); });
   Trigger("menu_effectMark");
-  EXPECT_EQ(calls.back(), "mark:effMark");
-  kavrin::ui::RegisterMainCommand("menu_effectMark_Click", saved);
-  for (const char* h : {"menu_effectPic_Click", "menu_effectArt_Click", "menu_reviseCurve_Click"})
-    kavrin::ui::RegisterMainCommand(h, nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"menu_effectPic_Click:effPic", "menu_effectArt_Click:effPic",
+                                             "menu_reviseCurve_Click:effPic", "menu_effectMark_Click:effMark"}));
+  for (size_t i = 0; i < saved.size(); ++i) kavrin::ui::RegisterMainCommand(hooks[i], saved[i]);
 }
 
 TEST_F(MainWindowTest, LongOperationRunsOffTheUiThreadAndCancels) {
