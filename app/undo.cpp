@@ -128,23 +128,37 @@ class UndoStore::Census {
 
 void SetTileAllocationHook(TileAllocationHook hook) { tileHook = hook; }
 
+size_t UndoMemoryBudget(uint64_t machineBytes) {
+  if (machineBytes == 0) machineBytes = uint64_t{4} << 30;
+  const uint64_t quarter = std::min<uint64_t>(machineBytes / 4, std::numeric_limits<size_t>::max());
+  return std::max(static_cast<size_t>(quarter), UndoMemoryFloor);
+}
+
+uint64_t UsableMemory(uint64_t physical, const std::vector<std::string>& limitFiles) {
+  uint64_t usable = physical;
+  for (const std::string& limitFile : limitFiles) {
+    std::ifstream f(limitFile);
+    uint64_t limit = 0;
+    // "max" (no limit) reads as no number.
+    if (f >> limit && limit > 0 && (usable == 0 || limit < usable)) usable = limit;
+  }
+  return usable;
+}
+
+uint64_t MachineMemory() {
+  uint64_t physical = 0;
+  const long pages = ::sysconf(_SC_PHYS_PAGES), page = ::sysconf(_SC_PAGE_SIZE);
+  if (pages > 0 && page > 0) physical = static_cast<uint64_t>(pages) * static_cast<uint64_t>(page);
+  return UsableMemory(physical, {"/sys/fs/cgroup/memory.max", "/sys/fs/cgroup/memory/memory.limit_in_bytes"});
+}
+
 size_t UndoMemoryBudget() {
   if (const char* v = std::getenv("KAVRIN_UNDO_MEMORY_MB"); v && *v) {
     char* end = nullptr;
     const unsigned long long mb = std::strtoull(v, &end, 10);
     if (end && *end == '\0' && mb > 0 && mb < (uint64_t{1} << 40)) return static_cast<size_t>(mb) << 20;
   }
-  uint64_t total = 0;
-  const long pages = ::sysconf(_SC_PHYS_PAGES), page = ::sysconf(_SC_PAGE_SIZE);
-  if (pages > 0 && page > 0) total = static_cast<uint64_t>(pages) * static_cast<uint64_t>(page);
-  // The memory limit the program runs under (a container's: cgroup v2, then v1) when it is smaller.
-  for (const char* limitFile : {"/sys/fs/cgroup/memory.max", "/sys/fs/cgroup/memory/memory.limit_in_bytes"}) {
-    std::ifstream f(limitFile);
-    uint64_t limit = 0;
-    if (f >> limit && limit > 0 && (total == 0 || limit < total)) total = limit;
-  }
-  if (total == 0) total = uint64_t{4} << 30;  // unknown: as if the machine had 4 GiB
-  return static_cast<size_t>(total / 4);
+  return UndoMemoryBudget(MachineMemory());
 }
 
 std::tuple<int32_t, int32_t, uint32_t> UndoStore::FlatKey(int32_t w, int32_t h, const uint8_t* bgr) {

@@ -75,8 +75,18 @@ class Snapshot {
 };
 using SnapshotPtr = std::shared_ptr<const Snapshot>;
 
-// A quarter of the machine's physical memory (or of the memory limit the program runs under, when
-// smaller); $KAVRIN_UNDO_MEMORY_MB, when set to a positive number, gives it in MiB instead.
+// The undo budget for a machine of `machineBytes` bytes: a quarter of it, never less than
+// UndoMemoryFloor (a tiny or mistaken limit still leaves room for a few steps); 0 (not known)
+// counts as 4 GiB.
+inline constexpr size_t UndoMemoryFloor = size_t{64} << 20;
+size_t UndoMemoryBudget(uint64_t machineBytes);
+// The memory the program may use: `physical` bytes, or the smallest number above 0 read from the
+// `limitFiles` (a container's limits) when that is smaller; 0 when nothing is known.
+uint64_t UsableMemory(uint64_t physical, const std::vector<std::string>& limitFiles);
+// This machine's: its physical memory under the cgroup v2, then v1 memory limit.
+uint64_t MachineMemory();
+// UndoMemoryBudget(MachineMemory()); $KAVRIN_UNDO_MEMORY_MB, when set to a positive number, gives
+// the budget in MiB instead.
 size_t UndoMemoryBudget();
 
 // Tests: called with the size of every tile before it is made; it may throw std::bad_alloc as the

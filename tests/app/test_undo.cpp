@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "base/random.h"
@@ -305,13 +307,63 @@ TEST(UndoMemory, AStepWithoutMemoryIsNotStoredAndTheOlderOnesStay) {
   SetTileAllocationHook(nullptr);
 }
 
-TEST(UndoMemory, BudgetIsAShareOfTheMachineOrTheOverride) {
+TEST(UndoMemory, BudgetIsAQuarterOfTheMachineAboveAFloor) {
+  constexpr uint64_t MiB = uint64_t{1} << 20, GiB = uint64_t{1} << 30;
+  struct Case {
+    uint64_t machine;
+    uint64_t budget;
+  };
+  const Case cases[] = {
+      {64 * GiB, 16 * GiB},
+      {8 * GiB, 2 * GiB},
+      {1 * GiB, 256 * MiB},
+      {1000 * MiB + 3, 250 * MiB},  // truncated
+      {256 * MiB, 64 * MiB},        // the quarter is the floor
+      {200 * MiB, 64 * MiB},        // below the floor
+      {1, 64 * MiB},
+      {0, 1 * GiB},  // not known: as if 4 GiB
+  };
+  for (const Case& c : cases) EXPECT_EQ(UndoMemoryBudget(c.machine), c.budget) << c.machine;
+  EXPECT_EQ(UndoMemoryFloor, 64 * MiB);
+
   unsetenv("KAVRIN_UNDO_MEMORY_MB");
+  ASSERT_GT(MachineMemory(), 0u);
   const size_t machine = UndoMemoryBudget();
-  EXPECT_GE(machine, size_t{64} << 20);
+  EXPECT_EQ(machine, UndoMemoryBudget(MachineMemory()));
   setenv("KAVRIN_UNDO_MEMORY_MB", "300", 1);
   EXPECT_EQ(UndoMemoryBudget(), size_t{300} << 20);
   setenv("KAVRIN_UNDO_MEMORY_MB", "lots", 1);
   EXPECT_EQ(UndoMemoryBudget(), machine);
   unsetenv("KAVRIN_UNDO_MEMORY_MB");
+}
+
+// A container's limit replaces the physical memory when it is smaller; "max" and 0 set none.
+TEST(UndoMemory, UsableMemoryIsTheSmallerOfTheMachineAndItsLimits) {
+  constexpr uint64_t MiB = uint64_t{1} << 20, GiB = uint64_t{1} << 30;
+  const std::string dir = testing::TempDir();
+  const auto file = [&](const char* name, const char* text) {
+    const std::string path = dir + "/kavrin_limit_" + name;
+    std::ofstream(path, std::ios::trunc) << text;
+    return path;
+  };
+  const std::string unlimited = file("max", "max\n"), zero = file("zero", "0\n"),
+                    half = file("half", "536870912\n"), one = file("one", "1073741824\n"),
+                    missing = dir + "/kavrin_limit_missing";
+  struct Case {
+    uint64_t physical;
+    std::vector<std::string> limits;
+    uint64_t usable;
+  };
+  const Case cases[] = {
+      {8 * GiB, {}, 8 * GiB},
+      {8 * GiB, {unlimited}, 8 * GiB},
+      {8 * GiB, {half}, 512 * MiB},
+      {8 * GiB, {missing, half}, 512 * MiB},
+      {8 * GiB, {one, half}, 512 * MiB},
+      {8 * GiB, {half, one}, 512 * MiB},
+      {256 * MiB, {half}, 256 * MiB},
+      {0, {half}, 512 * MiB},
+      {0, {unlimited, zero, missing}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UsableMemory(c.physical, c.limits), c.usable) << &c - cases;
 }
