@@ -6,8 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include <oneapi/tbb/task_arena.h>
+
 #include "base/random.h"
 #include "base/parallel_rows.h"
+#include "support/band_threads.h"
 #include "support/filter_test.h"
 
 namespace kavrin {
@@ -54,10 +57,16 @@ TEST(ParallelRows, ManyThreadsRunEveryRowOnceAndReportInOrderFromTheCaller) {
   constexpr int32_t kRows = 5000;
   std::vector<std::atomic<int>> runs(kRows);
   std::atomic<int> spin{0};
-  EXPECT_TRUE(ParallelRows(st, kRows, [&](int32_t y) {
-    for (int i = 0; i < 200; ++i) spin.fetch_add(1, std::memory_order_relaxed);
-    runs[static_cast<size_t>(y)].fetch_add(1);
-  }));
+  test::BandThreads probe;
+  tbb::task_arena(4).execute([&] {
+    EXPECT_TRUE(ParallelRows(st, kRows, [&](int32_t y) {
+      probe.Enter();
+      for (int i = 0; i < 200; ++i) spin.fetch_add(1, std::memory_order_relaxed);
+      runs[static_cast<size_t>(y)].fetch_add(1);
+    }));
+  });
+  EXPECT_TRUE(probe.Shared()) << "no row ran beside the first one within " << test::BandThreads::kWait.count() << " s";
+  EXPECT_LE(probe.Threads(), 4u);
   for (int32_t y = 0; y < kRows; ++y) ASSERT_EQ(runs[static_cast<size_t>(y)].load(), 1) << y;
   // Every position once, in order, as the plain loop reports them; the caller pumps after each
   // row it finishes itself, once for all the positions that row brings.

@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include <oneapi/tbb/task_arena.h>
+
 #include "base/steady_rows.h"
+#include "support/band_threads.h"
 
 namespace kavrin {
 namespace {
@@ -33,15 +36,35 @@ std::vector<std::pair<int32_t, int32_t>> Rows(int32_t total) {
   return r;
 }
 
+// At four threads, runs of 8 steps or more must share them (support/band_threads.h); at one
+// thread every step runs on the caller.
+bool MustShare(int threads, int32_t steps) { return threads > 1 && steps >= 8; }
+void ExpectShared(const test::BandThreads& probe, int threads, int32_t steps) {
+  if (MustShare(threads, steps)) {
+    EXPECT_TRUE(probe.Shared()) << steps << " steps ran on one thread";
+  }
+  if (threads == 1) {
+    EXPECT_EQ(probe.Threads(), steps > 0 ? 1u : 0u);
+  }
+}
+
 TEST(SteadyRows, EveryRowAndEveryBandRunEachRowOnceAndReportItInOrder) {
   for (int threads : {1, 4})
     for (int32_t total : {0, 1, 37, 500}) {
       SCOPED_TRACE(testing::Message() << threads << " threads, " << total << " rows");
       const ParallelRowsThreads limit(threads);
+      tbb::task_arena arena(threads);
       {
         std::vector<std::atomic<int>> runs(static_cast<size_t>(total));
         Recorder sink;
-        EveryRow(sink, total, [&](int32_t y) { ++runs[static_cast<size_t>(y)]; });
+        test::BandThreads probe(MustShare(threads, total));
+        arena.execute([&] {
+          EveryRow(sink, total, [&](int32_t y) {
+            probe.Enter();
+            ++runs[static_cast<size_t>(y)];
+          });
+        });
+        ExpectShared(probe, threads, total);
         for (const auto& r : runs) EXPECT_EQ(r.load(), 1);
         EXPECT_EQ(sink.reports, Rows(total));
         EXPECT_FALSE(sink.otherThread);
@@ -52,24 +75,36 @@ TEST(SteadyRows, EveryRowAndEveryBandRunEachRowOnceAndReportItInOrder) {
         Recorder sink;
         int32_t longest = 0;
         std::atomic<int32_t> bands{0};
-        EveryBand(sink, total, band, [&](int32_t y0, int32_t y1) {
-          EXPECT_LT(y0, y1);
-          ++bands;
-          for (int32_t y = y0; y < y1; ++y) ++runs[static_cast<size_t>(y)];
-          if (threads == 1) longest = std::max(longest, y1 - y0);
+        const int32_t size = band < 1 ? 1 : band, steps = (total + size - 1) / size;
+        test::BandThreads probe(MustShare(threads, steps));
+        arena.execute([&] {
+          EveryBand(sink, total, band, [&](int32_t y0, int32_t y1) {
+            probe.Enter();
+            EXPECT_LT(y0, y1);
+            ++bands;
+            for (int32_t y = y0; y < y1; ++y) ++runs[static_cast<size_t>(y)];
+            if (threads == 1) longest = std::max(longest, y1 - y0);
+          });
         });
+        ExpectShared(probe, threads, steps);
         for (const auto& r : runs) EXPECT_EQ(r.load(), 1) << "band " << band;
         EXPECT_EQ(sink.reports, Rows(total)) << "band " << band;
         EXPECT_FALSE(sink.otherThread);
-        const int32_t size = band < 1 ? 1 : band;
-        EXPECT_EQ(bands.load(), (total + size - 1) / size) << "band " << band;
+        EXPECT_EQ(bands.load(), steps) << "band " << band;
         // One pump after each row, as the one-row loop did (the band's rows are reported together).
         EXPECT_EQ(sink.pumps, total) << "band " << band;
         if (threads == 1 && total > 0) EXPECT_EQ(longest, std::min(size, total));
       }
       {
         std::vector<std::atomic<int>> runs(static_cast<size_t>(total));
-        EveryRowQuiet(total, [&](int32_t y) { ++runs[static_cast<size_t>(y)]; });
+        test::BandThreads probe(MustShare(threads, total));
+        arena.execute([&] {
+          EveryRowQuiet(total, [&](int32_t y) {
+            probe.Enter();
+            ++runs[static_cast<size_t>(y)];
+          });
+        });
+        ExpectShared(probe, threads, total);
         for (const auto& r : runs) EXPECT_EQ(r.load(), 1);
       }
     }
