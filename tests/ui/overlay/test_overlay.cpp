@@ -307,15 +307,16 @@ TEST_F(OverlayDialogTest, CancelLeavesTheCancelFlag) {
     const std::function<void(TEffectFrameDialog&)> ways[] = {
         [](TEffectFrameDialog& d) { d.btn_cancel->click(); }, [](TEffectFrameDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); },
         [](TEffectFrameDialog& d) { d.windowHandle()->close(); }};
-    for (const auto& cancel : ways) {
-      m.EffectCallerKey = "effMark";
-      TEffectFrameDialog& d = open();
-      m.EffectCancel = 0;
-      cancel(d);
-      EXPECT_FALSE(d.isVisible()) << d.windowTitle().toStdString();
-      EXPECT_EQ(m.EffectCancel.load(), 0) << d.windowTitle().toStdString();
-      EXPECT_EQ(m.EffectCallerKey, "");
-    }
+    for (const auto& cancel : ways)
+      for (const uint8_t flag : {0, 1}) {  // the flag as it was: neither set nor cleared
+        m.EffectCallerKey = "effMark";
+        TEffectFrameDialog& d = open();
+        m.EffectCancel = flag;
+        cancel(d);
+        EXPECT_FALSE(d.isVisible()) << d.windowTitle().toStdString();
+        EXPECT_EQ(m.EffectCancel.load(), flag) << d.windowTitle().toStdString();
+        EXPECT_EQ(m.EffectCallerKey, "");
+      }
   }
 }
 
