@@ -9,7 +9,8 @@
 // the mode keeps). An entry holds the result's size, the pixel hash of the image and of the mask ("-"
 // where the engine makes no mask) and the generator state after the run; engine_table.txt must
 // hold exactly these entries. The table changes only when an output is meant to change:
-//   tests/engines/regenerate      rewrites the table from the current build.
+//   tests/engines/regenerate      rewrites the table from the current build; it refuses when a
+//                                 run throws or gives no picture, and names the keys that moved.
 // The test runs at 1 and at 4 threads; both must give the table.
 #include <gtest/gtest.h>
 
@@ -49,9 +50,11 @@ std::vector<test::TableEntry> RunAll() {
       for (const Setting& s : SettingsOf(row)) {
         RandomSeed(kSeed);
         std::ostringstream key, value;
+        std::string failure;
         key << row.name << '\t' << pictureNames[pi] << '\t' << s.name;
         try {
           const Outcome o = row.run(pictures[pi], s);
+          if (o.image.Empty()) failure = "did not run (no picture came back)";
           value << o.image.Width() << 'x' << o.image.Height() << '\t' << std::hex << test::PixelHash(o.image) << '\t';
           if (o.mask.Empty())
             value << '-';
@@ -59,9 +62,11 @@ std::vector<test::TableEntry> RunAll() {
             value << test::PixelHash(o.mask);
           value << '\t' << RandomGetState();
         } catch (const std::exception& e) {
-          value << "threw " << e.what();
+          failure = std::string("threw ") + e.what();
+        } catch (...) {
+          failure = "threw";
         }
-        out.push_back({key.str(), value.str()});
+        out.push_back({key.str(), failure.empty() ? value.str() : failure, failure});
       }
   SetRandomClock({});
   return out;

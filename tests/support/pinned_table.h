@@ -6,14 +6,22 @@
 //
 // With the environment variable named by `writeVariable` set to a path, the entries are written
 // there instead and the test is skipped: the regenerate scripts do that, and only on purpose.
+// The rewrite cannot take in a fault unseen: it refuses (writes nothing and fails) when any run
+// threw or did not run, and it lists every key whose value moved, appeared or went, compared with
+// the table at `path`.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
+#include <optional>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,8 +64,9 @@ inline Bitmap SmoothPicture() {
 }
 
 struct TableEntry {
-  std::string key;    // name, picture and setting, tab-separated
-  std::string value;  // what the run gave, tab-separated
+  std::string key;      // name, picture and setting, tab-separated
+  std::string value;    // what the run gave, tab-separated
+  std::string failure;  // why the run gave nothing ("threw ...", "did not run"); empty when it ran
 };
 
 // A table file below the tests' source folder.
@@ -66,36 +75,118 @@ inline std::string TableFile(const std::string& relative) {
   return std::string(dir ? dir : "tests") + "/" + relative;
 }
 
-// Every entry must be in the table with the same value, and the table must hold no other key.
-// Keys are the first `keyFields` tab-separated fields of a line.
-inline void ExpectTable(const std::vector<TableEntry>& got, const std::string& path, const char* writeVariable,
-                        int keyFields = 3) {
-  if (const char* target = std::getenv(writeVariable)) {
-    std::ofstream file(target, std::ios::binary | std::ios::trunc);
-    ASSERT_TRUE(file) << target;
-    for (const TableEntry& e : got) file << e.key << '\t' << e.value << '\n';
-    ASSERT_TRUE(file.good());
-    GTEST_SKIP() << "table written to " << target;
-  }
-
+// The table at `path`, key → value (keys are the first `keyFields` tab-separated fields of a line);
+// nothing when the file cannot be read. A line with fewer fields is named in `error`.
+inline std::optional<std::map<std::string, std::string>> ReadTable(const std::string& path, int keyFields,
+                                                                   std::string& error) {
   std::ifstream file(path, std::ios::binary);
-  ASSERT_TRUE(file) << "cannot read " << path;
+  if (!file) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
   std::map<std::string, std::string> table;
   std::string line;
   while (std::getline(file, line)) {
     size_t cut = std::string::npos;
     for (int k = 0; k < keyFields; ++k) {
       cut = line.find('\t', cut == std::string::npos ? 0 : cut + 1);
-      ASSERT_NE(cut, std::string::npos) << line;
+      if (cut == std::string::npos) {
+        error = path + ": a line without its key and value: " + line;
+        return std::nullopt;
+      }
     }
     table[line.substr(0, cut)] = line.substr(cut + 1);
   }
-  EXPECT_EQ(table.size(), got.size());
+  return table;
+}
+
+// How the entries differ from a table: keys whose value moved, keys the table lacks and keys of the
+// table no entry has, each in the order of the entries (went: of the table).
+struct TableChanges {
+  std::vector<std::string> moved, appeared, went;
+};
+inline TableChanges CompareTable(const std::map<std::string, std::string>& table, const std::vector<TableEntry>& got) {
+  TableChanges c;
+  std::map<std::string, bool> seen;
+  for (const TableEntry& e : got) {
+    seen[e.key] = true;
+    const auto it = table.find(e.key);
+    if (it == table.end())
+      c.appeared.push_back(e.key);
+    else if (it->second != e.value)
+      c.moved.push_back(e.key);
+  }
+  for (const auto& [key, value] : table)
+    if (!seen.count(key)) c.went.push_back(key);
+  return c;
+}
+
+// The rewrite: `target` gets the entries, one "key\tvalue" line each, unless a run threw or did
+// not run: then nothing is written and false comes back. `report` names the failed runs, or the
+// keys whose values moved, appeared or went compared with the table at `committed`.
+inline bool WriteTable(const std::vector<TableEntry>& got, const std::string& committed, const std::string& target,
+                       std::ostream& report, int keyFields = 3) {
+  int failed = 0;
+  for (const TableEntry& e : got)
+    if (!e.failure.empty()) {
+      if (++failed == 1) report << "table not written: runs that gave no value\n";
+      report << "  failed: " << e.key << ": " << e.failure << '\n';
+    }
+  if (failed > 0) return false;
+
+  std::string error;
+  const auto table = ReadTable(committed, keyFields, error);
+  if (!table) report << error << ": every key is new\n";
+  const TableChanges c = CompareTable(table ? *table : std::map<std::string, std::string>{}, got);
+
+  // Written beside the target and renamed over it: a failed write leaves the old table whole.
+  const std::string temporary = target + ".new";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    for (const TableEntry& e : got) file << e.key << '\t' << e.value << '\n';
+    file.close();
+    if (!file) {
+      std::remove(temporary.c_str());
+      report << "cannot write " << temporary << '\n';
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    report << "cannot replace " << target << '\n';
+    return false;
+  }
+  report << got.size() << " entries written to " << target << "; against " << committed << ": " << c.moved.size()
+         << " moved, " << c.appeared.size() << " new, " << c.went.size() << " gone\n";
+  for (const std::string& k : c.moved) report << "  moved: " << k << '\n';
+  for (const std::string& k : c.appeared) report << "  new:   " << k << '\n';
+  for (const std::string& k : c.went) report << "  gone:  " << k << '\n';
+  return true;
+}
+
+// Every entry must be in the table with the same value, and the table must hold no other key.
+inline void ExpectTable(const std::vector<TableEntry>& got, const std::string& path, const char* writeVariable,
+                        int keyFields = 3) {
+  if (const char* target = std::getenv(writeVariable)) {
+    std::ostringstream report;
+    if (!WriteTable(got, path, target, report, keyFields)) FAIL() << report.str();
+    std::cout << report.str() << std::flush;
+    GTEST_SKIP() << "table written to " << target;
+  }
+
+  std::string error;
+  const auto table = ReadTable(path, keyFields, error);
+  ASSERT_TRUE(table) << error;
+  EXPECT_EQ(table->size(), got.size());
   int mismatches = 0;
   for (const TableEntry& e : got) {
-    const auto it = table.find(e.key);
-    const std::string want = it == table.end() ? "(missing)" : it->second;
-    if (want != e.value && ++mismatches <= 25) ADD_FAILURE() << e.key << ": got " << e.value << ", table " << want;
+    const auto it = table->find(e.key);
+    const std::string want = it == table->end() ? "(missing)" : it->second;
+    if (!e.failure.empty()) {
+      if (++mismatches <= 25) ADD_FAILURE() << e.key << ": " << e.failure << ", table " << want;
+    } else if (want != e.value && ++mismatches <= 25) {
+      ADD_FAILURE() << e.key << ": got " << e.value << ", table " << want;
+    }
   }
   EXPECT_EQ(mismatches, 0);
 }

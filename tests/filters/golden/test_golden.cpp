@@ -2,7 +2,9 @@
 // and a smooth one) with its slider defaults and with one slot moved off its default, and the
 // result's size, a 64-bit hash of its pixels and the generator state after the run must match
 // golden_table.txt. The table changes only when an output is meant to change:
-//   tests/filters/golden/regenerate      rewrites the table from the current build.
+//   tests/filters/golden/regenerate      rewrites the table from the current build; it refuses
+//                                        when a filter throws or does not run, and names the keys
+//                                        that moved.
 // The test runs at 1 and at 4 threads; both must give the table.
 #include <gtest/gtest.h>
 
@@ -70,19 +72,22 @@ std::vector<TableEntry> RunAll() {
         st.EffectParams = setting == 0 ? defaults : moved;
         RandomSeed(kSeed);
         std::ostringstream key, value;
+        std::string failure;
         key << f.name << '\t' << pictureNames[pi] << '\t' << (setting == 0 ? "default" : "moved");
         try {
           const FilterRunStatus status = RunFilter(st, FilterRunContext{});
           if (status != FilterRunStatus::Ran) {
-            value << "not-run";
+            failure = "did not run (status " + std::to_string(static_cast<int>(status)) + ")";
           } else {
             value << st.EffectImage.Width() << 'x' << st.EffectImage.Height() << '\t' << std::hex
                   << kavrin::test::PixelHash(st.EffectImage) << '\t' << RandomGetState();
           }
         } catch (const std::exception& e) {
-          value << "threw";
+          failure = std::string("threw ") + e.what();
+        } catch (...) {
+          failure = "threw";
         }
-        out.push_back({key.str(), value.str()});
+        out.push_back({key.str(), failure.empty() ? value.str() : failure, failure});
       }
     }
   }
