@@ -42,7 +42,7 @@ class PinnedTableWrite : public ::testing::Test {
 TEST_F(PinnedTableWrite, RefusesARunThatThrewOrDidNotRunAndWritesNothing) {
   const std::vector<std::vector<TableEntry>> faults = {
       {{"blur\tnoise\tdefault", "67x45\taa\t1", ""}, {"blur\tsmooth\tdefault", "threw", "threw bad_alloc"}},
-      {{"blur\tnoise\tdefault", "did not run", "did not run (status 2)"}},
+      {{"blur\tnoise\tdefault", "did not run", "did not run: no function"}},
   };
   for (const auto& got : faults) {
     std::ostringstream report;

@@ -77,7 +77,7 @@ std::vector<TableEntry> RunAll() {
         try {
           const FilterRunStatus status = RunFilter(st, FilterRunContext{});
           if (status != FilterRunStatus::Ran) {
-            failure = "did not run (status " + std::to_string(static_cast<int>(status)) + ")";
+            failure = status == FilterRunStatus::NotBuilt ? "did not run: no function" : "did not run: unknown name";
           } else {
             value << st.EffectImage.Width() << 'x' << st.EffectImage.Height() << '\t' << std::hex
                   << kavrin::test::PixelHash(st.EffectImage) << '\t' << RandomGetState();
