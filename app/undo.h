@@ -18,13 +18,13 @@
 // (an empty mask) are shared too. Only which pictures come back is observable.
 //
 // Memory: besides the step counts, the two rings together keep at most `MemoryBudget` bytes of
-// tiles (the main window sets a quarter of the machine's memory at start, UndoMemoryBudget). Before
-// a new step is stored, the oldest undo steps are dropped, oldest first, until the rings and the
-// new step's own tiles fit; the step just taken is always kept, even alone over the budget. (Only
-// storing needs memory: Undo and Redo move snapshots between the rings.) A step whose memory cannot
-// be had is not stored: PushUndo returns false, the document and the older steps stay as they are,
-// and the picture on show is then not in the undo ring, which one Undo step leaves for the newest
-// stored picture (as after an Undo).
+// tiles (the main window sets a quarter of the machine's memory, at least 64 MiB, at start:
+// UndoMemoryBudget). Before a new step is stored, the oldest undo steps are dropped, oldest first,
+// until the rings and the new step's own tiles fit; the step just taken is always kept, even alone
+// over the budget. (Only storing needs memory: Undo and Redo move snapshots between the rings.) A
+// step whose memory cannot be had is not stored: PushUndo returns false, the document and the
+// older steps stay as they are, and the picture on show is then not in the undo ring, which one
+// Undo step leaves for the newest stored picture (as after an Undo).
 #pragma once
 
 #include <array>
