@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "app/color_dialog.h"
+#include "app/ui/file_dialog.h"
 #include "app/ui/icons.h"
 #include "files/ini_file.h"
 #include "app/unit_main.h"
@@ -329,6 +330,7 @@ std::string OptionBar::ChooseFile(bool save) {
   if (save) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
   dlg.setDefaultSuffix(U(row->extension));
   dlg.setNameFilter(U(std::string(row->group) + " - 設定ファイル (*." + row->extension + ")"));
+  FitFileDialog(dlg);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
   return QFile::encodeName(dlg.selectedFiles().first()).toStdString();
 }

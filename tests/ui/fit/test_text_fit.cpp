@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -36,11 +39,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTextDocument>
 #include <QtMath>
 #include <climits>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -52,6 +57,7 @@
 #include "app/unit_saveJpg.h"
 #include "app/unit_savePng.h"
 #include "files/image_files.h"
+#include "ui/support/file_dialog_cuts.h"
 #include "ui/support/ui_fixture.h"
 
 namespace {
@@ -335,9 +341,13 @@ class TextFitTest : public KavrinUiTest {
   void SetUp() override {
     KavrinUiTest::SetUp();
     family_ = kavrin::ui::InstallProgramFont();
+    kavrin::ui::InstallQtJapanese();  // as the program starts: Qt's own dialogs in Japanese
+    // Qt's file dialog remembers its column widths in the user's settings: a fresh memory per test.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((root_ / "config").string()));
     // A scaled run (below) is one at the factor it was given.
     if (const QByteArray f = qgetenv("QT_SCALE_FACTOR"); !f.isEmpty()) {
       EXPECT_EQ(qApp->devicePixelRatio(), f.toDouble());
+      EXPECT_GE(QGuiApplication::primaryScreen()->availableGeometry().width(), 1280);
     }
   }
   void TearDown() override {
@@ -370,6 +380,14 @@ class TextFitTest : public KavrinUiTest {
       return;
     }
     if (auto* fd = qobject_cast<QFileDialog*>(w)) {
+      // Shown the home folder (a few photos beside the walk's own files): its columns whole.
+      fd->setDirectory(QString::fromStdString(home_.string()));
+      QStringList patterns;
+      const QRegularExpressionMatch inBrackets = QRegularExpression(QStringLiteral("\\(([^)]*)\\)")).match(fd->selectedNameFilter());
+      if (inBrackets.hasMatch()) patterns = inBrackets.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      const int files = static_cast<int>(QDir(fd->directory()).entryList(patterns, QDir::Files).size());
+      for (const QString& cut : WaitForWholeColumns(fd, files))
+        fit_.misfits.insert(fd->objectName().toStdString() + " (file dialog): " + cut.toStdString());
       WithModals([&] { ChooseFile(fd); });  // a file the dialog refuses brings a message of its own
       return;
     }
@@ -460,6 +478,9 @@ class TextFitTest : public KavrinUiTest {
     mask_ = m.DocMask;
     kavrin::WriteBmpFile(Home("fit.msk"), mask_);
     kavrin::WritePngFile(Home("fit.png"), image_, nullptr, kavrin::PngWriteOptions{});
+    // Photos as a camera and an archive name them, of sizes that print wide.
+    for (const auto& [name, bytes] : {std::pair{"IMG_20261213_003651.jpg", 1046000}, std::pair{"hubble_deep_field.bmp", 927943}})
+      std::ofstream(Home(name), std::ios::binary) << std::string(static_cast<size_t>(bytes), '\0');
     return m;
   }
   // The document as Document made it, with the brush chosen (which puts down a floating piece).
@@ -566,7 +587,15 @@ TEST(TextFitAtScale, OneAndAHalfAndTwoTimes) {
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TextFitTest.*")});
+    // A screen of 2560 × 1600 pixels, as a laptop's that runs at 200 %: the default offscreen
+    // screen's 800 × 800 leaves a window at 200 % too little room.
+    QTemporaryFile screens;
+    ASSERT_TRUE(screens.open());
+    screens.write(R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 2560, "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    screens.flush();
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=TextFitTest.*"), QStringLiteral("-platform"),
+               QStringLiteral("offscreen:configfile=") + screens.fileName()});
     ASSERT_TRUE(run.waitForFinished(-1)) << scale;
     QString report;
     for (const QString& line : QString::fromUtf8(run.readAll()).split(QLatin1Char('\n')))
