@@ -73,11 +73,13 @@ QString Plain(QString text) {  // the text as painted: "&&" is "&", a single "&"
 // that touches the frame reads as cut even when every pixel of it is painted.
 constexpr int kEdgeMargin = 3;
 
+// A text's advance in whole pixels, rounded up: where the screen is scaled, Qt lays text out with
+// the font's fractional advances and elides one that is 87.14 px wide in 87 px.
 int Width(const QFont& font, const QString& text) {
-  const QFontMetrics fm(font);
-  int widest = 0;
+  const QFontMetricsF fm(font);
+  qreal widest = 0;
   for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
-  return widest;
+  return qCeil(widest);
 }
 
 // Where a plain text of `need` pixels' advance is painted in `box` as the style paints it
@@ -290,7 +292,7 @@ class FitChecker {
     const int have = list->viewport()->width();
     for (int i = 0; i < list->count(); ++i) {
       const QListWidgetItem* item = list->item(i);
-      int need = QFontMetrics(item->font()).horizontalAdvance(item->text()) + 2 * margin;
+      int need = Width(item->font(), item->text()) + 2 * margin;
       if (!item->icon().isNull()) need += list->iconSize().width() + margin;
       if (need > have)
         Report(top, list, item->text(), std::to_string(need) + " px wide in a list " + std::to_string(have) + " wide");
