@@ -158,7 +158,9 @@ TEST_F(Icons, EveryMenuAndPopUpItemShowsItsOwnPicture) {
       ASSERT_FALSE(a->icon().isNull()) << name;
       const QImage p = Picture(a->icon());
       EXPECT_GT(InkedPixels(p), 12) << name;
-      if (!previous.isNull()) EXPECT_GE(GlanceDifference(previous, p), 10) << previousName << " and " << name;
+      if (!previous.isNull()) {
+        EXPECT_GE(GlanceDifference(previous, p), 10) << previousName << " and " << name;
+      }
       previous = p;
       previousName = name;
     }

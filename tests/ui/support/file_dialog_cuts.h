@@ -46,7 +46,7 @@ inline bool FileDialogListed(QFileDialog* d, int rows) {
 }
 
 inline QStringList WaitForWholeColumns(QFileDialog* d, int rows) {
-  QTest::qWaitFor([&] { return FileDialogListed(d, rows) && FileDialogCuts(d).isEmpty(); }, 5000);
+  (void)QTest::qWaitFor([&] { return FileDialogListed(d, rows) && FileDialogCuts(d).isEmpty(); }, 5000);
   if (!FileDialogListed(d, rows)) return {QStringLiteral("the folder was not listed")};
   return FileDialogCuts(d);
 }
