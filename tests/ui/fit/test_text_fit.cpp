@@ -7,8 +7,13 @@
 // the option bar's own dialogs, and inside each dialog every item of every list in turn (a list
 // that a choice fills again is walked for each choice, so the catalogue shows every filter's
 // sliders), one preview where the dialog has one, and the colour chooser and the catalogue that
-// dialogs open. A text is checked where it is painted: inside its control's box and not hidden by
-// the control's parents or neighbours. The timing labels are checked with a seven-digit number.
+// dialogs open. A text is checked where it is painted, every row and column its glyphs ink: inside
+// its control's box and not hidden by the control's parents or neighbours, and at least
+// kEdgeMargin pixels from its window's edges. Labels count whether shown or hidden, plain, wrapped
+// or rich text; the timing labels are checked with a seven-digit number. The file dialogs are
+// shown a folder of photos and their columns checked (file_dialog_cuts.h).
+//
+// The same walk runs at 150 % and 200 % in processes of their own (TextFitAtScale).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -82,18 +87,19 @@ int Width(const QFont& font, const QString& text) {
   return qCeil(widest);
 }
 
-// Where a plain text of `need` pixels' advance is painted in `box` as the style paints it
-// (drawText with the alignment): every column and row its glyphs ink. Measured on a painting at the widget's device pixel ratio, so that the
-// rows are those of the screen at 150 % and 200 % as well. `cut` tells that drawText's own clip
-// to the box (which it sets when the text's lines do not fit in it) loses ink.
 // A pixel a reader sees: at least a quarter covered (the faint edge of a smoothed glyph is not).
 constexpr int kInk = 64;
 
 struct Painted {
-  QRect at;  // the ink; empty for a text of spaces
-  int need = 0;
-  bool cut = false;
+  QRect at;  // every column and row the text inks; empty for a text of spaces
+  int need = 0;  // its advance
+  bool cut = false;  // the box's clip loses ink
 };
+
+// Where a plain text of `need` pixels' advance is painted in `box` as the style paints it
+// (drawText with the alignment), measured on a painting at the widget's device pixel ratio, so
+// that the rows are those of the screen at 150 % and 200 % as well. `cut`: drawText's own clip to
+// the box (which it sets when the text's lines do not fit in it) loses ink.
 Painted PaintText(const QWidget* w, const QString& text, const QRect& box, int need, Qt::Alignment align, int flags);
 // The walk checks the same texts in the same boxes many times: each is painted once.
 Painted TextRect(const QWidget* w, const QString& text, const QRect& box, int need, Qt::Alignment align, int flags = 0) {
@@ -159,8 +165,8 @@ class FitChecker {
     QList<QWidget*> all = top->findChildren<QWidget*>();
     all.prepend(top);
     for (QWidget* w : all) {
-      // A control that a state of the window hides is checked where it is laid out, for that
-      // state; controls inside Qt's own composite widgets (a spin box's line) are theirs.
+      // A label that the window's present state hides is checked where it is laid out for the
+      // state that shows it; other hidden controls are looked at when the walk shows them.
       if (!w->isVisibleTo(top) && !qobject_cast<QLabel*>(w)) continue;
       if (auto* l = qobject_cast<QLabel*>(w))
         CheckLabel(top, l);
@@ -533,6 +539,7 @@ TEST_F(TextFitTest, MainWindowWithEveryTool) {
     QTest::mouseClick(m.set_colorMaskF, Qt::LeftButton);
   });
   EXPECT_GE(tools, 43);
+  EXPECT_GT(fit_.hiddenLabels, 0);  // the option bar's labels of the tools not chosen, among others
   EXPECT_TRUE(fit_.misfits.empty()) << Report(fit_.misfits);
 }
 
