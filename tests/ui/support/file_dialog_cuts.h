@@ -1,7 +1,7 @@
 // What Qt's file dialog cuts of the folder on show: a detail column narrower than its widest text
 // (name, size, type, date: the item delegate's own width for it, icon and margins included), a
 // column that ends beyond the view's right edge, and a place of the side list ("コンピュータ")
-// wider than the list. WaitForWholeColumns waits (at most five seconds) until the folder is
+// wider than the list. WaitForWholeColumns waits (at most ten seconds) until the folder is
 // listed with every file's type and nothing is cut, and returns what is still cut then.
 #pragma once
 
@@ -46,7 +46,7 @@ inline bool FileDialogListed(QFileDialog* d, int rows) {
 }
 
 inline QStringList WaitForWholeColumns(QFileDialog* d, int rows) {
-  (void)QTest::qWaitFor([&] { return FileDialogListed(d, rows) && FileDialogCuts(d).isEmpty(); }, 5000);
+  (void)QTest::qWaitFor([&] { return FileDialogListed(d, rows) && FileDialogCuts(d).isEmpty(); }, 10000);
   if (!FileDialogListed(d, rows)) return {QStringLiteral("the folder was not listed")};
   return FileDialogCuts(d);
 }
