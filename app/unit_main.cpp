@@ -566,8 +566,8 @@ void Tfrm_main::BuildCommands() {
 
   // ---- Select: two radio groups
   QMenu* select = topMenu("menu_select", "選択(&S)");
-  QMenu* target = select->addMenu(U("ペイント処理"));
-  QMenu* display = select->addMenu(U("表示方法(&W)"));
+  QMenu* target = select->addMenu(kavrin::ui::NamedIcon("kavrin-target-image"), U("ペイント処理"));
+  QMenu* display = select->addMenu(kavrin::ui::NamedIcon("kavrin-view-image"), U("表示方法(&W)"));
   auto* targetItems = new QActionGroup(this);
   auto* targetButtons = new QActionGroup(this);
   auto* displayItems = new QActionGroup(this);
@@ -652,16 +652,16 @@ void Tfrm_main::BuildCommands() {
   QMenu* image = topMenu("menu_image", "イメージ(&I)");
   AddCommand(image, bar_image, {"menu_imageScale", "サイズ変更(&S)", "btn_imageScale", "サイズ変更", "transform-scale", "menu_imageScale_Click"});
   AddCommand(image, bar_image, {"menu_imageExpand", "サイズ拡張(&X)", "btn_imageExpand", "サイズ拡張", "kavrin-canvas-expand", "menu_imageExpand_Click"});
-  QMenu* roll = image->addMenu(U("回転(&R)"));
+  QMenu* roll = image->addMenu(kavrin::ui::NamedIcon("object-rotate-right"), U("回転(&R)"));
   AddCommand(roll, bar_image, {"menu_imageRoll1", "90度 時計回り(&C)", "btn_imageRoll1", "回転 - 90度 時計回り", "object-rotate-right", "menu_imageRoll1_Click"});
   AddCommand(roll, bar_image, {"menu_imageRoll2", "90度 反時計回り(&O)", "btn_imageRoll2", "回転 - 90度 反時計回り", "object-rotate-left", "menu_imageRoll2_Click"});
   AddCommand(roll, bar_image, {"menu_imageRoll3", "180度(&D)", "btn_imageRoll3", "回転 - 180度", "kavrin-rotate-180", "menu_imageRoll3_Click"});
   AddCommand(roll, bar_image, {"menu_imageRoll4", "0度 ～ 360度 指定角度(&A)", "btn_imageRoll4", "回転 - 0度 ～ 360度 指定角度", "transform-rotate", "menu_imageRoll4_Click"});
-  QMenu* flip = image->addMenu(U("フリップ(&F)"));
+  QMenu* flip = image->addMenu(kavrin::ui::NamedIcon("object-flip-horizontal"), U("フリップ(&F)"));
   AddCommand(flip, bar_image, {"menu_imageFrip1", "水平(&H)", "btn_imageFrip1", "フリップ - 水平", "object-flip-horizontal", "menu_imageFrip1_Click"});
   AddCommand(flip, bar_image, {"menu_imageFrip2", "垂直(&P)", "btn_imageFrip2", "フリップ - 垂直", "object-flip-vertical", "menu_imageFrip2_Click"});
   AddCommand(flip, bar_image, {"menu_imageFrip3", "対角線(&P)", "btn_imageFrip3", "フリップ - 対角線", "kavrin-flip-diagonal", "menu_imageFrip3_Click"});
-  QMenu* shear = image->addMenu(U("せん断的変形(&V)"));
+  QMenu* shear = image->addMenu(kavrin::ui::NamedIcon("transform-shear-right"), U("せん断的変形(&V)"));
   AddCommand(shear, bar_image, {"menu_imageVariety1", "横方向(&W)", "btn_imageVariety1", "せん断的変形 - 横方向", "transform-shear-right", "menu_imageVariety1_Click"});
   AddCommand(shear, bar_image, {"menu_imageVariety2", "縦方向(&H)", "btn_imageVariety2", "せん断的変形 - 縦方向", "transform-shear-up", "menu_imageVariety2_Click"});
 

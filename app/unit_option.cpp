@@ -15,6 +15,7 @@
 #include "app/option_dialog.h"
 #include "app/options.h"
 #include "app/ui/dialog_controls.h"
+#include "app/ui/file_dialog.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
 
@@ -145,9 +146,12 @@ void Tfrm_option::chk_susie_Click() {
 }
 
 void Tfrm_option::btn_susie_Click() {
-  const QString dir = QFileDialog::getExistingDirectory(
-      this, U("Susieプラグインファイルの置いてあるフォルダを指定して下さい。"), QString(), QFileDialog::ShowDirsOnly);
-  if (!dir.isEmpty()) edit_susie->setText(dir);
+  QFileDialog dlg(this, U("Susieプラグインファイルの置いてあるフォルダを指定して下さい。"));
+  dlg.setObjectName(QStringLiteral("open_folder"));
+  dlg.setFileMode(QFileDialog::Directory);
+  dlg.setOption(QFileDialog::ShowDirsOnly, true);
+  kavrin::ui::FitFileDialog(dlg);
+  if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) edit_susie->setText(dlg.selectedFiles().front());
 }
 
 void Tfrm_option::chk_autoSpace_Click() {

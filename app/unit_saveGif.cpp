@@ -45,13 +45,17 @@ Tfrm_fileGif::Tfrm_fileGif(Tfrm_main* owner) : SavePreviewDialog(owner, "GIFä¿å
   chk_trans->setGeometry(8, 16, 200, 20);
   lbl_trans1 = new QLabel(QStringLiteral("Left :"), grp_trans);
   lbl_trans1->setObjectName(QStringLiteral("lbl_trans1"));
-  lbl_trans1->setGeometry(8, 40, 40, 14);
+  // Both labels 2 px wider on the left, their texts indented back to where they were: room for
+  // the overhang of the "T" at 150 %.
+  lbl_trans1->setGeometry(6, 40, 42, 14);
+  lbl_trans1->setIndent(2);
   edit_transX = new QSpinBox(grp_trans);
   edit_transX->setObjectName(QStringLiteral("edit_transX"));
   edit_transX->setGeometry(52, 36, 80, 20);
   lbl_trans2 = new QLabel(QStringLiteral("Top :"), grp_trans);
   lbl_trans2->setObjectName(QStringLiteral("lbl_trans2"));
-  lbl_trans2->setGeometry(8, 64, 40, 14);
+  lbl_trans2->setGeometry(6, 64, 42, 14);
+  lbl_trans2->setIndent(2);
   edit_transY = new QSpinBox(grp_trans);
   edit_transY->setObjectName(QStringLiteral("edit_transY"));
   edit_transY->setGeometry(52, 60, 80, 20);

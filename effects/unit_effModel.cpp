@@ -16,8 +16,8 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 
 const OverlayLayout kModelLayout{
     "effModel", "model", "modl", "型の指定", "背景の処理方法",
-    QRect(216, 28, 296, 124),   // pnl_frame
-    QRect(515, 28, 95, 124),    // list_frame: the room right of the panel, for "edge0000.bmp"
+    QRect(216, 28, 288, 124),   // pnl_frame
+    QRect(507, 28, 103, 124),   // list_frame: the room right of the panel, for "modl0000.bmp" at any scale
     164,                        // lbl_disp
     184,                        // fill row
     kavrin::ui::PatternLayout{

@@ -32,13 +32,13 @@ Tfrm_imgScale::Tfrm_imgScale(Tfrm_main* owner)
     f->setGeometry(6, y, 168, 2);
   };
   lbl_width1 = Label("lbl_width1", "変更前の幅", 8, 10, 76);
-  lbl_width2 = Label("lbl_width2", "0", 84, 10, 50);
+  lbl_width2 = Label("lbl_width2", "0", 84, 10, 44);
   lbl_width2->setAlignment(Qt::AlignCenter);
-  lbl_width3 = Label("lbl_width3", "ピクセル", 136, 10, 44);
+  lbl_width3 = Label("lbl_width3", "ピクセル", 128, 10, 44);
   lbl_height1 = Label("lbl_height1", "変更前の高さ", 8, 30, 76);
-  lbl_height2 = Label("lbl_height2", "0", 84, 30, 50);
+  lbl_height2 = Label("lbl_height2", "0", 84, 30, 44);
   lbl_height2->setAlignment(Qt::AlignCenter);
-  lbl_height3 = Label("lbl_height3", "ピクセル", 136, 30, 44);
+  lbl_height3 = Label("lbl_height3", "ピクセル", 128, 30, 44);
   bevel("bvl_line1", 52);
   chk_propotion = new QCheckBox(U("比率を固定する"), this);
   chk_propotion->setObjectName(QStringLiteral("chk_propotion"));

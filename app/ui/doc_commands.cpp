@@ -14,6 +14,7 @@
 #include "app/mask_commands.h"
 #include "files/plugin_host.h"
 #include "app/ui/file_menu.h"
+#include "app/ui/file_dialog.h"
 #include "app/unit_main.h"
 #include "mask/unit_maskLoad.h"
 
@@ -46,6 +47,7 @@ std::string AskMaskFile(Tfrm_main& m, bool save, const std::string& remembered) 
   dlg.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
   dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
   dlg.setDefaultSuffix(QStringLiteral("msk"));
+  FitFileDialog(dlg);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
   return dlg.selectedFiles().front().toStdString();
 }

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "app/file_commands.h"
+#include "app/ui/file_dialog.h"
 #include "app/ui/main_commands.h"
 #include "app/unit_main.h"
 #include "app/unit_saveGif.h"
@@ -67,6 +68,7 @@ QFileDialog* SaveFileDialog(Tfrm_main& m) {
   for (const std::string& f : DialogNameFilters(kSaveFilterText)) filters << U(f);
   dlg->setNameFilters(filters);
   dlg->setDefaultSuffix(QStringLiteral("bmp"));
+  FitFileDialog(*dlg);
   QObject::connect(dlg, &QFileDialog::filterSelected, dlg, [dlg](const QString& f) { OnSaveFileTypeChange(dlg, f); });
   return dlg;
 }
@@ -150,6 +152,7 @@ std::optional<std::string> ChoosePictureToOpen(Tfrm_main& m, const char* objectN
   QStringList filters;
   for (const std::string& f : DialogNameFilters(OpenFilterText(m.SusieNames, m.SusieFilters))) filters << U(f);
   dlg.setNameFilters(filters);
+  FitFileDialog(dlg);
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dlg.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;

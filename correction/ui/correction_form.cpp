@@ -22,6 +22,7 @@
 #include "files/ini_file.h"
 #include "app/ui/dialog_controls.h"
 #include "app/ui/dialog_show.h"
+#include "app/ui/file_dialog.h"
 #include "app/ui/owner_message.h"
 #include "app/unit_main.h"
 
@@ -322,6 +323,7 @@ std::string CorrectionForm::AskFile(bool save) {
   dlg.setFileMode(QFileDialog::AnyFile);  // Open takes a name that does not exist
   dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
   dlg.setDefaultSuffix(U(extension_));
+  kavrin::ui::FitFileDialog(dlg);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
   return dlg.selectedFiles().front().toStdString();
 }

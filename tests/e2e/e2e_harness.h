@@ -268,6 +268,7 @@ class ProgramHarness : public ::testing::Test {
       ::setenv("DISPLAY", display_.c_str(), 1);
       ::setenv("KAVRIN_HOME", (root_ / "home").c_str(), 1);
       ::setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
+      ::setenv("XDG_CONFIG_HOME", (root_ / "home").c_str(), 1);  // Qt's own settings (the file dialog's) too
       ::setenv("QT_QPA_PLATFORM", "xcb", 1);
       ::setenv("LANG", "C.UTF-8", 1);
       for (const char* v : {"QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",

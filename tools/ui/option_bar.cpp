@@ -14,6 +14,8 @@
 #include <filesystem>
 
 #include "app/color_dialog.h"
+#include "app/ui/file_dialog.h"
+#include "app/ui/icons.h"
 #include "files/ini_file.h"
 #include "app/unit_main.h"
 #include "tools/tool_files.h"
@@ -109,15 +111,15 @@ OptionBar::OptionBar(Tfrm_main& m, QWidget* parent) : QWidget(parent), m_(m) {
   btn_infoSetup->setGeometry(2, 2, 100, 14);
   pop_infoSetup = new QMenu(this);
   pop_infoSetup->setObjectName(QStringLiteral("pop_infoSetup"));
-  auto item = [this](const char* n, const char* caption, void (OptionBar::*fn)()) {
-    QAction* a = pop_infoSetup->addAction(U(caption));
+  auto item = [this](const char* n, const char* caption, const char* icon, void (OptionBar::*fn)()) {
+    QAction* a = pop_infoSetup->addAction(NamedIcon(icon), U(caption));
     a->setObjectName(QString::fromLatin1(n));
     connect(a, &QAction::triggered, this, [this, fn] { (this->*fn)(); });
   };
-  item("pop_infoSetupOpen", "読み込む(&O)", &OptionBar::pop_infoSetupOpen_Click);
-  item("pop_infoSetupSave", "保存(&S)", &OptionBar::pop_infoSetupSave_Click);
+  item("pop_infoSetupOpen", "読み込む(&O)", "document-open", &OptionBar::pop_infoSetupOpen_Click);
+  item("pop_infoSetupSave", "保存(&S)", "document-save", &OptionBar::pop_infoSetupSave_Click);
   pop_infoSetup->addSeparator();
-  item("pop_infoSetupFormat", "初期化(&F)", &OptionBar::pop_infoSetupFormat_Click);
+  item("pop_infoSetupFormat", "初期化(&F)", "document-revert", &OptionBar::pop_infoSetupFormat_Click);
   connect(btn_infoSetup, &QToolButton::clicked, this,
           [this] { pop_infoSetup->popup(btn_infoSetup->mapToGlobal(QPoint(0, btn_infoSetup->height()))); });
 
@@ -328,6 +330,7 @@ std::string OptionBar::ChooseFile(bool save) {
   if (save) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
   dlg.setDefaultSuffix(U(row->extension));
   dlg.setNameFilter(U(std::string(row->group) + " - 設定ファイル (*." + row->extension + ")"));
+  FitFileDialog(dlg);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
   return QFile::encodeName(dlg.selectedFiles().first()).toStdString();
 }

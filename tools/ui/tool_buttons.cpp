@@ -79,7 +79,8 @@ void BuildToolControls(Tfrm_main& m) {
       QMenu* into = menu;
       if (row.submenu) {
         QMenu*& sub = submenus[row.submenu];
-        if (!sub) sub = menu->addMenu(U(row.submenu));
+        // A submenu's entry shows the picture of its first item, as its neighbours show theirs.
+        if (!sub) sub = menu->addMenu(NamedIcon(row.icon), U(row.submenu));
         into = sub;
       }
       QAction* a = into->addAction(NamedIcon(row.icon), U(row.item));

@@ -7,8 +7,13 @@
 // the option bar's own dialogs, and inside each dialog every item of every list in turn (a list
 // that a choice fills again is walked for each choice, so the catalogue shows every filter's
 // sliders), one preview where the dialog has one, and the colour chooser and the catalogue that
-// dialogs open. A text is checked where it is painted: inside its control's box and not hidden by
-// the control's parents or neighbours. The timing labels are checked with a seven-digit number.
+// dialogs open. A text is checked where it is painted, every row and column its glyphs ink: inside
+// its control's box and not hidden by the control's parents or neighbours, and at least
+// kEdgeMargin pixels from its window's edges. Labels count whether shown or hidden, plain, wrapped
+// or rich text; the timing labels are checked with a seven-digit number. The file dialogs are
+// shown a folder of photos and their columns checked (file_dialog_cuts.h).
+//
+// The same walk runs at 150 % and 200 % in processes of their own (TextFitAtScale).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,13 +32,25 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryFile>
 #include <QTest>
+#include <QTextDocument>
+#include <QtMath>
+#include <climits>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -44,6 +62,7 @@
 #include "app/unit_saveJpg.h"
 #include "app/unit_savePng.h"
 #include "files/image_files.h"
+#include "ui/support/file_dialog_cuts.h"
 #include "ui/support/ui_fixture.h"
 
 namespace {
@@ -55,32 +74,100 @@ QString Plain(QString text) {  // the text as painted: "&&" is "&", a single "&"
   return text;
 }
 
-int Width(const QWidget* w, const QString& text) {
-  const QFontMetrics fm(w->font());
-  int widest = 0;
+// The least room between a text and its window's edges, in device-independent pixels: a text
+// that touches the frame reads as cut even when every pixel of it is painted.
+constexpr int kEdgeMargin = 3;
+
+// A text's advance in whole pixels, rounded up: where the screen is scaled, Qt lays text out with
+// the font's fractional advances and elides one that is 87.14 px wide in 87 px.
+int Width(const QFont& font, const QString& text) {
+  const QFontMetricsF fm(font);
+  qreal widest = 0;
   for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
-  return widest;
+  return qCeil(widest);
 }
 
-// Where a text of `need` pixels sits in `box` by the alignment.
-QRect TextRect(const QRect& box, int need, Qt::Alignment align) {
-  int left = box.left();
-  if (align & Qt::AlignRight)
-    left = box.right() + 1 - need;
-  else if (align & Qt::AlignHCenter)
-    left = box.left() + (box.width() - need) / 2;
-  return QRect(left, box.center().y(), std::max(need, 1), 1);
+// A pixel a reader sees: at least a quarter covered (the faint edge of a smoothed glyph is not).
+constexpr int kInk = 64;
+
+struct Painted {
+  QRect at;  // every column and row the text inks; empty for a text of spaces
+  int need = 0;  // its advance
+  bool cut = false;  // the box's clip loses ink
+};
+
+// Where a plain text of `need` pixels' advance is painted in `box` as the style paints it
+// (drawText with the alignment), measured on a painting at the widget's device pixel ratio, so
+// that the rows are those of the screen at 150 % and 200 % as well. `cut`: drawText's own clip to
+// the box (which it sets when the text's lines do not fit in it) loses ink.
+Painted PaintText(const QWidget* w, const QString& text, const QRect& box, int need, Qt::Alignment align, int flags);
+// The walk checks the same texts in the same boxes many times: each is painted once.
+Painted TextRect(const QWidget* w, const QString& text, const QRect& box, int need, Qt::Alignment align, int flags = 0) {
+  static QHash<QString, Painted> seen;
+  const QString key = w->font().key() + QLatin1Char('|') + text + QLatin1Char('|') +
+                      QString::number(box.width()) + QLatin1Char('x') + QString::number(box.height()) + QLatin1Char('|') +
+                      QString::number(need) + QLatin1Char('|') + QString::number(static_cast<int>(align) | flags) +
+                      QLatin1Char('|') + QString::number(w->devicePixelRatioF());
+  auto it = seen.find(key);
+  if (it == seen.end()) it = seen.insert(key, PaintText(w, text, QRect(QPoint(), box.size()), need, align, flags));
+  Painted r = *it;
+  r.at.translate(box.topLeft());
+  return r;
+}
+Painted PaintText(const QWidget* w, const QString& text, const QRect& box, int need, Qt::Alignment align, int flags) {
+  const QFontMetrics fm(w->font());
+  const int padX = std::max(0, need - box.width()) + fm.height();
+  const int padY = 2 * fm.height() + 2 * fm.lineSpacing() * static_cast<int>(text.count(QLatin1Char('\n')));
+  const qreal dpr = w->devicePixelRatioF();
+  auto paint = [&](int clip) {
+    QImage canvas(QSize(box.width() + 2 * padX, box.height() + 2 * padY) * dpr, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(dpr);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    p.setFont(w->font());
+    p.setPen(Qt::black);
+    p.drawText(QRect(padX, padY, box.width(), box.height()), static_cast<int>(align) | flags | clip, text);
+    p.end();
+    return canvas;
+  };
+  const QImage whole = paint(Qt::TextDontClip), clipped = paint(0);
+  Painted r{QRect(), need};
+  int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;
+  for (int y = 0; y < whole.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+    const auto* kept = reinterpret_cast<const QRgb*>(clipped.constScanLine(y));
+    for (int x = 0; x < whole.width(); ++x)
+      if (qAlpha(row[x]) >= kInk) {
+        r.cut |= qAlpha(kept[x]) < kInk;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  }
+  if (x0 <= x1) {  // device pixels back to the widget's: every logical pixel a device pixel touches
+    const QRect ink(QPoint(qFloor(x0 / dpr) - padX + box.left(), qFloor(y0 / dpr) - padY + box.top()),
+                    QPoint(qCeil((x1 + 1) / dpr) - 1 - padX + box.left(), qCeil((y1 + 1) / dpr) - 1 - padY + box.top()));
+    r.at = ink;
+  }
+  return r;
+}
+
+// Where a laid-out text document of `size` is placed in `box` by the alignment; its lines are cut
+// where it is taller than the box.
+Painted BlockRect(const QRect& box, QSize size, Qt::Alignment align) {
+  return Painted{QStyle::alignedRect(Qt::LeftToRight, align, size, box), size.width(), size.height() > box.height()};
 }
 
 class FitChecker {
  public:
   std::set<std::string> misfits;
+  int hiddenLabels = 0;  // how many labels the walk has checked as they are laid out while hidden
 
   void Check(QWidget* top) {
     QList<QWidget*> all = top->findChildren<QWidget*>();
     all.prepend(top);
     for (QWidget* w : all) {
-      if (!w->isVisible()) continue;
+      // A label that the window's present state hides is checked where it is laid out for the
+      // state that shows it; other hidden controls are looked at when the walk shows them.
+      if (!w->isVisibleTo(top) && !qobject_cast<QLabel*>(w)) continue;
       if (auto* l = qobject_cast<QLabel*>(w))
         CheckLabel(top, l);
       else if (auto* b = qobject_cast<QPushButton*>(w))
@@ -103,26 +190,65 @@ class FitChecker {
     misfits.insert(top->objectName().toStdString() + " \"" + top->windowTitle().toStdString() + "\" " +
                    w->objectName().toStdString() + " \"" + text.toStdString() + "\": " + why);
   }
+  static std::string Span(int a, int b) { return std::to_string(a) + ".." + std::to_string(b); }
 
-  // The text's row is painted in full: inside the box, and not cut off by a parent or hidden by a
-  // neighbour (a control scrolled out of its panel as a whole is not looked at).
-  void Expect(QWidget* top, QWidget* w, const QString& text, const QRect& box, int need, Qt::Alignment align) {
-    if (need > box.width()) {
-      Report(top, w, text, std::to_string(need) + " px wide in a box of " + std::to_string(box.width()));
+  // Every pixel of the text (`at`, in `w`'s coordinates) is painted: inside the box, not cut off
+  // by a parent or hidden by a neighbour (a control scrolled out of its panel as a whole is not
+  // looked at), and no closer to the window's edges than kEdgeMargin. A hidden control is checked
+  // against its parents' boxes as they are laid out.
+  void Expect(QWidget* top, QWidget* w, const QString& text, const QRect& box, const Painted& painted) {
+    const QRect at = painted.at;
+    if (painted.need > box.width()) {
+      Report(top, w, text, std::to_string(painted.need) + " px wide in a box of " + std::to_string(box.width()));
       return;
     }
-    const QRegion strip(TextRect(box, need, align));
-    const QRegion visible = w->visibleRegion();
-    if (!visible.intersects(strip)) return;
-    if (!strip.subtracted(visible).isEmpty())
-      Report(top, w, text, "cut off by a parent or hidden by another control");
+    if (painted.cut) {
+      Report(top, w, text, "rows " + Span(at.top(), at.bottom()) + " cut to a box of rows " + Span(box.top(), box.bottom()));
+      return;
+    }
+    if (at.isEmpty()) return;
+    if (w->isVisible()) {
+      QRegion strip(at);
+      // What the frame of a scrolled panel (a panel taller or wider than a parent that holds its
+      // scroll bar) does not show is scrolled out of view, not cut.
+      for (QWidget* c = w->parentWidget(); c && c != top && c->parentWidget(); c = c->parentWidget()) {
+        QWidget* frame = c->parentWidget();
+        if (!frame->rect().contains(c->geometry()) && frame->findChild<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+          strip &= QRegion(QRect(w->mapFrom(frame, QPoint()), frame->size()));
+      }
+      const QRegion visible = w->visibleRegion();
+      if (!visible.intersects(strip)) return;
+      if (!strip.subtracted(visible).isEmpty()) {
+        const QRect lost = strip.subtracted(visible).boundingRect();
+        Report(top, w, text, "columns " + Span(lost.left(), lost.right()) + ", rows " + Span(lost.top(), lost.bottom()) +
+                                 " of " + Span(at.left(), at.right()) + ", " + Span(at.top(), at.bottom()) +
+                                 " cut off by a parent or hidden by another control");
+        return;
+      }
+    } else {
+      // Up to the first parent on show: its size belongs to the window's present state.
+      QRect r = at;
+      for (QWidget* p = w; p != top && p->parentWidget() && !p->parentWidget()->isVisible(); p = p->parentWidget()) {
+        r.translate(p->pos());
+        if (!p->parentWidget()->rect().contains(r)) {
+          Report(top, w, text, "cut off by " + p->parentWidget()->objectName().toStdString() + " when shown");
+          return;
+        }
+      }
+    }
+    const QRect inTop(w->mapTo(top, at.topLeft()), at.size());
+    if (!w->isVisible() && !top->rect().intersects(inTop)) return;  // kept outside the window while hidden
+    const QRect room = top->rect().adjusted(kEdgeMargin, kEdgeMargin, -kEdgeMargin, -kEdgeMargin);
+    if (!room.contains(inTop))
+      Report(top, w, text, "columns " + Span(inTop.left(), inTop.right()) + ", rows " + Span(inTop.top(), inTop.bottom()) +
+                               " leave less than " + std::to_string(kEdgeMargin) + " px to the edges of a window " +
+                               std::to_string(top->width()) + " × " + std::to_string(top->height()));
   }
 
   void CheckLabel(QWidget* top, QLabel* l) {
     const QString text = l->text();
-    if (text.isEmpty() || !l->pixmap().isNull() || l->wordWrap() || l->textFormat() == Qt::RichText ||
-        (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
-      return;
+    if (text.isEmpty() || !l->pixmap().isNull()) return;
+    if (!l->isVisibleTo(top)) ++hiddenLabels;
     // The preview's time and the whole-image estimate show seven digits as well.
     if (l->objectName().startsWith(QStringLiteral("lbl_viewGet"))) {
       QString longest = text;
@@ -136,7 +262,21 @@ class FitChecker {
   void CheckLabelText(QWidget* top, QLabel* l, const QString& text) {
     const int m = l->margin() + (l->indent() > 0 ? l->indent() : 0);
     const QRect box = l->contentsRect().adjusted(m, 0, -m, 0);
-    Expect(top, l, text, box, Width(l, text), l->alignment());
+    const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (rich) {  // laid out as the label lays it out: a text document in its font, wrapped to the box
+      QTextDocument doc;
+      doc.setDefaultFont(l->font());
+      doc.setDocumentMargin(0);
+      doc.setHtml(text);
+      if (l->wordWrap()) doc.setTextWidth(box.width());
+      const QSize need(qCeil(l->wordWrap() ? doc.idealWidth() : doc.size().width()), qCeil(doc.size().height()));
+      Expect(top, l, doc.toPlainText(), box, BlockRect(box, need, l->alignment()));
+    } else if (l->wordWrap()) {  // the lines the style breaks it into
+      const QRect lines = QFontMetrics(l->font()).boundingRect(box, static_cast<int>(l->alignment()) | Qt::TextWordWrap, text);
+      Expect(top, l, text, box, TextRect(l, text, box, lines.width(), l->alignment(), Qt::TextWordWrap));
+    } else {
+      Expect(top, l, text, box, TextRect(l, text, box, Width(l->font(), text), l->alignment()));
+    }
   }
 
   void CheckButton(QWidget* top, QAbstractButton* b, QStyle::SubElement contents, Qt::Alignment align) {
@@ -147,9 +287,10 @@ class FitChecker {
     opt.text = b->text();
     opt.icon = b->icon();
     opt.iconSize = b->iconSize();
-    int need = Width(b, text);
+    int need = Width(b->font(), text);
     if (!b->icon().isNull()) need += b->iconSize().width() + 4;
-    Expect(top, b, text, b->style()->subElementRect(contents, &opt, b), need, align);
+    const QRect box = b->style()->subElementRect(contents, &opt, b);
+    Expect(top, b, text, box, TextRect(b, text, box, need, align | Qt::AlignVCenter));
   }
 
   void CheckList(QWidget* top, QListWidget* list) {
@@ -157,7 +298,7 @@ class FitChecker {
     const int have = list->viewport()->width();
     for (int i = 0; i < list->count(); ++i) {
       const QListWidgetItem* item = list->item(i);
-      int need = QFontMetrics(item->font()).horizontalAdvance(item->text()) + 2 * margin;
+      int need = Width(item->font(), item->text()) + 2 * margin;
       if (!item->icon().isNull()) need += list->iconSize().width() + margin;
       if (need > have)
         Report(top, list, item->text(), std::to_string(need) + " px wide in a list " + std::to_string(have) + " wide");
@@ -169,14 +310,12 @@ class FitChecker {
     opt.initFrom(combo);
     opt.editable = combo->isEditable();
     opt.frame = combo->hasFrame();
-    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
     // An editable box shows the text in its line, with the line's own margins.
-    const int have = field.width() - (combo->isEditable() ? 4 : 0);
+    if (combo->isEditable()) field.adjust(2, 0, -2, 0);
     for (int i = 0; i < combo->count(); ++i) {
       const QString text = combo->itemText(i);
-      const int need = Width(combo, text);
-      if (need > have)
-        Report(top, combo, text, std::to_string(need) + " px wide in a box " + std::to_string(have) + " wide");
+      Expect(top, combo, text, field, TextRect(combo, text, field, Width(combo->font(), text), Qt::AlignLeft | Qt::AlignVCenter));
     }
   }
 
@@ -186,9 +325,9 @@ class FitChecker {
     opt.initFrom(e);
     opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
     const QMargins tm = e->textMargins();
-    const QRect box = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).adjusted(2 + tm.left(), 0,
-                                                                                                 -2 - tm.right(), 0);
-    Expect(top, e, e->text(), box, Width(e, e->text()), e->alignment());
+    const QRect box = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).adjusted(2 + tm.left(), tm.top(),
+                                                                                                 -2 - tm.right(), -tm.bottom());
+    Expect(top, e, e->text(), box, TextRect(e, e->text(), box, Width(e->font(), e->text()), e->alignment()));
   }
 };
 
@@ -210,6 +349,14 @@ class TextFitTest : public KavrinUiTest {
   void SetUp() override {
     KavrinUiTest::SetUp();
     family_ = kavrin::ui::InstallProgramFont();
+    kavrin::ui::InstallQtJapanese();  // as the program starts: Qt's own dialogs in Japanese
+    // Qt's file dialog remembers its column widths in the user's settings: a fresh memory per test.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((root_ / "config").string()));
+    // A scaled run (below) is one at the factor it was given.
+    if (const QByteArray f = qgetenv("QT_SCALE_FACTOR"); !f.isEmpty()) {
+      EXPECT_EQ(qApp->devicePixelRatio(), f.toDouble());
+      EXPECT_GE(QGuiApplication::primaryScreen()->availableGeometry().width(), 1280);
+    }
   }
   void TearDown() override {
     QApplication::setFont(QFont());
@@ -241,6 +388,14 @@ class TextFitTest : public KavrinUiTest {
       return;
     }
     if (auto* fd = qobject_cast<QFileDialog*>(w)) {
+      // Shown the home folder (a few photos beside the walk's own files): its columns whole.
+      fd->setDirectory(QString::fromStdString(home_.string()));
+      QStringList patterns;
+      const QRegularExpressionMatch inBrackets = QRegularExpression(QStringLiteral("\\(([^)]*)\\)")).match(fd->selectedNameFilter());
+      if (inBrackets.hasMatch()) patterns = inBrackets.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      const int files = static_cast<int>(QDir(fd->directory()).entryList(patterns, QDir::Files).size());
+      for (const QString& cut : WaitForWholeColumns(fd, files))
+        fit_.misfits.insert(fd->objectName().toStdString() + " (file dialog): " + cut.toStdString());
       WithModals([&] { ChooseFile(fd); });  // a file the dialog refuses brings a message of its own
       return;
     }
@@ -331,6 +486,9 @@ class TextFitTest : public KavrinUiTest {
     mask_ = m.DocMask;
     kavrin::WriteBmpFile(Home("fit.msk"), mask_);
     kavrin::WritePngFile(Home("fit.png"), image_, nullptr, kavrin::PngWriteOptions{});
+    // Photos as a camera and an archive name them, of sizes that print wide.
+    for (const auto& [name, bytes] : {std::pair{"IMG_20261213_003651.jpg", 1046000}, std::pair{"hubble_deep_field.bmp", 927943}})
+      std::ofstream(Home(name), std::ios::binary) << std::string(static_cast<size_t>(bytes), '\0');
     return m;
   }
   // The document as Document made it, with the brush chosen (which puts down a floating piece).
@@ -381,6 +539,7 @@ TEST_F(TextFitTest, MainWindowWithEveryTool) {
     QTest::mouseClick(m.set_colorMaskF, Qt::LeftButton);
   });
   EXPECT_GE(tools, 43);
+  EXPECT_GT(fit_.hiddenLabels, 0);  // the option bar's labels of the tools not chosen, among others
   EXPECT_TRUE(fit_.misfits.empty()) << Report(fit_.misfits);
 }
 
@@ -425,6 +584,36 @@ TEST_F(TextFitTest, EveryDialogOfTheMenus) {
   });
   EXPECT_GE(dialogs_, 40);
   EXPECT_TRUE(fit_.misfits.empty()) << Report(fit_.misfits);
+}
+
+// The same walk at 150 % and 200 %: the program under Qt's scale factor, in a process of its own
+// (the factor is read when the application starts).
+TEST(TextFitAtScale, OneAndAHalfAndTwoTimes) {
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) GTEST_SKIP() << "this process is a scaled run";
+  for (const char* scale : {"1.5", "2"}) {
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    // A screen of 2560 × 1600 pixels, as a laptop's that runs at 200 %: the default offscreen
+    // screen's 800 × 800 leaves a window at 200 % too little room.
+    QTemporaryFile screens;
+    ASSERT_TRUE(screens.open());
+    screens.write(R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 2560, "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    screens.flush();
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=TextFitTest.*"), QStringLiteral("-platform"),
+               QStringLiteral("offscreen:configfile=") + screens.fileName()});
+    ASSERT_TRUE(run.waitForFinished(-1)) << scale;
+    QString report;
+    for (const QString& line : QString::fromUtf8(run.readAll()).split(QLatin1Char('\n')))
+      if (line.startsWith(QStringLiteral("  ")) || line.contains(QStringLiteral("FAILED")) || line.contains(QStringLiteral("PASSED")))
+        report += line + QLatin1Char('\n');
+    EXPECT_TRUE(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 &&
+                report.contains(QStringLiteral("[  PASSED  ] 2 tests")))
+        << "at " << scale << ":\n" << report.toStdString();
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -125,10 +126,70 @@ TEST_F(Icons, EveryToolItemHasItsOwnPictureAndTheTitleShowsIt) {
             Picture(m.main_barLeft->findChild<QAction*>(QStringLiteral("pop_mainMaskFree"))->icon()));
 }
 
-// At 200 % a picture is drawn anew at 32 × 32 device pixels, not the 16 × 16 one blown up.
+// How many pixels of two 16 × 16 pictures a viewer tells apart on a menu's white: grey levels at
+// least a quarter of the scale apart.
+int GlanceDifference(const QImage& a, const QImage& b) {
+  auto grey = [](QRgb p) {
+    const int alpha = qAlpha(p);
+    return (qGray(p) * alpha + 255 * (255 - alpha)) / 255;
+  };
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += std::abs(grey(a.pixel(x, y)) - grey(b.pixel(x, y))) >= 64;
+  return n;
+}
+
+// Every item of every menu and pop-up (the menu bar's, the canvas's, the tool buttons', the option
+// bar's settings menu), submenu entries too, shows a picture, and a picture is told from its
+// neighbour's at a glance: not only by a lighter shade of the same drawing.
+TEST_F(Icons, EveryMenuAndPopUpItemShowsItsOwnPicture) {
+  Tfrm_main& m = Window();
+  int items = 0;
+  for (QMenu* menu : m.findChildren<QMenu*>()) {
+    QImage previous;
+    std::string previousName;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || a->objectName().startsWith(QLatin1String("menu_fileLog"))) {
+        previous = QImage();
+        continue;
+      }
+      const std::string name = menu->objectName().toStdString() + " / " + a->text().toStdString();
+      ++items;
+      ASSERT_FALSE(a->icon().isNull()) << name;
+      const QImage p = Picture(a->icon());
+      EXPECT_GT(InkedPixels(p), 12) << name;
+      if (!previous.isNull()) {
+        EXPECT_GE(GlanceDifference(previous, p), 10) << previousName << " and " << name;
+      }
+      previous = p;
+      previousName = name;
+    }
+  }
+  EXPECT_GE(items, 136);  // the menu bar 77 (5 submenus), the canvas 9, the tools 47 (4 submenus), settings 3
+}
+
+// The share of a picture's inked pixels that are only partly covered: the soft edges of its lines.
+double SoftShare(const QImage& picture) {
+  const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  int soft = 0, inked = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const int a = qAlpha(image.pixel(x, y));
+      inked += a > 0;
+      soft += a > 0 && a < 255;
+    }
+  return inked ? static_cast<double>(soft) / inked : 0.0;
+}
+
+// At 150 % and 200 % a picture is drawn anew at 24 × 24 and 32 × 32 device pixels, not the 16 × 16
+// one blown up: not pixel by pixel, and not smoothly either. A vector drawing's lines at 200 % are
+// twice as wide with edges no softer, so its share of soft pixels does not grow; a bitmap scaled
+// smoothly spreads every edge over two pixels and grows it (document-save: 0.16 at 16 × 16, 0.09
+// drawn anew at 32 × 32, 0.94 blown up smoothly; kavrin-view-mask: 0.02, 0.00, 0.29).
 TEST_F(Icons, PicturesAreDrawnAtTheScreensScale) {
   Window();
-  for (const char* name : {"document-save", "zoom-in", "kavrin-marker", "kavrin-filter-list", "kavrin-view-mask"}) {
+  for (const char* name : {"document-save", "zoom-in", "edit-undo", "kavrin-marker", "kavrin-filter-list", "kavrin-view-mask",
+                           "kavrin-curve", "kavrin-select-near-colour"}) {
     const QIcon icon = kavrin::ui::NamedIcon(name);
     ASSERT_FALSE(icon.isNull()) << name;
     for (qreal scale : {1.5, 2.0}) {
@@ -137,6 +198,7 @@ TEST_F(Icons, PicturesAreDrawnAtTheScreensScale) {
       const QImage blownUp = Picture(icon).scaled(pm.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
       EXPECT_NE(pm.toImage().convertToFormat(QImage::Format_ARGB32), blownUp) << name << " at " << scale;
     }
+    EXPECT_LE(SoftShare(icon.pixmap(QSize(16, 16), 2.0).toImage()), SoftShare(Picture(icon))) << name;
   }
   EXPECT_TRUE(kavrin::ui::NamedIcon("kavrin-no-such-picture").isNull());
   EXPECT_TRUE(kavrin::ui::NamedIcon(nullptr).isNull());
