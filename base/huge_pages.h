@@ -1,21 +1,21 @@
 // Whether large picture blocks (base/bitmap.h, PictureMemoryLargeBytes and more) ask the kernel for
 // transparent huge pages with MADV_HUGEPAGE.
 //
-// A huge page faults a 2 MiB block in at once instead of 512 faults of 4 KiB, which saves a few
-// milliseconds per 24-megapixel picture on a quiet machine. But with the usual setting of
-// /sys/kernel/mm/transparent_hugepage/defrag ("madvise", also "always" and "defer+madvise") a
-// fault in a marked block compacts memory synchronously when no free 2 MiB block is at hand, and
-// after other programs have churned memory that costs far more than it saves (a resize that takes
-// 0.2 s without the hint took up to 1.1 s with it, most of it in the kernel).
+// A huge page faults a 2 MiB block in at once instead of 512 faults of 4 KiB. On a machine whose
+// host backs guest memory page by page that is most of a fresh picture's cost (bench_huge_pages:
+// a 150 % resize of 24 MP at one thread, 0.1 s with the hint, 2-4 s without). But with the usual
+// setting of /sys/kernel/mm/transparent_hugepage/defrag ("madvise", also "always" and
+// "defer+madvise") a fault in a marked block compacts memory synchronously when no free 2 MiB
+// block is at hand, which after other programs have churned memory can stall a run for a second.
 //
 //   HugePageHint::None           no block is marked.
 //   HugePageHint::WhenDeferred   blocks are marked only when the defrag setting is "defer" or
 //                                "never", where a fault takes a huge page when one is free and
 //                                otherwise falls back to small pages without compacting.
 //   HugePageHint::WhenFree       as WhenDeferred, and also when the kernel's free blocks of 2 MiB
-//                                and more (/proc/buddyinfo, read at each large allocation, some
-//                                tens of microseconds) hold the whole block, so its faults need
-//                                no compaction. (The default.)
+//                                and more (/proc/buddyinfo, read at each large allocation in
+//                                about 15 µs) hold the whole block, so its faults need no
+//                                compaction. (The default.)
 //   HugePageHint::Always         every large block is marked.
 //
 // SetHugePageHint changes the policy for blocks allocated from then on (bench/bench_huge_pages
