@@ -1,10 +1,14 @@
 #include "base/bitmap.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
+
+#include "base/huge_pages.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -15,7 +19,72 @@ namespace kavrin {
 namespace {
 constexpr size_t kHugePage = size_t{2} << 20;
 size_t RoundedLarge(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+std::atomic<HugePageHint> g_hint{DefaultHugePageHint};
+
+std::string ReadSmallFile(const char* path) {
+  std::string text;
+  if (FILE* f = std::fopen(path, "r")) {
+    char buf[1024];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+  }
+  return text;
+}
 }  // namespace
+
+std::string SelectedSysfsChoice(const std::string& line) {
+  const size_t open = line.find('[');
+  const size_t close = open == std::string::npos ? open : line.find(']', open);
+  if (close == std::string::npos) return {};
+  return line.substr(open + 1, close - open - 1);
+}
+
+bool DefragDefersCompaction(const std::string& choice) { return choice == "defer" || choice == "never"; }
+
+void SetHugePageHint(HugePageHint hint) { g_hint.store(hint, std::memory_order_relaxed); }
+HugePageHint CurrentHugePageHint() { return g_hint.load(std::memory_order_relaxed); }
+
+size_t FreeHugeBlockBytes(const std::string& buddyinfo) {
+  constexpr int kHugeOrder = 9;
+  size_t bytes = 0;
+  size_t at = 0;
+  while (at < buddyinfo.size()) {
+    size_t end = buddyinfo.find('\n', at);
+    if (end == std::string::npos) end = buddyinfo.size();
+    const size_t zone = buddyinfo.find("zone", at);
+    if (zone < end) {
+      // "Node 0, zone   Normal   c0 c1 ... c10": skip the zone's name, then count per order. The
+      // DMA zone (the first 16 MiB) is kept for devices; user memory does not come from it.
+      const char* p = buddyinfo.c_str() + zone + 4;
+      const char* const stop = buddyinfo.c_str() + end;
+      while (p < stop && *p == ' ') ++p;
+      const char* const name = p;
+      while (p < stop && *p != ' ') ++p;
+      if (std::string(name, p) == "DMA") p = stop;
+      for (int order = 0; p < stop; ++order) {
+        char* next = nullptr;
+        const unsigned long long count = std::strtoull(p, &next, 10);
+        if (next == p) break;
+        if (order >= kHugeOrder) bytes += static_cast<size_t>(count) * (size_t{4096} << order);
+        p = next;
+      }
+    }
+    at = end + 1;
+  }
+  return bytes;
+}
+
+bool HugePageHintApplies(size_t bytes) {
+  const HugePageHint hint = CurrentHugePageHint();
+  if (hint == HugePageHint::None) return false;
+  if (hint == HugePageHint::Always) return true;
+  static const bool deferred =
+      DefragDefersCompaction(SelectedSysfsChoice(ReadSmallFile("/sys/kernel/mm/transparent_hugepage/defrag")));
+  if (deferred) return true;
+  return hint == HugePageHint::WhenFree && FreeHugeBlockBytes(ReadSmallFile("/proc/buddyinfo")) >= bytes;
+}
 
 void* AllocatePictureMemory(size_t bytes) {
   if (bytes < PictureMemoryLargeBytes) return ::operator new(bytes);
@@ -24,7 +93,8 @@ void* AllocatePictureMemory(size_t bytes) {
   void* p = std::aligned_alloc(kHugePage, rounded);
   if (!p) throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  madvise(p, rounded, MADV_HUGEPAGE);  // a hint: without huge pages the block works the same
+  // A hint: without huge pages the block works the same (base/huge_pages.h says when it is given).
+  if (HugePageHintApplies(rounded)) madvise(p, rounded, MADV_HUGEPAGE);
 #endif
   return p;
 }

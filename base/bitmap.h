@@ -11,10 +11,10 @@
 
 namespace kavrin {
 
-// Memory of picture pixels. Blocks of PictureMemoryLargeBytes or more are aligned to 2 MiB and
-// marked for transparent huge pages, so a fresh picture-sized block is faulted in a few hundred
-// times instead of once per 4 KiB page (a 12-megapixel copy: about 100 ms less); smaller blocks
-// come from the ordinary heap. Throws std::bad_alloc when the memory is not there.
+// Memory of picture pixels. Blocks of PictureMemoryLargeBytes or more are aligned to 2 MiB, so the
+// system can back them with transparent huge pages; whether a block asks for them (MADV_HUGEPAGE)
+// is the policy of base/huge_pages.h, since asking can make a fault compact memory synchronously.
+// Smaller blocks come from the ordinary heap. Throws std::bad_alloc when the memory is not there.
 inline constexpr size_t PictureMemoryLargeBytes = size_t{4} << 20;
 void* AllocatePictureMemory(size_t bytes);
 void FreePictureMemory(void* p, size_t bytes) noexcept;

@@ -126,8 +126,20 @@ std::chrono::microseconds TimePreview(EffectState& state, const std::function<vo
   return std::min(first, second);
 }
 
-int64_t WholeImageEstimateMs(std::chrono::microseconds elapsed, int32_t image_width, int32_t image_height,
-                             int32_t after_width, int32_t after_height, int64_t add_ms) {
+int32_t PreviewMilliseconds(std::chrono::microseconds elapsed) {
+  const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  return static_cast<int32_t>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int32_t>::max()));
+}
+
+int64_t WholeImageEstimateMs(int64_t elapsed_ms, int32_t image_width, int32_t image_height, int32_t after_width,
+                             int32_t after_height) {
+  int64_t v = elapsed_ms * image_width / AtLeast1(after_width);
+  v = v * image_height / AtLeast1(after_height);
+  return v * 108 / 100 + 100;
+}
+
+int64_t FineWholeImageEstimateMs(std::chrono::microseconds elapsed, int32_t image_width, int32_t image_height,
+                                 int32_t after_width, int32_t after_height, int64_t add_ms) {
   int64_t v = static_cast<int64_t>(elapsed.count()) * image_width / AtLeast1(after_width);
   v = v * image_height / AtLeast1(after_height);
   return v * 108 / 100 / 1000 + add_ms;

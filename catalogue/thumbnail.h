@@ -23,12 +23,19 @@
 //   PreviewWindowSpan(point, image, thumb)   one axis of the preview window: the document span
 //                              (start, length) of at most 180 pixels around a thumbnail point.
 //   PreviewFrameSpan(point, image, thumb)    one axis of the frame on the thumbnail (first, last).
-//   WholeImageEstimateMs(t, w, h, aw, ah[, add])   the whole-image estimate in ms from a preview
-//                              whose engine took t on an aw × ah result: ((t × w / aw) × h / ah) ×
-//                              108 / 100 + add (100 unless given), in 64 bits. t counts in
-//                              microseconds and the product is brought to milliseconds before
-//                              `add`: on a large document one millisecond of a small preview stands
-//                              for a second, so whole milliseconds would be too coarse.
+//   PreviewMilliseconds(t)     a preview's time t in whole milliseconds, truncated (250.999 ms
+//                              gives 250), clamped to 0 … INT32_MAX: what 処理時間 shows and what
+//                              the estimate below scales.
+//   WholeImageEstimateMs(ms, w, h, aw, ah)   the catalogue's whole-image estimate in ms from a
+//                              preview that took ms whole milliseconds on an aw × ah result:
+//                              ((ms × w / aw) × h / ah) × 108 / 100 + 100, left to right, each
+//                              division truncating; 64 bits, so a large document does not
+//                              overflow (a 0 × 0 result counts as 1 × 1). 250 ms on 180 × 180 of
+//                              1000 × 800: 1388, 6168, 6661, 6761; 0 ms: 100.
+//   FineWholeImageEstimateMs(t, w, h, aw, ah[, add])   the same scaling with t counted in
+//                              microseconds, brought to milliseconds after × 108 / 100 and before
+//                              `add` (100 unless given): the effect dialogs' estimate, where one
+//                              millisecond of a small preview can stand for a second of the run.
 //   TimePreview(state, run)    runs a preview's work, run(state), and returns its time as an apply
 //                              would take it: its row bands' work shared evenly by the threads the
 //                              apply will have (base/parallel_rows.h, TimeSharingBands). A preview
@@ -90,7 +97,12 @@ Span PreviewFrameSpan(int32_t point, int32_t image_size, int32_t thumb_size);
 
 std::chrono::microseconds TimePreview(EffectState& state, const std::function<void(EffectState&)>& run);
 
-int64_t WholeImageEstimateMs(std::chrono::microseconds elapsed, int32_t image_width, int32_t image_height,
-                             int32_t after_width, int32_t after_height, int64_t add_ms = 100);
+int32_t PreviewMilliseconds(std::chrono::microseconds elapsed);
+
+int64_t WholeImageEstimateMs(int64_t elapsed_ms, int32_t image_width, int32_t image_height, int32_t after_width,
+                             int32_t after_height);
+
+int64_t FineWholeImageEstimateMs(std::chrono::microseconds elapsed, int32_t image_width, int32_t image_height,
+                                 int32_t after_width, int32_t after_height, int64_t add_ms = 100);
 
 }  // namespace kavrin

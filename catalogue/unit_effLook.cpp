@@ -592,13 +592,12 @@ void Tfrm_effLook::btn_view_Click() {
           std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - blendStart);
       if (m.EffectCancel == 0) ShowAfterPicture(p);
       // 9. The time and the whole-image estimate.
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(engine).count();
-      ElapsedMs = static_cast<int32_t>(std::min<int64_t>(ms, std::numeric_limits<int32_t>::max()));
+      ElapsedMs = kavrin::PreviewMilliseconds(engine);
       kavrin::ui::SetFittedText(lbl_viewGet1, U("処理時間 ") + QString::number(ElapsedMs) + U("m/s"));
       const int aw = img_viewAfter->width(), ah = img_viewAfter->height();
       // After a cancelled first preview there is no picture to scale from: no estimate.
       if (aw > 0 && ah > 0 && !img_viewAfter->pixmap().isNull()) {
-        const int64_t est = kavrin::WholeImageEstimateMs(engine, m.ImageWidth, m.ImageHeight, aw, ah);
+        const int64_t est = kavrin::WholeImageEstimateMs(ElapsedMs, m.ImageWidth, m.ImageHeight, aw, ah);
         ElapsedMs = static_cast<int32_t>(std::clamp<int64_t>(est, 0, std::numeric_limits<int32_t>::max()));
         kavrin::ui::SetFittedText(lbl_viewGet2, U("全体で約 ") + QString::number(ElapsedMs) + U("m/s"));
       } else {

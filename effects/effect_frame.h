@@ -32,7 +32,7 @@
 //                                point left out; pixels outside the picture are skipped. The
 //                                marks of the point dialogs (crosses, the line between points).
 //   EffectEstimateMs(t, w, h, aw, ah)   the whole-image estimate in ms from the preview engine's
-//                                time t (catalogue/thumbnail.h WholeImageEstimateMs: ((t × w / aw)
+//                                time t (catalogue/thumbnail.h FineWholeImageEstimateMs: ((t × w / aw)
 //                                × h / ah) × 108 / 100 + 100); nothing when the after view has no
 //                                size (a cancelled first preview).
 //   TimingTexts(ms, estimate)    "処理時間 50m/s" and "全体で約 5500m/s" (empty without an estimate).

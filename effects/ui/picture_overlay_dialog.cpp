@@ -297,7 +297,7 @@ void TPictureOverlayDialog::ShowTiming(std::chrono::microseconds engine) {
   const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(engine).count();
   ElapsedMs = static_cast<int32_t>(ms);
   const int64_t estimate =
-      kavrin::WholeImageEstimateMs(engine, frm_main->ImageWidth, frm_main->ImageHeight, aw, ah, PatternMs);
+      kavrin::FineWholeImageEstimateMs(engine, frm_main->ImageWidth, frm_main->ImageHeight, aw, ah, PatternMs);
   const auto texts = kavrin::TimingTexts(ms + PatternMs, estimate);
   kavrin::ui::SetFittedText(lbl_viewGet1, QString::fromStdString(texts.first));
   kavrin::ui::SetFittedText(lbl_viewGet2, QString::fromStdString(texts.second));

@@ -1,6 +1,7 @@
 // Fitting into the preview box, the preview window and frame, and the whole-image estimate.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -183,19 +184,48 @@ TEST(PreviewGeometry, FrameKeepsItsWidthInsideTheThumbnail) {
   EXPECT_EQ(f.second, 179);
 }
 
+// The estimate scales whole milliseconds, truncating at each step, so the worked values hold
+// exactly; the time source counts microseconds and is truncated to the millisecond first.
 TEST(PreviewGeometry, WholeImageEstimate) {
   using std::chrono::microseconds;
-  using std::chrono::milliseconds;
-  // Counted in microseconds: 250000 × 1000 / 180 × 800 / 180 × 108 / 100 / 1000 + 100.
-  EXPECT_EQ(WholeImageEstimateMs(milliseconds(250), 1000, 800, 180, 180), 6766);
-  EXPECT_EQ(WholeImageEstimateMs(milliseconds(0), 1000, 800, 180, 180), 100);
-  // A preview shorter than a millisecond still counts: 400 µs on a 180 × 135 thumbnail of 4000 × 3000.
-  EXPECT_EQ(WholeImageEstimateMs(microseconds(400), 4000, 3000, 180, 135), 313);
-  // 64 bits: 5000 ms × 20000 × 15000 would overflow 32.
-  EXPECT_EQ(WholeImageEstimateMs(milliseconds(5000), 20000, 15000, 180, 135), 66666766);
-  // An empty result counts as 1 × 1; the constant can be another (the picture dialogs' pattern time).
-  EXPECT_EQ(WholeImageEstimateMs(milliseconds(10), 100, 100, 0, 0), 108100);
-  EXPECT_EQ(WholeImageEstimateMs(milliseconds(10), 100, 100, 0, 0, 7), 108007);
+  struct Case {
+    microseconds engine;
+    int32_t w, h, aw, ah;
+    int32_t shown;     // 処理時間
+    int64_t estimate;  // 全体で約
+  };
+  const Case cases[] = {
+      // 250 × 1000 / 180 = 1388; × 800 / 180 = 6168; × 108 / 100 = 6661; + 100.
+      {microseconds(250000), 1000, 800, 180, 180, 250, 6761},
+      // Truncated, not rounded: 250.999 ms is 250.
+      {microseconds(250999), 1000, 800, 180, 180, 250, 6761},
+      {microseconds(0), 1000, 800, 180, 180, 0, 100},
+      // Under a millisecond counts as 0.
+      {microseconds(999), 4000, 3000, 180, 135, 0, 100},
+      // 37 × 2000 / 180 = 411; × 1500 / 135 = 4566; × 108 / 100 = 4931; + 100.
+      {microseconds(37000), 2000, 1500, 180, 135, 37, 5031},
+      // A whole-image preview on the 180 × 144 thumbnail divides by 180 and 144.
+      {microseconds(20000), 1000, 800, 180, 144, 20, 765},
+      // 64 bits: 5000 × 20000 / 180 × 15000 / 135 would overflow 32.
+      {microseconds(5000000), 20000, 15000, 180, 135, 5000, 66666699},
+      // An empty result counts as 1 × 1.
+      {microseconds(10000), 100, 100, 0, 0, 10, 108100},
+  };
+  for (const Case& c : cases) {
+    const int32_t ms = PreviewMilliseconds(c.engine);
+    EXPECT_EQ(ms, c.shown) << c.engine.count() << " us";
+    EXPECT_EQ(WholeImageEstimateMs(ms, c.w, c.h, c.aw, c.ah), c.estimate) << c.engine.count() << " us";
+  }
+  // An hour-long preview does not wrap the shown time.
+  EXPECT_EQ(PreviewMilliseconds(std::chrono::hours(1000)), std::numeric_limits<int32_t>::max());
+}
+
+// The effect dialogs keep the finer count: 2.5 ms of a 180 × 120 preview of 6000 × 4000 scale
+// as 2500 µs; the added constant can be another (the picture dialogs' pattern time).
+TEST(PreviewGeometry, FineWholeImageEstimate) {
+  using std::chrono::microseconds;
+  EXPECT_EQ(FineWholeImageEstimateMs(microseconds(2500), 6000, 4000, 180, 120), 3099);
+  EXPECT_EQ(FineWholeImageEstimateMs(microseconds(10000), 100, 100, 0, 0, 7), 108007);
 }
 
 // A short preview runs once more on a copy of its prepared input (the first run's result stays,
