@@ -132,17 +132,10 @@ int32_t PreviewMilliseconds(std::chrono::microseconds elapsed) {
 }
 
 int64_t WholeImageEstimateMs(int64_t elapsed_ms, int32_t image_width, int32_t image_height, int32_t after_width,
-                             int32_t after_height) {
+                             int32_t after_height, int64_t add_ms) {
   int64_t v = elapsed_ms * image_width / AtLeast1(after_width);
   v = v * image_height / AtLeast1(after_height);
-  return v * 108 / 100 + 100;
-}
-
-int64_t FineWholeImageEstimateMs(std::chrono::microseconds elapsed, int32_t image_width, int32_t image_height,
-                                 int32_t after_width, int32_t after_height, int64_t add_ms) {
-  int64_t v = static_cast<int64_t>(elapsed.count()) * image_width / AtLeast1(after_width);
-  v = v * image_height / AtLeast1(after_height);
-  return v * 108 / 100 / 1000 + add_ms;
+  return v * 108 / 100 + add_ms;
 }
 
 }  // namespace kavrin

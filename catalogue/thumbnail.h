@@ -26,16 +26,14 @@
 //   PreviewMilliseconds(t)     a preview's time t in whole milliseconds, truncated (250.999 ms
 //                              gives 250), clamped to 0 … INT32_MAX: what 処理時間 shows and what
 //                              the estimate below scales.
-//   WholeImageEstimateMs(ms, w, h, aw, ah)   the catalogue's whole-image estimate in ms from a
+//   WholeImageEstimateMs(ms, w, h, aw, ah[, add])   the whole-image estimate in ms from a
 //                              preview that took ms whole milliseconds on an aw × ah result:
-//                              ((ms × w / aw) × h / ah) × 108 / 100 + 100, left to right, each
+//                              ((ms × w / aw) × h / ah) × 108 / 100 + add (100 unless given: the
+//                              picture dialogs add their pattern time), left to right, each
 //                              division truncating; 64 bits, so a large document does not
 //                              overflow (a 0 × 0 result counts as 1 × 1). 250 ms on 180 × 180 of
-//                              1000 × 800: 1388, 6168, 6661, 6761; 0 ms: 100.
-//   FineWholeImageEstimateMs(t, w, h, aw, ah[, add])   the same scaling with t counted in
-//                              microseconds, brought to milliseconds after × 108 / 100 and before
-//                              `add` (100 unless given): the effect dialogs' estimate, where one
-//                              millisecond of a small preview can stand for a second of the run.
+//                              1000 × 800: 1388, 6168, 6661, 6761; 0 ms: 100. The catalogue and
+//                              every effect dialog use it.
 //   TimePreview(state, run)    runs a preview's work, run(state), and returns its time as an apply
 //                              would take it: its row bands' work shared evenly by the threads the
 //                              apply will have (base/parallel_rows.h, TimeSharingBands). A preview
@@ -100,9 +98,6 @@ std::chrono::microseconds TimePreview(EffectState& state, const std::function<vo
 int32_t PreviewMilliseconds(std::chrono::microseconds elapsed);
 
 int64_t WholeImageEstimateMs(int64_t elapsed_ms, int32_t image_width, int32_t image_height, int32_t after_width,
-                             int32_t after_height);
-
-int64_t FineWholeImageEstimateMs(std::chrono::microseconds elapsed, int32_t image_width, int32_t image_height,
-                                 int32_t after_width, int32_t after_height, int64_t add_ms = 100);
+                             int32_t after_height, int64_t add_ms = 100);
 
 }  // namespace kavrin

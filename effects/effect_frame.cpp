@@ -33,7 +33,7 @@ void InvertLine(Bitmap& picture, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 std::optional<int64_t> EffectEstimateMs(std::chrono::microseconds elapsed, int32_t image_width,
                                         int32_t image_height, int32_t after_width, int32_t after_height) {
   if (after_width <= 0 || after_height <= 0) return std::nullopt;
-  return FineWholeImageEstimateMs(elapsed, image_width, image_height, after_width, after_height);
+  return WholeImageEstimateMs(PreviewMilliseconds(elapsed), image_width, image_height, after_width, after_height);
 }
 
 std::pair<std::string, std::string> TimingTexts(int64_t elapsed_ms, std::optional<int64_t> estimate) {

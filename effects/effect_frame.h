@@ -32,9 +32,9 @@
 //                                point left out; pixels outside the picture are skipped. The
 //                                marks of the point dialogs (crosses, the line between points).
 //   EffectEstimateMs(t, w, h, aw, ah)   the whole-image estimate in ms from the preview engine's
-//                                time t (catalogue/thumbnail.h FineWholeImageEstimateMs: ((t × w / aw)
-//                                × h / ah) × 108 / 100 + 100); nothing when the after view has no
-//                                size (a cancelled first preview).
+//                                time t taken in whole milliseconds (catalogue/thumbnail.h
+//                                WholeImageEstimateMs: ((ms × w / aw) × h / ah) × 108 / 100 + 100);
+//                                nothing when the after view has no size (a cancelled first preview).
 //   TimingTexts(ms, estimate)    "処理時間 50m/s" and "全体で約 5500m/s" (empty without an estimate).
 //   WheelPosition(pos, delta, max)   the panel bar after a wheel turn: pos − delta / 20 (truncated
 //                                toward zero), clamped to 0..max. One notch (±120) moves 6.

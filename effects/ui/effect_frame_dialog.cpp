@@ -416,8 +416,7 @@ void TEffectFrameDialog::ShowAfterPicture(const kavrin::Bitmap& picture) {
 
 void TEffectFrameDialog::ShowTiming(std::chrono::microseconds engine) {
   const Tfrm_main& m = *frm_main;
-  const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(engine).count();
-  ElapsedMs = static_cast<int32_t>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int32_t>::max()));
+  ElapsedMs = kavrin::PreviewMilliseconds(engine);
   // The estimate scales from the after view; a dialog whose first preview was cancelled has
   // none, and then shows no estimate.
   std::optional<int64_t> est;

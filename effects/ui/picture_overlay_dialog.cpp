@@ -294,10 +294,10 @@ void TPictureOverlayDialog::AfterRun() { SetRunButtons(); }
 void TPictureOverlayDialog::ShowTiming(std::chrono::microseconds engine) {
   const int aw = img_viewAfter->width(), ah = img_viewAfter->height();
   if (frm_main->EffectCancel != 0 || img_viewAfter->pixmap().isNull() || aw < 1 || ah < 1) return;
-  const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(engine).count();
-  ElapsedMs = static_cast<int32_t>(ms);
+  const int32_t ms = kavrin::PreviewMilliseconds(engine);
+  ElapsedMs = ms;
   const int64_t estimate =
-      kavrin::FineWholeImageEstimateMs(engine, frm_main->ImageWidth, frm_main->ImageHeight, aw, ah, PatternMs);
+      kavrin::WholeImageEstimateMs(ms, frm_main->ImageWidth, frm_main->ImageHeight, aw, ah, PatternMs);
   const auto texts = kavrin::TimingTexts(ms + PatternMs, estimate);
   kavrin::ui::SetFittedText(lbl_viewGet1, QString::fromStdString(texts.first));
   kavrin::ui::SetFittedText(lbl_viewGet2, QString::fromStdString(texts.second));

@@ -220,12 +220,10 @@ TEST(PreviewGeometry, WholeImageEstimate) {
   EXPECT_EQ(PreviewMilliseconds(std::chrono::hours(1000)), std::numeric_limits<int32_t>::max());
 }
 
-// The effect dialogs keep the finer count: 2.5 ms of a 180 × 120 preview of 6000 × 4000 scale
-// as 2500 µs; the added constant can be another (the picture dialogs' pattern time).
-TEST(PreviewGeometry, FineWholeImageEstimate) {
-  using std::chrono::microseconds;
-  EXPECT_EQ(FineWholeImageEstimateMs(microseconds(2500), 6000, 4000, 180, 120), 3099);
-  EXPECT_EQ(FineWholeImageEstimateMs(microseconds(10000), 100, 100, 0, 0, 7), 108007);
+// The picture dialogs add their pattern time in the place of the constant 100.
+TEST(PreviewGeometry, WholeImageEstimateWithItsOwnAddend) {
+  EXPECT_EQ(WholeImageEstimateMs(10, 100, 100, 0, 0, 7), 108007);
+  EXPECT_EQ(WholeImageEstimateMs(50, 1800, 1200, 180, 120, 0), 5400);
 }
 
 // A short preview runs once more on a copy of its prepared input (the first run's result stays,

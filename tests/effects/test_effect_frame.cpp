@@ -164,12 +164,14 @@ TEST(EffectFrame, Estimate) {
   EXPECT_EQ(EffectEstimateMs(milliseconds(50), 100, 50, 100, 50), 154);
   // No after view yet (a cancelled first preview): no estimate.
   EXPECT_FALSE(EffectEstimateMs(milliseconds(50), 1800, 1200, 0, 0).has_value());
-  // 32 bits would overflow: 3000 ms × 40000 / 180 × 30000 / 180.
-  EXPECT_EQ(EffectEstimateMs(milliseconds(3000), 40000, 30000, 180, 180), 120000099);
-  // The preview of a 6000 × 4000 picture on a 180 × 120 thumbnail scales by 1111: its 2.5 ms are
-  // 2999 ms of the run (whole milliseconds would make them 2 ms, 2376).
-  EXPECT_EQ(EffectEstimateMs(microseconds(2500), 6000, 4000, 180, 120), 3099);
-  EXPECT_EQ(EffectEstimateMs(microseconds(2000), 6000, 4000, 180, 120), 2499);
+  // 32 bits would overflow: 3000 ms × 40000 / 180 = 666666, × 30000 / 180 = 111111000,
+  // × 108 / 100 = 119999880, + 100.
+  EXPECT_EQ(EffectEstimateMs(milliseconds(3000), 40000, 30000, 180, 180), 119999980);
+  // The time counts in whole milliseconds, truncated: 2.5 ms and 2.999 ms are 2 ms (66, 2200,
+  // 2376, + 100), as the catalogue counts them.
+  EXPECT_EQ(EffectEstimateMs(microseconds(2500), 6000, 4000, 180, 120), 2476);
+  EXPECT_EQ(EffectEstimateMs(microseconds(2999), 6000, 4000, 180, 120), 2476);
+  EXPECT_EQ(EffectEstimateMs(microseconds(999), 6000, 4000, 180, 120), 100);
   const auto t = TimingTexts(50, 5500);
   EXPECT_EQ(t.first, "処理時間 50m/s");
   EXPECT_EQ(t.second, "全体で約 5500m/s");

@@ -99,9 +99,10 @@ TEST_F(OverlayDialogTest, BorderPreviewAndApplyFillTheDarkFrame) {
   EXPECT_EQ(d.img_viewAfter->width(), 180);
   EXPECT_EQ(m.PatternImage, tools_pattern);  // the preview keeps its pattern to itself
   // The timing adds the pattern's time, unscaled, to the run's and to its estimate.
-  const int64_t run = d.EngineTime.count(), pat = d.PatternMs;
-  EXPECT_EQ(Text(d.lbl_viewGet1), "処理時間 " + std::to_string(run / 1000 + pat) + "m/s");
-  EXPECT_EQ(Text(d.lbl_viewGet2), "全体で約 " + std::to_string(run * 200 / 180 * 100 / 90 * 108 / 100 / 1000 + pat) + "m/s");
+  // The run counts in whole milliseconds (truncated) before it is scaled.
+  const int64_t run = d.EngineTime.count() / 1000, pat = d.PatternMs;
+  EXPECT_EQ(Text(d.lbl_viewGet1), "処理時間 " + std::to_string(run + pat) + "m/s");
+  EXPECT_EQ(Text(d.lbl_viewGet2), "全体で約 " + std::to_string(run * 200 / 180 * 100 / 90 * 108 / 100 + pat) + "m/s");
   Snap(&d, "edgecr.png");
 
   d.btn_ok_Click();
