@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/numeric.h"
+#include "geometry/float_outline.h"
 
 namespace kavrin {
 
@@ -420,31 +421,14 @@ FloatOutline FloatingOutline(int16_t toolCode, int32_t zoom, TPoint scroll, cons
   FloatOutline out;
   if (toolCode != 1001 && toolCode != 1101 && toolCode != 1102 && toolCode != 1103) return out;
   if (zoom < 1) return out;
-  int32_t ox1 = scroll.x, ox2 = scroll.x, oy1 = scroll.y, oy2 = scroll.y;
-  if (zoom > 100) {
-    const int32_t f = zoom / 100;
-    ox1 = (scroll.x / f) * f;
-    ox2 = ox1 + f;
-    oy1 = (scroll.y / f) * f;
-    oy2 = oy1 + f;
-  }
-  auto mx = [&](int32_t px, int32_t o) { return static_cast<int32_t>(int64_t{zoom} * px / 100 + o); };
+  // The move tool outlines the piece's box, the transform tools its quadrilateral with handles.
+  const FloatScreenOutline s = FloatOutlineOnScreen(toolCode == 1001 ? BoxCorners(bounds) : corners, zoom, scroll);
+  const auto& [tl, bl, tr, br] = s.corners;
   out.quad = true;
-  if (toolCode == 1001) {
-    const int32_t L = mx(bounds[0], ox1), T = mx(bounds[1], oy1), R = mx(bounds[2], ox2), B = mx(bounds[3], oy2);
-    out.points = {TPoint{L, T}, TPoint{R, T}, TPoint{R, B}, TPoint{L, B}};
-    return out;
-  }
-  const TPoint tl{mx(corners[0].x, ox1), mx(corners[0].y, oy1)};
-  const TPoint bl{mx(corners[1].x, ox1), mx(corners[1].y, oy2)};
-  const TPoint tr{mx(corners[2].x, ox2), mx(corners[2].y, oy1)};
-  const TPoint br{mx(corners[3].x, ox2), mx(corners[3].y, oy2)};
   out.points = {tl, tr, br, bl};
-  auto mid = [](TPoint a, TPoint b) { return TPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
-  auto handle = [](TPoint p) { return TPoint{p.x - 4, p.y - 4}; };
-  if (toolCode == 1101)
-    for (TPoint p : {tl, bl, tr, br}) out.handles.push_back(handle(p));
-  for (TPoint p : {mid(tl, tr), mid(tl, bl), mid(tr, br), mid(bl, br)}) out.handles.push_back(handle(p));
+  if (toolCode == 1001) return out;
+  for (size_t i = FirstHandleOf(toolCode); i < s.handles.size(); ++i)
+    out.handles.push_back(TPoint{s.handles[i].x - kHandleSize / 2, s.handles[i].y - kHandleSize / 2});
   return out;
 }
 

@@ -122,7 +122,9 @@ void XorHandle(ScreenBuffer s, int32_t size, TPoint p);
 void XorEllipse(ScreenBuffer s, TPoint p1, TPoint p2);
 
 // The outline of the floating selection for the move (1001) and transform (1101..1103) tools:
-// the quadrilateral (in drawing order for XorQuad) and the top-left points of the 8 × 8 handles.
+// the quadrilateral (in drawing order for XorQuad) and the top-left points of the 8 × 8 handles
+// the tool has, in the order of their codes; the points follow FloatOutlineOnScreen
+// (geometry/float_outline.h), as the gestures that grab the handles do.
 struct FloatOutline {
   bool quad = false;
   std::array<TPoint, 4> points{};

@@ -1,4 +1,5 @@
-// The replacement of a file through a temporary file beside it, and the message of a failed save.
+// The replacement of a file through a temporary file beside it (nameless where the file system allows),
+// and the message of a failed save.
 // The steps and guarantees are stated at WriteFileAtomic in image_files.h.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <random>
 
@@ -99,7 +101,55 @@ int CopyAccess(int fd, const struct stat& old) {
   return err;
 }
 
+std::atomic<void (*)(AtomicWriteStep)> g_step_hook{nullptr};
+std::atomic<bool> g_named_only{false};
+
+void Step(AtomicWriteStep s) {
+  if (auto* hook = g_step_hook.load(std::memory_order_relaxed)) hook(s);
+}
+
+// Whether a nameless file can be given a name: through its /proc/self/fd entry, which needs no
+// privilege (AT_EMPTY_PATH would need CAP_DAC_READ_SEARCH).
+bool ProcFdAvailable() {
+  static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+  return available;
+}
+
+// A nameless file in folder opened for writing, or -1 where the kernel or the file system has none
+// (EOPNOTSUPP, EISDIR on old kernels, EINVAL, ...) or where it could not be named afterwards.
+int OpenNameless(const std::string& folder, mode_t mode) {
+  if (g_named_only.load(std::memory_order_relaxed) || !ProcFdAvailable()) return -1;
+  return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+// Gives the nameless file fd the name name (which must not exist). Returns 0 or an errno.
+int LinkNameless(int fd, const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+// The permission bits, then the bytes (in two halves, so a test may stop between them), then the
+// flush. Returns 0 or an errno.
+int FillFile(int fd, const struct stat* old, const uint8_t* data, size_t size) {
+  if (old) {
+    if (const int err = CopyAccess(fd, *old)) return err;
+  }
+  Step(AtomicWriteStep::Opened);
+  const size_t half = size / 2;
+  if (!WriteAll(fd, data, half)) return errno;
+  Step(AtomicWriteStep::HalfWritten);
+  if (!WriteAll(fd, data + half, size - half)) return errno;
+  if (::fsync(fd) != 0 && !SyncUnsupported(errno)) return errno;
+  Step(AtomicWriteStep::Flushed);
+  return 0;
+}
+
 }  // namespace
+
+void SetAtomicWriteTestHooks(void (*step)(AtomicWriteStep), bool named_only) {
+  g_step_hook.store(step);
+  g_named_only.store(named_only);
+}
 
 void WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size) {
   auto fail = [&path](int err) {
@@ -116,26 +166,65 @@ void WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
   if (exists && ::faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) != 0) fail(errno);
 
   const std::string folder = FolderPart(real);
+  // An existing file's bits are set before any byte is written; until then only we may read.
+  const mode_t mode = exists ? 0600 : 0666;
+  // A fresh hidden name for the temporary file: opened here (the named way) or linked (a nameless
+  // file). Returns 0 or the errno of the last attempt.
   std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = folder + ".kv" + RandomTag();
-    // An existing file's bits are set below, before any byte is written; until then only we may read.
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, exists ? 0600 : 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) fail(errno);
+  auto hiddenName = [&](const std::function<int(const std::string&)>& make) {
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+      tmp = folder + ".kv" + RandomTag();
+      err = make(tmp);
+    }
+    return err;
+  };
 
-  int err = exists ? CopyAccess(fd, old) : 0;
-  if (err == 0 && !WriteAll(fd, data, size)) err = errno;
-  if (err == 0 && ::fsync(fd) != 0 && !SyncUnsupported(errno)) err = errno;
-  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
-  if (err == 0 && ::rename(tmp.c_str(), real.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(tmp.c_str());
-    fail(err);
+  int err = 0;
+  if (const int fd = OpenNameless(folder, mode); fd >= 0) {
+    err = FillFile(fd, exists ? &old : nullptr, data, size);
+    if (err == 0) {
+      Step(AtomicWriteStep::Linking);
+      // A new target takes the file's first name itself: nothing is left to rename.
+      bool placed = false;
+      if (!exists) {
+        err = LinkNameless(fd, real);
+        placed = err == 0;
+        if (err == EEXIST) err = 0;  // made meanwhile by someone else: replaced as below
+      }
+      if (err == 0 && !placed) {
+        err = hiddenName([fd](const std::string& name) { return LinkNameless(fd, name); });
+        if (err == 0) {
+          Step(AtomicWriteStep::Renaming);
+          if (::rename(tmp.c_str(), real.c_str()) != 0) {
+            err = errno;
+            ::unlink(tmp.c_str());
+          }
+        }
+      }
+    }
+    // Flushed before it was named: what close might report has no bearing on the saved bytes.
+    ::close(fd);
+    if (err != 0) fail(err);
+  } else {
+    int named = -1;
+    err = hiddenName([&](const std::string& name) {
+      named = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+      return named >= 0 ? 0 : errno;
+    });
+    if (err != 0) fail(err);
+    err = FillFile(named, exists ? &old : nullptr, data, size);
+    if (::close(named) != 0 && err == 0 && errno != EINTR) err = errno;
+    if (err == 0) {
+      Step(AtomicWriteStep::Renaming);
+      if (::rename(tmp.c_str(), real.c_str()) != 0) err = errno;
+    }
+    if (err != 0) {
+      ::unlink(tmp.c_str());
+      fail(err);
+    }
   }
-  // The rename is on disk only once the folder is: flush it too.
+  // The new name is on disk only once the folder is: flush it too.
   const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     (void)::fsync(dir);

@@ -127,18 +127,28 @@ Bitmap DecodeGif(const uint8_t* data, size_t size, uint32_t window_rgb = 0xFFFFF
 //     that file is replaced and the link stays as it is. A folder there is refused (EISDIR), as is
 //     any other thing that is not a plain file (EINVAL), and so is a file the process may not write
 //     (EACCES), although its folder would let it be replaced.
-//  2. The bytes go to a new file ".kvXXXXXX" (six random letters and digits) in the real file's folder,
-//     so the temporary name never grows with the target's. A file that replaces an existing one gets
-//     its permission bits, and its owner and group where the process may set them, before any byte
-//     is written; a new file gets 0666 under the user's umask.
-//  3. The file is flushed to disk (fsync) and renamed over the target; then the folder is flushed
-//     (best effort: the save has already happened when that fails).
+//  2. The bytes go to a new file in the real file's folder. Where the file system offers it, that file
+//     has no name (O_TMPFILE) until it is complete, so a process killed while writing leaves nothing
+//     behind. Elsewhere it is ".kvXXXXXX" (six random letters and digits), so the temporary name never
+//     grows with the target's. A file that replaces an existing one gets its permission bits, and its
+//     owner and group where the process may set them, before any byte is written; a new file gets
+//     0666 under the user's umask.
+//  3. The file is flushed to disk (fsync). A nameless file that makes a new target is linked straight
+//     to the target's name; one that replaces a file gets a ".kvXXXXXX" name just before the rename,
+//     so only a kill between those two calls can leave it. The file is renamed over the target; then
+//     the folder is flushed (best effort: the save has already happened when that fails).
 // On any failure the old file is untouched, the temporary file is removed and ImageFileError(Write)
 // is thrown, naming path (not the temporary name) with the errno of the failing call.
 void WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size);
 inline void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
   WriteFileAtomic(path, bytes.data(), bytes.size());
 }
+
+// For tests only (the program never sets them): WriteFileAtomic calls step as each of these begins,
+// on the thread that saves, and with named_only takes the ".kvXXXXXX" way even where nameless files
+// work. Linking is reached only by a nameless file; Renaming only when a rename follows.
+enum class AtomicWriteStep { Opened, HalfWritten, Flushed, Linking, Renaming };
+void SetAtomicWriteTestHooks(void (*step)(AtomicWriteStep), bool named_only);
 
 // 24-bit uncompressed Windows bitmap: 14-byte file header, 40-byte information header, no colour
 // table, rows bottom-up padded to 4 bytes. Throws ImageFileError(Invalid) for an empty picture.

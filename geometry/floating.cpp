@@ -442,17 +442,10 @@ void WhitenByMask(Bitmap& image, const Bitmap& mask) {
 
 // ---- Handles ----
 
-std::array<TPoint, 8> HandlePoints(const std::array<TPoint, 4>& c) {
-  auto mid = [](TPoint a, TPoint b) { return TPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
-  const TPoint TL = c[0], BL = c[1], TR = c[2], BR = c[3];
-  return {TL, BL, TR, BR, mid(TL, TR), mid(BL, BR), mid(TL, BL), mid(TR, BR)};
-}
-
 int16_t HitTransformHandle(int16_t toolCode, const std::array<TPoint, 4>& screenCorners, TPoint p) {
   static constexpr std::array<int16_t, 8> kCodes{11, 12, 13, 14, 21, 22, 23, 24};
   const auto pts = HandlePoints(screenCorners);
-  const size_t first = toolCode == 1101 ? 0 : 4;
-  for (size_t i = first; i < pts.size(); ++i)
+  for (size_t i = FirstHandleOf(toolCode); i < pts.size(); ++i)
     if (std::abs(pts[i].x - p.x) <= kHandleTolerance && std::abs(pts[i].y - p.y) <= kHandleTolerance) return kCodes[i];
   return 0;
 }

@@ -42,6 +42,7 @@
 #include "base/bitmap.h"
 #include "app/main_state.h"
 #include "base/progress.h"
+#include "geometry/float_outline.h"
 #include "tools/tool_codes.h"
 
 namespace kavrin {
@@ -97,9 +98,7 @@ void WhitenByMask(Bitmap& image, const Bitmap& mask);
 // the midpoints; incline and distance test only the midpoints; the first hit wins.
 inline constexpr int32_t kHandleTolerance = 4;
 
-// The handle points in screen pixels, in the order 11, 12, 13, 14, 21, 22, 23, 24 (a midpoint is
-// (a + b) / 2 per coordinate, truncated).
-std::array<TPoint, 8> HandlePoints(const std::array<TPoint, 4>& screenCorners);
+// The handle points: HandlePoints (geometry/float_outline.h).
 int16_t HitTransformHandle(int16_t toolCode, const std::array<TPoint, 4>& screenCorners, TPoint screen);
 
 // Largest quadrilateral a handle drag may produce.

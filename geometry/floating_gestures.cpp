@@ -7,18 +7,18 @@ namespace kavrin {
 
 namespace {
 
-TPoint ScreenOf(const MainState& m, TPoint p, bool farX, bool farY) {
-  return {ImageToScreen(p.x, m.Zoom, m.ScrollOffset.x, farX), ImageToScreen(p.y, m.Zoom, m.ScrollOffset.y, farY)};
+// The move tool's box on the screen: corners TL, BL, TR, BR.
+std::array<TPoint, 4> ScreenBox(const MainState& m) {
+  return FloatOutlineOnScreen(BoxCorners(m.FloatBounds), m.Zoom, m.ScrollOffset).corners;
 }
 
 // The rubber outline of a transform drag: the quadrilateral (TL, TR, BR, BL) and the 8 × 8 handles
 // of the code, each centred on its point: the corners and midpoints for expand, the midpoints alone
 // for incline and distance, as the redraw draws them.
 void XorOutline(CanvasHost& host, int16_t code, const std::array<TPoint, 4>& c) {
-  constexpr int32_t kHandleSize = 8;
   host.XorQuad(c[0], c[2], c[3], c[1]);
   const std::array<TPoint, 8> handles = HandlePoints(c);
-  for (size_t i = code == 1101 ? 0 : 4; i < handles.size(); ++i)
+  for (size_t i = FirstHandleOf(code); i < handles.size(); ++i)
     host.XorHandle(kHandleSize, TPoint{handles[i].x - kHandleSize / 2, handles[i].y - kHandleSize / 2});
 }
 
@@ -69,17 +69,16 @@ std::array<TPoint, 4> DraggedCorners(int16_t code, int16_t handle, std::array<TP
 }  // namespace
 
 std::array<TPoint, 4> FloatScreenCorners(const MainState& m) {
-  const auto& c = m.FloatCorners;
-  return {ScreenOf(m, c[0], false, false), ScreenOf(m, c[1], false, true), ScreenOf(m, c[2], true, false),
-          ScreenOf(m, c[3], true, true)};
+  return FloatOutlineOnScreen(m.FloatCorners, m.Zoom, m.ScrollOffset).corners;
 }
 
 void FloatGesturePress(MainState& m, CanvasHost&, TPoint screen) {
   m.FloatMoveFrom = ScreenToImage(screen, m.Zoom, m.ScrollOffset);
   m.MousePoint = screen;
   if (m.ToolCode == 1001) {
-    m.StrokeFrom = ScreenOf(m, {m.FloatBounds[0], m.FloatBounds[1]}, false, false);
-    m.StrokeTo = ScreenOf(m, {m.FloatBounds[2], m.FloatBounds[3]}, true, true);
+    const std::array<TPoint, 4> box = ScreenBox(m);
+    m.StrokeFrom = box[0];
+    m.StrokeTo = box[3];
     return;
   }
   m.ScreenCorners = FloatScreenCorners(m);
@@ -90,10 +89,9 @@ void FloatGestureDrag(MainState& m, CanvasHost& host, TPoint screen) {
   const int32_t dx = screen.x - m.MousePoint.x, dy = screen.y - m.MousePoint.y;
   if (m.ToolCode == 1001) {
     XorRect(host, m.StrokeFrom, m.StrokeTo);
-    const TPoint a = ScreenOf(m, {m.FloatBounds[0], m.FloatBounds[1]}, false, false);
-    const TPoint b = ScreenOf(m, {m.FloatBounds[2], m.FloatBounds[3]}, true, true);
-    m.StrokeFrom = {a.x + dx, a.y + dy};
-    m.StrokeTo = {b.x + dx, b.y + dy};
+    const std::array<TPoint, 4> box = ScreenBox(m);
+    m.StrokeFrom = {box[0].x + dx, box[0].y + dy};
+    m.StrokeTo = {box[3].x + dx, box[3].y + dy};
     XorRect(host, m.StrokeFrom, m.StrokeTo);
     return;
   }

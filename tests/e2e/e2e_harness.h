@@ -316,11 +316,12 @@ class ProgramHarness : public ::testing::Test {
       WritePngFile(Pic("photo.png"), TestPicture(w, h), nullptr, PngWriteOptions{});
     return ReadImageFile(Pic("photo.png")).image;
   }
-  // File › Open of `path` through the open dialog; waits for the caption that names it.
-  void OpenByMenu(const std::string& main, const std::string& path) {
+  // File › Open of `path` through the open dialog; waits for the caption that names it, which the
+  // program sets once it has read the file (`limit`: longer for a picture of hundreds of MB).
+  void OpenByMenu(const std::string& main, const std::string& path, std::chrono::milliseconds limit = 30s) {
     FileMenu("o");
     ASSERT_TRUE(ChooseInFileDialog("Open", path)) << "no open dialog, or it did not close";
-    ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + path + "]"; })) << Caption(main);
+    ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + path + "]"; }, limit)) << Caption(main);
   }
   // File › New with the proposed size (100 × 100, white).
   void NewDocument(const std::string& main) {
@@ -375,6 +376,20 @@ class ProgramHarness : public ::testing::Test {
     return ReadImageFile(Pic(name)).image;
   }
 
+  // Whether the program started by StartProgram still runs (an ended one is reaped here).
+  bool ProgramRunning() {
+    if (program_pid_ <= 0) return false;
+    if (::waitpid(program_pid_, nullptr, WNOHANG) == 0) return true;
+    program_pid_ = -1;
+    return false;
+  }
+  // The main window once the program shows it, at most `limit`; "" at once when the program has
+  // ended instead (its output follows the failure).
+  std::string WaitMainWindow(std::chrono::milliseconds limit = 30s) {
+    std::string id;
+    Until([&] { return !(id = Window("^Kavrin 3$")).empty() || !ProgramRunning(); }, limit);
+    return id;
+  }
   std::string WaitWindow(const std::string& pattern) {
     std::string id;
     Until([&] { return !(id = Window(pattern)).empty(); });

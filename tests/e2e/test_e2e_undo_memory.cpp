@@ -63,9 +63,12 @@ TEST_F(UndoMemoryEndToEnd, FourteenRotationsOfABigPictureStayWithinTheBudget) {
   ::setenv("KAVRIN_UNDO_MEMORY_MB", std::to_string(kBudget >> 20).c_str(), 1);
   StartProgram();
   ::unsetenv("KAVRIN_UNDO_MEMORY_MB");
-  const std::string main = WaitWindow("^Kavrin 3$");
-  ASSERT_FALSE(main.empty()) << "the main window did not appear";
-  OpenByMenu(main, Pic("big.bmp"));
+  const std::string main = WaitMainWindow();
+  ASSERT_FALSE(main.empty()) << (ProgramRunning() ? "the main window did not appear" : "the program ended");
+  // Opening 192 MB (the menu, the dialog, reading and the backup copy) took 4.6 s on a busy machine
+  // and 13-19 s with six busy loops or two more of these tests beside it: far longer than a
+  // photograph's open, too close to the 30 s that one is given.
+  OpenByMenu(main, Pic("big.bmp"), 120s);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitIdle());
   const int64_t opened = StatusBytes(program_pid_, "VmRSS");

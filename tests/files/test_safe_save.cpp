@@ -1,7 +1,10 @@
 // Replacing files: every writer of the program (pictures in four formats, mask files, settings files)
-// goes through one routine, so each behaviour is checked once per writer from one table.
+// goes through one routine, so each behaviour is checked once per writer from one table, both with a
+// nameless temporary file and with the named one of file systems that have none.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -126,9 +129,42 @@ class ObeyPermissions {
   bool dropped_ = false;
 };
 
+// Whether the kernel and the file system of folder make nameless files.
+bool NamelessFilesWork(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// The steps a save went through.
+std::vector<AtomicWriteStep> g_steps;
+void RecordStep(AtomicWriteStep s) { g_steps.push_back(s); }
+
+// The step at which a save kills its own process.
+AtomicWriteStep g_kill_at = AtomicWriteStep::Opened;
+void KillAtStep(AtomicWriteStep s) {
+  if (s == g_kill_at) ::raise(SIGKILL);
+}
+
+const Writer& WriterNamed(const std::string& name) {
+  for (const Writer& w : Writers())
+    if (name == w.name) return w;
+  throw std::logic_error("no writer " + name);
+}
+
 }  // namespace
 
-TEST(SafeSave, ThroughASymbolicLinkTheRealFileChangesAndTheLinkStays) {
+// The parameter: true forces the named temporary file.
+class SafeSave : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { SetAtomicWriteTestHooks(nullptr, GetParam()); }
+  void TearDown() override { SetAtomicWriteTestHooks(nullptr, false); }
+};
+INSTANTIATE_TEST_SUITE_P(Ways, SafeSave, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Named" : "Nameless"; });
+
+TEST_P(SafeSave, ThroughASymbolicLinkTheRealFileChangesAndTheLinkStays) {
   for (const Writer& w : Writers()) {
     TempDir dir;
     fs::create_directory(dir.Path() / "real");
@@ -153,7 +189,7 @@ TEST(SafeSave, ThroughASymbolicLinkTheRealFileChangesAndTheLinkStays) {
   }
 }
 
-TEST(SafeSave, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
+TEST_P(SafeSave, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
   const mode_t old_umask = ::umask(027);
   for (const Writer& w : Writers()) {
     TempDir dir;
@@ -172,7 +208,7 @@ TEST(SafeSave, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
   ::umask(old_umask);
 }
 
-TEST(SafeSave, AReplacedFileKeepsItsOwnerWhereTheProcessMaySetIt) {
+TEST_P(SafeSave, AReplacedFileKeepsItsOwnerWhereTheProcessMaySetIt) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
   for (const Writer& w : Writers()) {
     TempDir dir;
@@ -189,7 +225,7 @@ TEST(SafeSave, AReplacedFileKeepsItsOwnerWhereTheProcessMaySetIt) {
   }
 }
 
-TEST(SafeSave, NamesUpToTheSystemLimitSaveAndReadBack) {
+TEST_P(SafeSave, NamesUpToTheSystemLimitSaveAndReadBack) {
   for (const Writer& w : Writers()) {
     TempDir dir;
     for (const size_t length : {size_t{250}, size_t{255}}) {
@@ -204,7 +240,7 @@ TEST(SafeSave, NamesUpToTheSystemLimitSaveAndReadBack) {
 }
 
 // A read-only folder, or a read-only file in a folder that would allow replacing it.
-TEST(SafeSave, AFailedSaveNamesTheChosenFileAndLeavesEverythingAsItWas) {
+TEST_P(SafeSave, AFailedSaveNamesTheChosenFileAndLeavesEverythingAsItWas) {
   if (!ObeyPermissions().Works()) GTEST_SKIP() << "cannot give up root's permission override";
   for (const Writer& w : Writers()) {
     for (const bool lock_folder : {true, false}) {
@@ -229,7 +265,7 @@ TEST(SafeSave, AFailedSaveNamesTheChosenFileAndLeavesEverythingAsItWas) {
 }
 
 // The reasons other failures give, and that no temporary file outlives them.
-TEST(SafeSave, EachCauseOfFailureGivesItsReason) {
+TEST_P(SafeSave, EachCauseOfFailureGivesItsReason) {
   TempDir dir;
   fs::create_directory(dir.Path() / "folder.bmp");
   fs::create_symlink("loop.bmp", dir.File("loop.bmp"));
@@ -254,4 +290,73 @@ TEST(SafeSave, EachCauseOfFailureGivesItsReason) {
               "「" + dir.File("empty.bmp") + "」を保存できませんでした。\n保存できる画像がありません。");
   }
   EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"folder.bmp", "loop.bmp"}));
+}
+
+// Which way a save takes, seen from its steps: a nameless file is linked (straight to a new target's
+// name, or to a hidden name renamed over an existing one); a named one is renamed.
+TEST_P(SafeSave, EachWayGoesThroughItsSteps) {
+  TempDir dir;
+  if (!GetParam() && !NamelessFilesWork(dir.Path())) GTEST_SKIP() << "no nameless files in " << dir.Path();
+  using S = AtomicWriteStep;
+  const std::vector<S> fresh = GetParam() ? std::vector<S>{S::Opened, S::HalfWritten, S::Flushed, S::Renaming}
+                                          : std::vector<S>{S::Opened, S::HalfWritten, S::Flushed, S::Linking};
+  const std::vector<S> replacing = GetParam()
+                                       ? std::vector<S>{S::Opened, S::HalfWritten, S::Flushed, S::Renaming}
+                                       : std::vector<S>{S::Opened, S::HalfWritten, S::Flushed, S::Linking, S::Renaming};
+  SetAtomicWriteTestHooks(RecordStep, GetParam());
+  for (const bool exists : {false, true}) {
+    g_steps.clear();
+    WriteBmpFile(dir.File("steps.bmp"), Seeded(exists ? 2 : 1));
+    EXPECT_EQ(g_steps, exists ? replacing : fresh) << (exists ? "replacing" : "new");
+  }
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"steps.bmp"});
+}
+
+// A save whose process is killed at any step leaves the folder as it was (the old file, or none),
+// except between the hidden name and the rename that follows it at once: there the old file is
+// still whole and the complete new one waits under its hidden name. The child is a fork of this
+// process; its pictures are too small to reach the thread pool.
+TEST(SafeSaveKilled, AtAnyStepTheOldFileStaysAndNoOtherFileIsLeft) {
+  {
+    TempDir probe;
+    if (!NamelessFilesWork(probe.Path())) GTEST_SKIP() << "no nameless files in " << probe.Path();
+  }
+  GTEST_FLAG_SET(death_test_style, "fast");
+  using S = AtomicWriteStep;
+  for (const char* name : {"BMP", "PNG", "settings"}) {
+    const Writer& w = WriterNamed(name);
+    for (const bool exists : {false, true}) {
+      for (const S step : {S::Opened, S::HalfWritten, S::Flushed, S::Linking, S::Renaming}) {
+        if (!exists && step == S::Renaming) continue;  // a new file is never renamed
+        static const char* const kStepNames[] = {"opened", "half written", "flushed", "linking", "renaming"};
+        const std::string how = std::string(name) + (exists ? " replacing, killed " : " new, killed ") +
+                                kStepNames[static_cast<int>(step)];
+        TempDir dir;
+        const std::string path = dir.File(std::string("pic") + w.ext);
+        if (exists) w.write(path, 1);
+        const std::vector<std::string> before = Names(dir.Path());
+        const std::vector<uint8_t> old = Slurp(path);
+        g_kill_at = step;
+        EXPECT_EXIT(
+            {
+              SetAtomicWriteTestHooks(KillAtStep, false);
+              w.write(path, 2);
+            },
+            ::testing::KilledBySignal(SIGKILL), "")
+            << how;
+        EXPECT_EQ(Slurp(path), old) << how;
+        std::vector<std::string> after = Names(dir.Path());
+        if (step == S::Renaming) {
+          ASSERT_EQ(after.size(), 2u) << how;
+          const std::string hidden = after[0] == before[0] ? after[1] : after[0];
+          EXPECT_EQ(hidden.substr(0, 3), ".kv") << how;
+          const std::string seen = dir.File(std::string("seen") + w.ext);  // readers go by extension
+          fs::copy_file(dir.File(hidden), seen);
+          EXPECT_TRUE(w.holds(seen, 2)) << how;
+          continue;
+        }
+        EXPECT_EQ(after, before) << how;
+      }
+    }
+  }
 }

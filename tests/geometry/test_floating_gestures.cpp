@@ -2,8 +2,11 @@
 // handle drags turning into transform values, one undo step per gesture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "app/view.h"
 #include "geometry/floating.h"
 #include "geometry/floating_gestures.h"
 #include "support/filter_test.h"
@@ -149,6 +152,32 @@ TEST(FloatGestures, OversizedResultWarnsAndKeepsValues) {
   EXPECT_EQ(r.warned, kMsgTransformTooLarge);
   EXPECT_EQ(r.m->ToolVarietyAll.InclT, 31990);
   EXPECT_EQ(r.renders, 0);
+}
+
+// The redraw and the press agree: the centre of every handle the redraw draws is that handle's hit,
+// and the outline runs through the corners the drag starts from, also above zoom 100 where the
+// right and bottom sides take in the whole zoomed pixel and the scroll is no multiple of it.
+TEST(FloatGestures, EveryDrawnHandleIsHitAtItsCentre) {
+  for (const int16_t tool : {1101, 1102, 1103})
+    for (const int32_t zoom : {50, 100, 300, 700})
+      for (const TPoint scroll : {TPoint{0, 0}, TPoint{-7, -12}}) {
+        MainState m;
+        m.ToolCode = tool;
+        m.Zoom = static_cast<int16_t>(zoom);
+        m.ScrollOffset = scroll;
+        m.FloatCorners = {TPoint{20, 10}, TPoint{14, 61}, TPoint{121, 5}, TPoint{133, 70}};  // TL, BL, TR, BR
+        m.FloatBounds = {14, 5, 133, 70};
+        const std::string how = "tool " + std::to_string(tool) + " zoom " + std::to_string(zoom) + " scroll " +
+                                std::to_string(scroll.x);
+        const FloatOutline drawn = FloatingOutline(tool, zoom, scroll, m.FloatBounds, m.FloatCorners);
+        const std::array<TPoint, 4> c = FloatScreenCorners(m);
+        EXPECT_EQ(drawn.points, (std::array<TPoint, 4>{c[0], c[2], c[3], c[1]})) << how;
+        std::vector<int16_t> hit;
+        for (const TPoint& h : drawn.handles) hit.push_back(HitTransformHandle(tool, c, TPoint{h.x + 4, h.y + 4}));
+        std::sort(hit.begin(), hit.end());
+        const std::vector<int16_t> all{11, 12, 13, 14, 21, 22, 23, 24}, edges{21, 22, 23, 24};
+        EXPECT_EQ(hit, tool == 1101 ? all : edges) << how;
+      }
 }
 
 }  // namespace
