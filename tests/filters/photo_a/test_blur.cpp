@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 #include <tuple>
@@ -226,6 +227,67 @@ TEST(GaussianBlur, QuickWindowRunsMatchTheExtendedFormAtEveryLength) {
           EXPECT_EQ(got, want) << "form " << static_cast<int>(form) << " r " << r << " stride " << stride << " n " << n;
         }
       }
+  }
+}
+
+TEST(GaussianBlur, QuotientNearAWholeNumberWithoutExtendedDivision) {
+  // Sums a few steps either side of m × wsum decide as the extended division does, for the weight
+  // sums of whole and cut windows and every m.
+  std::vector<double> wsums;
+  for (int32_t r : {2, 3, 7, 20}) {
+    const double spread = GaussianSpread(r);
+    for (int32_t count : {2, r, 2 * r - 1}) {
+      double wsum = 0.0;
+      for (int32_t k = 0; k < count; ++k) wsum = AddWeight(wsum, GaussianWeight(spread, k - count / 2));
+      wsums.push_back(wsum);
+    }
+  }
+  wsums.push_back(1.0);
+  int32_t lower = 0;
+  for (double wsum : wsums) {
+    const double inverse = 1.0 / wsum;
+    for (int32_t m = 0; m <= 256; ++m) {
+      double s = static_cast<double>(m) * wsum;
+      for (int32_t k = 0; k < 12; ++k) s = std::nextafter(s, 0.0);
+      for (int32_t k = 0; k < 24; ++k, s = std::nextafter(s, 1e9)) {
+        const uint8_t want = Quotient(s, wsum);
+        if (want + 1 == m) ++lower;
+        ASSERT_EQ(QuotientNearWhole(s, wsum, inverse), want) << "wsum " << wsum << " m " << m << " sum " << s;
+      }
+    }
+  }
+  EXPECT_GT(lower, 0);  // sums just short of m × wsum truncate to m − 1
+}
+
+TEST(GaussianBlur, ThreeOffsetWindowsDecideAsTheExtendedSteps) {
+  // Every window a, b, c with a + c within 1 of 2b (the mirrored ones are kept in a table per
+  // thread), for the whole window of reach 2 and the cut windows of reach 3, one after another
+  // and then the first again: a table left from other weights would give their results.
+  std::vector<std::array<uint8_t, 3>> lanes;
+  for (int32_t b = 0; b < 256; ++b)
+    for (int32_t a = 0; a < 256; ++a)
+      for (int32_t e : {-1, 0, 1}) {
+        const int32_t c = 2 * b - a + e;
+        if (c >= 0 && c <= 255)
+          lanes.push_back({static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(c)});
+      }
+  const size_t n = lanes.size();
+  std::vector<uint8_t> src(3 * n);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t k = 0; k < 3; ++k) src[k * n + i] = lanes[i][k];
+  const double w2 = GaussianWeight(GaussianSpread(2), 1);
+  const double s3 = GaussianSpread(3), w31 = GaussianWeight(s3, 1), w32 = GaussianWeight(s3, 2);
+  const std::array<double, 3> windows[] = {{w2, 1.0, w2}, {1.0, w31, w32}, {w32, w31, 1.0}, {w2, 1.0, w2}};
+  for (const auto& w : windows) {
+    const double wsum = AddWeight(AddWeight(AddWeight(0.0, w[0]), w[1]), w[2]);
+    std::vector<uint8_t> want(n), got(n);
+    GaussWindowRun(GaussStepForm::Extended, src.data(), static_cast<ptrdiff_t>(n), w.data(), 3, want.data(), n, wsum,
+                   1.0 / wsum);
+    for (GaussStepForm form : {GaussStepForm::Avx2, GaussStepForm::Avx512}) {
+      if (!GaussStepFormRuns(form)) continue;
+      GaussWindowRun(form, src.data(), static_cast<ptrdiff_t>(n), w.data(), 3, got.data(), n, wsum, 1.0 / wsum);
+      EXPECT_EQ(got, want) << "form " << static_cast<int>(form) << " weights " << w[0] << " " << w[1] << " " << w[2];
+    }
   }
 }
 
