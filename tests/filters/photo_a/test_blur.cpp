@@ -145,6 +145,46 @@ TEST(GaussianBlur, WideRowsMatchThePlainPassesAtOneAndFourThreads) {
   }
 }
 
+TEST(GaussianBlur, TallPicturesMatchThePlainPassesInBands) {
+  // On several threads the rows are cut into bands of at least 64 rows and 8 reaches; each band
+  // reads the horizontal result of rows within reach beyond its ends. 200 rows make four bands at
+  // reach 2 and 9 (the last one 8 rows, as short as reach 9's reach) and two at reach 20; 157
+  // rows at reach 20 leave a last band of 5 rows, shorter than the reach, so the band above reads
+  // all of it.
+  const std::pair<int32_t, int32_t> sizes[] = {{23, 200}, {17, 157}};
+  for (auto [w, h] : sizes) {
+    Bitmap in = Noise(w, h, 13);
+    for (int32_t y = 40; y < 120; ++y)  // flat rows across a band's end beside the noise
+      for (int32_t x = 0; x < w / 2; ++x) in.Pixel(x, y)[0] = in.Pixel(x, y)[1] = in.Pixel(x, y)[2] = 27;
+    for (int32_t r : {2, 9, 20}) {
+      if (h == 157 && r != 20) continue;
+      const Bitmap want = PlainGaussianBlur(in, r);
+      for (int threads : {1, 4}) {
+        ParallelRowsThreads limit(threads);
+        EXPECT_EQ(Apply(FilterGaussianBlur, in, {r}), want) << w << " x " << h << " r " << r << " threads " << threads;
+      }
+      // A cancel on several threads, in each of the three runs of reports: the picture is never
+      // kept, but each row is whole, the blurred row or the one it was, and the reports end with
+      // each run's end.
+      ParallelRowsThreads four(4);
+      for (int32_t cancelAt : {h / 2, h + h / 2, 2 * h + 1}) {
+        EffectState st;
+        st.EffectImage = in;
+        st.EffectParams[0] = r;
+        CancelSink sink(st, cancelAt);
+        st.Progress = &sink;
+        FilterGaussianBlur(st);
+        for (int32_t y = 0; y < h; ++y) {
+          const uint8_t* got = st.EffectImage.ScanLine(y);
+          EXPECT_TRUE(std::equal(got, got + 3 * w, want.ScanLine(y)) || std::equal(got, got + 3 * w, in.ScanLine(y)))
+              << "r " << r << " cancel " << cancelAt << " row " << y;
+        }
+        EXPECT_EQ(sink.reports.back(), (std::pair<int32_t, int32_t>{h, h})) << cancelAt;
+      }
+    }
+  }
+}
+
 TEST(GaussianBlur, QuickFormsDecideAsTheExtendedStepsDo) {
   // Windows whose quotient is a whole number where the plain sum says so but the extended steps
   // may leave it a hair below: every flat window of every value, and windows made uneven by pairs
