@@ -128,7 +128,7 @@ void ConvertUnsharp(benchmark::State& s) { Convert(s, "-limit thread 1 -unsharp 
 
 }  // namespace
 
-BENCHMARK(GaussianBlur)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(GaussianBlur)->Arg(2)->Arg(3)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(UnsharpMaskDistance1)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(UnsharpMaskDistance2)->Unit(benchmark::kMillisecond);
 BENCHMARK(UnsharpMaskMean)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);

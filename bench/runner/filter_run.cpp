@@ -11,10 +11,11 @@
 //                                                          (the list: EngineUsage below)
 //   kavrin_filter_run curve-lut OUT.ppm                     the tone-curve row's curve as a
 //                                                          256 × 1 lookup picture (for other tools)
-//   kavrin_filter_run threads IN.ppm [N]                    the thread check: every catalogue
-//                                                          filter and every engine at 1 and at N
-//                                                          threads (8); lists those slower at N
-//                                                          and exits with 1 when there is one
+//   kavrin_filter_run threads IN.ppm [N | BASE N ...]      the thread check: every catalogue
+//                                                          filter and every engine at BASE threads
+//                                                          (1) and at each N (8); lists those
+//                                                          slower at an N than at BASE and exits
+//                                                          with 1 when there is one
 //
 // The time printed ("filter_ms", "engine_ms") is the call alone, without reading and writing;
 // "cpu_ms" is the processor time of the whole process during the call (all threads), so
@@ -479,14 +480,14 @@ EngineResult TimeEngine(const Engine& e, const Bitmap& in, const std::vector<std
 // ---- The thread check -----------------------------------------------------------------------------
 
 #ifdef KAVRIN_HAS_PARALLEL_ROWS
-// Every catalogue filter at its defaults and every engine at its check arguments, timed at one
-// thread and at n threads in turn on the same picture. A first round times each once; whatever
-// comes within 20 % of its one-thread time at n threads is timed five more times in each setting,
-// alternating, and flagged when the median at n threads exceeds the median at one thread by more
-// than the margin: KAVRIN_THREAD_MARGIN percent (default 10) and at least 1 ms, the noise of a
-// shared machine, since a run that stays on one core measures the same at any limit
+// Every catalogue filter at its defaults and every engine at its check arguments, timed at `base`
+// threads and at each count n of `counts` in turn on the same picture. A first round times each
+// once; whatever comes within 20 % of its time at `base` at n threads is timed five more times in
+// each setting, alternating, and flagged when the median at n threads exceeds the median at `base`
+// by more than the margin: KAVRIN_THREAD_MARGIN percent (default 10) and at least 1 ms, the noise
+// of a shared machine, since a run that stays on one core measures the same at any limit
 // (KAVRIN_THREAD_MARGIN=0 flags every excess). Returns 1 when something is flagged.
-int ThreadCheck(const Bitmap& in, int n) {
+int ThreadCheck(const Bitmap& in, int base, const std::vector<int>& counts) {
   double margin = 10.0;
   if (const char* m = std::getenv("KAVRIN_THREAD_MARGIN")) margin = std::atof(m);
   struct Item {
@@ -517,30 +518,36 @@ int ThreadCheck(const Bitmap& in, int n) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  std::printf("thread check: %zu filters and engines at 1 and %d threads, margin %.1f %%\n", items.size(), n, margin);
+  std::string list;
+  for (int n : counts) list += (list.empty() ? "" : ", ") + std::to_string(n);
+  std::printf("thread check: %zu filters and engines at %d and at %s threads, margin %.1f %%\n", items.size(), base,
+              list.c_str(), margin);
   int flagged = 0;
   size_t done = 0;
   for (const Item& item : items) {
-    const double one = at(1, item.run);
+    const double one = at(base, item.run);
     if (one < 0) continue;  // a name without a function
-    const double many = at(n, item.run);
     ++done;
-    if (many < one * 0.8) continue;
-    std::vector<double> ones{one}, manys{many};
-    for (int k = 0; k < 5; ++k) {
-      ones.push_back(at(1, item.run));
-      manys.push_back(at(n, item.run));
-    }
-    const double m1 = median(ones), mn = median(manys);
-    const bool slower = margin > 0 ? mn > m1 * (1.0 + margin / 100.0) && mn - m1 > 1.0 : mn > m1;
-    std::fprintf(stderr, "%10.1f ms at 1, %10.1f ms at %d%s  %s\n", m1, mn, n, slower ? "  SLOWER" : "", item.name.c_str());
-    if (slower) {
-      std::printf("SLOWER at %d threads: %s  %.1f ms at 1, %.1f ms at %d (%.2f x)\n", n, item.name.c_str(), m1, mn, n,
-                  mn / m1);
-      ++flagged;
+    for (int n : counts) {
+      const double many = at(n, item.run);
+      if (many < one * 0.8) continue;
+      std::vector<double> ones{one}, manys{many};
+      for (int k = 0; k < 5; ++k) {
+        ones.push_back(at(base, item.run));
+        manys.push_back(at(n, item.run));
+      }
+      const double m1 = median(ones), mn = median(manys);
+      const bool slower = margin > 0 ? mn > m1 * (1.0 + margin / 100.0) && mn - m1 > 1.0 : mn > m1;
+      std::fprintf(stderr, "%10.1f ms at %d, %10.1f ms at %d%s  %s\n", m1, base, mn, n, slower ? "  SLOWER" : "",
+                   item.name.c_str());
+      if (slower) {
+        std::printf("SLOWER at %d threads than at %d: %s  %.1f ms at %d, %.1f ms at %d (%.2f x)\n", n, base,
+                    item.name.c_str(), m1, base, mn, n, mn / m1);
+        ++flagged;
+      }
     }
   }
-  std::printf("%zu timed, %d slower at %d threads than at 1\n", done, flagged, n);
+  std::printf("%zu timed, %d slower at more threads than at %d\n", done, flagged, base);
   return flagged > 0 ? 1 : 0;
 }
 #endif
@@ -551,7 +558,7 @@ int Usage() {
                "       kavrin_filter_run photo W H OUT.ppm\n"
                "       kavrin_filter_run engine IN.ppm OUT NAME [ARGS]\n"
                "       kavrin_filter_run curve-lut OUT.ppm\n"
-               "       kavrin_filter_run threads IN.ppm [N]\n";
+               "       kavrin_filter_run threads IN.ppm [N | BASE N ...]\n";
   EngineUsage();
   return 2;
 }
@@ -639,14 +646,27 @@ int Main(int argc, char** argv) {
     return 0;
   }
 #ifdef KAVRIN_HAS_PARALLEL_ROWS
-  if (mode == "threads" && (argc == 3 || argc == 4)) {
+  if (mode == "threads" && argc >= 3) {
+    // The counts: none (1 and 8), one (1 and it) or several (the first and each other).
+    std::vector<int> counts;
+    for (int i = 3; i < argc; ++i) {
+      char* end = nullptr;
+      const long n = std::strtol(argv[i], &end, 10);
+      if (end == argv[i] || *end != '\0' || n < 1 || n > 1024) {
+        std::cerr << "not a thread count (1 .. 1024): " << argv[i] << "\n";
+        return 2;
+      }
+      counts.push_back(static_cast<int>(n));
+    }
+    if (counts.empty()) counts.push_back(8);
+    if (counts.size() == 1) counts.insert(counts.begin(), 1);
     Bitmap in;
     std::string error;
     if (!ReadPpm(argv[2], in, error)) {
       std::cerr << error << "\n";
       return 1;
     }
-    return ThreadCheck(in, argc == 4 ? std::max(2, std::atoi(argv[3])) : 8);
+    return ThreadCheck(in, counts.front(), std::vector<int>(counts.begin() + 1, counts.end()));
   }
 #endif
   if (mode == "all" && (argc == 3 || argc == 4)) {

@@ -64,13 +64,6 @@ class Undecided {
       out[i + j] = Flat(src_[i + j]);
     }
   }
-  // The lanes i + j for the bits j of `lanes` from their exact sums (sums[j]).
-  void FromSums(uint8_t* out, size_t i, uint32_t lanes, const double* sums) const {
-    for (; lanes != 0; lanes &= lanes - 1) {
-      const size_t j = static_cast<size_t>(__builtin_ctz(lanes));
-      out[i + j] = QuotientBy(sums[j], wsum_, inverse_);
-    }
-  }
   // The extended steps over lane i's window.
   uint8_t Steps(size_t i) const {
     const uint8_t* p = src_ + i;
@@ -86,6 +79,49 @@ class Undecided {
   int32_t count_;
   double wsum_, inverse_;
   int16_t flat_[256];  // the quotient of a window of one value, −1 until needed
+};
+
+// Three-offset windows a, b, c with a + c = 2b (the flat ones among them): with the centre between
+// its neighbours the quotient of any weights symmetric about the centre is a whole number (b), so
+// these are nearly all the lanes the quick sums leave open at the smallest reach, a tenth of a
+// photograph's. Their extended results are kept per thread for the weights of the last run, each
+// worked out by the extended steps when first needed, keyed by b and c − b (−127 .. 127, as a and
+// c lie in 0 .. 255).
+class MirroredTriples {
+ public:
+  // This thread's table, emptied when the weights differ from its last ones.
+  static MirroredTriples& For(const double* w, double wsum, double inverse) {
+    thread_local MirroredTriples t;
+    if (!(t.w_[0] == w[0] && t.w_[1] == w[1] && t.w_[2] == w[2] && t.wsum_ == wsum && t.inverse_ == inverse)) {
+      std::copy(w, w + 3, t.w_);
+      t.wsum_ = wsum;
+      t.inverse_ = inverse;
+      std::fill(std::begin(t.known_), std::end(t.known_), uint64_t{0});
+    }
+    return t;
+  }
+  // Lanes i + j for the bits j of `lanes`, whose windows src[i + j + k × stride] are mirrored.
+  void Resolve(uint8_t* out, const uint8_t* src, ptrdiff_t stride, size_t i, uint32_t lanes) {
+    for (; lanes != 0; lanes &= lanes - 1) {
+      const size_t j = i + static_cast<size_t>(__builtin_ctz(lanes));
+      const uint8_t a = src[j], b = src[j + static_cast<size_t>(stride)], c = src[j + 2 * static_cast<size_t>(stride)];
+      const size_t key = static_cast<size_t>(b) * 256 + static_cast<size_t>(c - b + 128);
+      if (!((known_[key >> 6] >> (key & 63)) & 1)) {
+        double sum = AddWeighted(0.0, w_[0], a);
+        sum = AddWeighted(sum, w_[1], b);
+        sum = AddWeighted(sum, w_[2], c);
+        result_[key] = QuotientBy(sum, wsum_, inverse_);
+        known_[key >> 6] |= uint64_t{1} << (key & 63);
+      }
+      out[j] = result_[key];
+    }
+  }
+
+ private:
+  double w_[3] = {-1.0, -1.0, -1.0};
+  double wsum_ = -1.0, inverse_ = -1.0;
+  uint64_t known_[256 * 256 / 64];
+  uint8_t result_[256 * 256];
 };
 
 // How far from a whole number a quick quotient must lie to decide (see the header).
@@ -142,9 +178,35 @@ KAVRIN_AVX2 inline unsigned DecideAvx2(__m256d sums, uint8_t* out, double invers
   return ~good & 0xfu;
 }
 
+// QuotientBy for four exact sums (the extended steps' results), lanes j for the bits j of `lanes`
+// stored: a quick quotient far enough from a whole number is truncated, the others take
+// QuotientNearWhole.
+KAVRIN_AVX2 inline void ExactAvx2(__m256d s, uint8_t* out, unsigned lanes, double wsum, double inverse) {
+  const __m256d W = _mm256_set1_pd(wsum);
+  const __m256d q = _mm256_mul_pd(s, _mm256_set1_pd(inverse));
+  const __m256d t = _mm256_round_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  const __m256d f = _mm256_sub_pd(q, t);
+  const __m256d quick = _mm256_and_pd(
+      _mm256_cmp_pd(q, _mm256_set1_pd(255.0), _CMP_LT_OQ),
+      _mm256_and_pd(_mm256_cmp_pd(f, _mm256_set1_pd(0x1p-40), _CMP_GT_OQ),
+                    _mm256_cmp_pd(f, _mm256_set1_pd(1.0 - 0x1p-40), _CMP_LT_OQ)));
+  const __m256d m = _mm256_round_pd(q, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  const __m256d reached = _mm256_cmp_pd(_mm256_fnmadd_pd(m, W, s), _mm256_setzero_pd(), _CMP_GE_OQ);
+  __m256d r = _mm256_blendv_pd(_mm256_sub_pd(m, _mm256_set1_pd(1.0)), m, reached);
+  r = _mm256_max_pd(_mm256_min_pd(r, _mm256_set1_pd(255.0)), _mm256_setzero_pd());
+  r = _mm256_blendv_pd(r, t, quick);
+  const __m128i v = _mm256_cvttpd_epi32(r);
+  const uint32_t packed = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(v, v), v)));
+  for (; lanes != 0; lanes &= lanes - 1) {
+    const int j = __builtin_ctz(lanes);
+    out[j] = static_cast<uint8_t>(packed >> (8 * j));
+  }
+}
+
 KAVRIN_AVX2 void WindowAvx2(const uint8_t* src, ptrdiff_t stride, const double* w, int32_t count, uint8_t* out,
                             size_t n, double wsum, double inverse) {
   Undecided undecided(src, stride, w, count, wsum, inverse);
+  MirroredTriples* const triples = count == 3 ? &MirroredTriples::For(w, wsum, inverse) : nullptr;
   const double margin = Margin(count);
   size_t i = 0;
   for (; i + 16 <= n; i += 16) {
@@ -162,6 +224,18 @@ KAVRIN_AVX2 void WindowAvx2(const uint8_t* src, ptrdiff_t stride, const double* 
     open |= DecideAvx2(s2, out + i + 8, inverse, margin) << 8;
     open |= DecideAvx2(s3, out + i + 12, inverse, margin) << 12;
     if (open == 0) continue;
+    if (count == 3) {
+      // Mirrored windows a, b, c: a + c even and its half b.
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + stride));
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 2 * stride));
+      const __m128i even = _mm_cmpeq_epi8(_mm_and_si128(_mm_xor_si128(a, c), _mm_set1_epi8(1)), _mm_setzero_si128());
+      const uint32_t mirrored =
+          open & static_cast<uint32_t>(_mm_movemask_epi8(_mm_and_si128(even, _mm_cmpeq_epi8(_mm_avg_epu8(a, c), b))));
+      triples->Resolve(out, src, stride, i, mirrored);
+      open &= ~mirrored;
+      if (open == 0) continue;
+    }
     // Which of the 16 windows hold one value only: their lowest and highest values agree.
     const uint8_t* b = src + i;
     __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), hi = lo;
@@ -179,9 +253,7 @@ KAVRIN_AVX2 void WindowAvx2(const uint8_t* src, ptrdiff_t stride, const double* 
       const uint8_t* e = src + i + g;
       __m256d sum = _mm256_setzero_pd();
       for (int32_t k = 0; k < count; ++k, e += stride) sum = StepAvx2(sum, Values4(e), _mm256_set1_pd(w[k]));
-      alignas(32) double sums[4];
-      _mm256_store_pd(sums, sum);
-      undecided.FromSums(out, i + g, (rest >> g) & 0xfu, sums);
+      ExactAvx2(sum, out + i + g, (rest >> g) & 0xfu, wsum, inverse);
       rest &= ~(uint32_t{0xf} << g);
     }
   }
@@ -223,9 +295,27 @@ KAVRIN_AVX512 inline __mmask8 DecideAvx512(__m512d sums, uint8_t* out, __mmask8 
   return static_cast<__mmask8>(m & ~ok);
 }
 
+// ExactAvx2 in eight lanes, the lanes in m stored.
+KAVRIN_AVX512 inline void ExactAvx512(__m512d s, uint8_t* out, __mmask8 lanes, double wsum, double inverse) {
+  const __m512d W = _mm512_set1_pd(wsum);
+  const __m512d q = _mm512_mul_pd(s, _mm512_set1_pd(inverse));
+  const __m512d t = _mm512_roundscale_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  const __m512d f = _mm512_sub_pd(q, t);
+  const __mmask8 quick = _mm512_cmp_pd_mask(q, _mm512_set1_pd(255.0), _CMP_LT_OQ) &
+                         _mm512_cmp_pd_mask(f, _mm512_set1_pd(0x1p-40), _CMP_GT_OQ) &
+                         _mm512_cmp_pd_mask(f, _mm512_set1_pd(1.0 - 0x1p-40), _CMP_LT_OQ);
+  const __m512d m = _mm512_roundscale_pd(q, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  const __mmask8 reached = _mm512_cmp_pd_mask(_mm512_fnmadd_pd(m, W, s), _mm512_setzero_pd(), _CMP_GE_OQ);
+  __m512d r = _mm512_mask_blend_pd(reached, _mm512_sub_pd(m, _mm512_set1_pd(1.0)), m);
+  r = _mm512_max_pd(_mm512_min_pd(r, _mm512_set1_pd(255.0)), _mm512_setzero_pd());
+  r = _mm512_mask_blend_pd(quick, r, t);
+  _mm_mask_storeu_epi8(out, lanes, _mm256_cvtepi32_epi8(_mm512_cvttpd_epi32(r)));
+}
+
 KAVRIN_AVX512 void WindowAvx512(const uint8_t* src, ptrdiff_t stride, const double* w, int32_t count, uint8_t* out,
                                 size_t n, double wsum, double inverse) {
   Undecided undecided(src, stride, w, count, wsum, inverse);
+  MirroredTriples* const triples = count == 3 ? &MirroredTriples::For(w, wsum, inverse) : nullptr;
   const double margin = Margin(count);
   size_t i = 0;
   // Thirty-two sums in registers across the whole window.
@@ -244,6 +334,17 @@ KAVRIN_AVX512 void WindowAvx512(const uint8_t* src, ptrdiff_t stride, const doub
     open |= uint32_t{DecideAvx512(s2, out + i + 16, 0xff, inverse, margin)} << 16;
     open |= uint32_t{DecideAvx512(s3, out + i + 24, 0xff, inverse, margin)} << 24;
     if (open == 0) continue;
+    if (count == 3) {
+      // Mirrored windows a, b, c: a + c even and its half b.
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + stride));
+      const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 2 * stride));
+      const __mmask32 even = _mm256_testn_epi8_mask(_mm256_xor_si256(a, c), _mm256_set1_epi8(1));
+      const uint32_t mirrored = open & even & _mm256_cmpeq_epi8_mask(_mm256_avg_epu8(a, c), b);
+      triples->Resolve(out, src, stride, i, mirrored);
+      open &= ~mirrored;
+      if (open == 0) continue;
+    }
     // Which of the 32 windows hold one value only: their lowest and highest values agree.
     const uint8_t* b = src + i;
     __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)), hi = lo;
@@ -261,9 +362,7 @@ KAVRIN_AVX512 void WindowAvx512(const uint8_t* src, ptrdiff_t stride, const doub
       const uint8_t* e = src + i + g;
       __m512d sum = _mm512_setzero_pd();
       for (int32_t k = 0; k < count; ++k, e += stride) sum = StepAvx512(sum, Values8(e), _mm512_set1_pd(w[k]));
-      alignas(64) double sums[8];
-      _mm512_store_pd(sums, sum);
-      undecided.FromSums(out, i + g, (rest >> g) & 0xffu, sums);
+      ExactAvx512(sum, out + i + g, static_cast<__mmask8>((rest >> g) & 0xffu), wsum, inverse);
       rest &= ~(uint32_t{0xff} << g);
     }
   }

@@ -22,6 +22,7 @@
 // e^-4.5), sums non-negative, on the 2^-59 grid and far below 2^40 (as every such sum is).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -53,6 +54,22 @@ inline uint8_t QuotientBy(double sum, double wsum, double inverse) {
     if (f > 0x1p-40 && f < 1.0 - 0x1p-40) return static_cast<uint8_t>(t);
   }
   return Quotient(sum, wsum);
+}
+
+// The same quotient without extended arithmetic, for a sum whose quick quotient q = sum × inverse
+// lies within 2^-40 of a whole number m ≥ 0 (where QuotientBy turns to the extended division), or
+// at 255 and above. Every window holds the centre, whose weight is 1, so wsum ≥ 1 and, for m ≥ 1,
+// sum > wsum / 2: both sum and m × wsum lie on the grid of half wsum's step, which is finer than
+// neither 2^-54 × wsum, and their difference d = sum − m × wsum is exact in one fused
+// multiply-add (it is below 2^-38 × wsum). The extended quotient rounds Q = sum / wsum to 64 bits;
+// where d < 0, Q lies at least 2^-54 below m, farther than the half 64-bit step below m (at most
+// 2^-57 as m ≤ 256), so it stays below m. Its truncation is therefore m where d ≥ 0 and m − 1
+// where d < 0, clamped to 255. The quick forms take this step a vector at a time.
+inline uint8_t QuotientNearWhole(double sum, double wsum, double inverse) {
+  const double m = std::nearbyint(sum * inverse);
+  if (m < 1.0) return 0;
+  const double r = std::fma(-m, wsum, sum) >= 0.0 ? m : m - 1.0;
+  return static_cast<uint8_t>(r > 255.0 ? 255.0 : r);
 }
 
 enum class GaussStepForm : uint8_t { Extended, Avx2, Avx512 };

@@ -1,8 +1,10 @@
 #include "filters/photo/photo_a_blur.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/numeric.h"
@@ -58,12 +60,107 @@ class GaussianTarget {
   bool fresh_ = false;
 };
 
+// The several-thread form of the blur (see FilterGaussianBlur): horizontalInto(s, d) writes the
+// horizontal result of the picture row s into d, verticalInto(y, top, d) the vertical result of
+// row y into d from horizontal rows n3 bytes apart, the first of them (row y − min(y, reach)) at
+// top.
+template <class Horizontal, class Vertical>
+void BandedGaussian(EffectState& st, int32_t H, int32_t reach, size_t n3, const std::vector<uint8_t*>& pic,
+                    const Horizontal& horizontalInto, const Vertical& verticalInto) {
+  // Bands of at least 64 rows and 8 reaches, so that the rows within reach of their ends stay few.
+  const int32_t hb = std::max(64, 8 * reach);
+  const int32_t bands = (H + hb - 1) / hb;
+  // The rows a neighbouring band reads: the first `reach` rows of every band but the first, the
+  // last `reach` of every band but the last (only the last band may be shorter than a reach).
+  std::vector<int32_t> slot(static_cast<size_t>(H), -1);
+  int32_t kept = 0;
+  for (int32_t b = 0; b < bands; ++b) {
+    const int32_t y0 = b * hb, y1 = std::min(H, y0 + hb);
+    for (int32_t y = y0; y < y1; ++y)
+      if ((b > 0 && y < y0 + reach) || (b + 1 < bands && y >= y1 - reach)) slot[static_cast<size_t>(y)] = kept++;
+  }
+  // The store and one band buffer per thread in one block of picture memory (fresh small blocks
+  // cost a page fault per 4 KiB, more than a small reach's sums).
+  const size_t bufferBytes = n3 * (static_cast<size_t>(hb) + 2 * static_cast<size_t>(reach));
+  const size_t storeBytes = n3 * static_cast<size_t>(kept);
+  const int32_t threads = std::max(1, ParallelRowsConcurrency());
+  struct Block {
+    size_t bytes;
+    uint8_t* base = static_cast<uint8_t*>(AllocatePictureMemory(bytes));
+    ~Block() { FreePictureMemory(base, bytes); }
+  } block{storeBytes + bufferBytes * static_cast<size_t>(threads)};
+  auto stored = [&](int32_t y) { return block.base + n3 * static_cast<size_t>(slot[static_cast<size_t>(y)]); };
+  auto endOfPass = [&st, H] {
+    st.Sink().ReportProgress(H, H);
+    st.Sink().Pump();
+  };
+
+  // The rows within reach of a band's end, horizontally, while the picture is whole.
+  if (!ParallelRows(st, H, [&](int32_t y) {
+        if (slot[static_cast<size_t>(y)] >= 0) horizontalInto(pic[static_cast<size_t>(y)], stored(y));
+      })) {
+    endOfPass();  // the copy pass and the vertical pass end at once; the picture is untouched
+    endOfPass();
+    return;
+  }
+  // The copy pass: nothing to copy here, its reports as in the one-thread form.
+  for (int32_t y = 0; y < H; ++y) {
+    if (st.Cancelled()) {
+      endOfPass();
+      endOfPass();
+      return;
+    }
+    st.Sink().ReportProgress(H, y);
+    st.Sink().Pump();
+  }
+  // The bands: rows y0 − reach .. y1 + reach − 1 (within the picture) horizontally into the band's
+  // buffer, then rows y0 .. y1 − 1 vertically into the picture.
+  // A thread beyond the block's count (none while the limit stands) gets a buffer of its own.
+  struct Rows {
+    uint8_t* bytes;
+    std::unique_ptr<uint8_t[]> own;
+  };
+  std::atomic<int32_t> handedOut{0};
+  ScratchPerThread<Rows> buffers([&] {
+    const int32_t k = handedOut.fetch_add(1);
+    if (k < threads) return Rows{block.base + storeBytes + bufferBytes * static_cast<size_t>(k), nullptr};
+    std::unique_ptr<uint8_t[]> own(new uint8_t[bufferBytes]);
+    uint8_t* const bytes = own.get();
+    return Rows{bytes, std::move(own)};
+  });
+  ParallelSteps(
+      st, bands, H, [&](int32_t b) { return std::min(H, (b + 1) * hb) - 1; },
+      [&](int32_t b) {
+        const int32_t y0 = b * hb, y1 = std::min(H, y0 + hb);
+        const int32_t top = std::max(0, y0 - reach), bottom = std::min(H, y1 + reach);
+        uint8_t* const buffer = buffers.local().bytes;
+        auto row = [&](int32_t y) { return buffer + n3 * static_cast<size_t>(y - top); };
+        for (int32_t y = top; y < bottom; ++y) {
+          if (slot[static_cast<size_t>(y)] >= 0)
+            std::memcpy(row(y), stored(y), n3);
+          else
+            horizontalInto(pic[static_cast<size_t>(y)], row(y));
+        }
+        for (int32_t y = y0; y < y1; ++y) verticalInto(y, row(y - std::min(y, reach)), pic[static_cast<size_t>(y)]);
+      });
+}
+
 }  // namespace
 
-// The picture is read by the horizontal pass and written by the vertical pass; the horizontal
-// result lies in a separate buffer between them. A cancel rebuilds the source and target copies
-// the passes would have left and finishes as they would, so the picture a cancel leaves is the
-// one of the plain three-pass run (on one thread).
+// On one thread the picture is read by the horizontal pass and written by the vertical pass; the
+// horizontal result lies in a separate picture-sized buffer between them. A cancel rebuilds the
+// source and target copies the passes would have left and finishes as they would, so the picture
+// a cancel leaves is the one of the plain three-pass run.
+//
+// On several threads no picture-sized buffer is made (its first touch costs as much as a small
+// reach's sums): the rows are cut into bands, and each band works out the horizontal result of
+// its rows and of the rows within reach beyond its ends in a buffer of its own, then writes its
+// vertical result into the picture. The rows within reach of a band's end, which the neighbouring
+// band reads before this one overwrites them, are worked out first, into a store of their own
+// (the first run of reports); the copy pass reports as before; the bands report their last rows
+// (the third run). Every sum is the one of the three passes, in the same order, so the bytes do
+// not depend on the thread count. A cancel leaves bands finished or untouched (a cancelled
+// picture is never kept).
 void FilterGaussianBlur(EffectState& st) {
   Bitmap& img = st.EffectImage;
   const int32_t W = img.Width(), H = img.Height();
@@ -86,21 +183,20 @@ void FilterGaussianBlur(EffectState& st) {
     return s;
   };
   const size_t n3 = W > 0 && H > 0 ? static_cast<size_t>(W) * 3 : 0;
-  GaussianTarget target(n3 * static_cast<size_t>(H > 0 ? H : 0));
-  std::vector<uint8_t*> pic(static_cast<size_t>(H > 0 ? H : 0)), tgt(pic.size());
+  const bool banded = n3 > 0 && ParallelRowsConcurrency() > 1;
+  GaussianTarget target(banded ? 0 : n3 * static_cast<size_t>(H > 0 ? H : 0));
+  std::vector<uint8_t*> pic(static_cast<size_t>(H > 0 ? H : 0)), tgt(banded ? 0 : pic.size());
   for (int32_t y = 0; y < H; ++y) {
     pic[static_cast<size_t>(y)] = n3 > 0 ? img.ScanLine(y) : nullptr;
-    tgt[static_cast<size_t>(y)] = target.Base() + n3 * static_cast<size_t>(y);
+    if (!banded) tgt[static_cast<size_t>(y)] = target.Base() + n3 * static_cast<size_t>(y);
   }
 
-  // Horizontal pass of row y, picture -> target. Columns whose window is not cut share one weight
-  // sum and are summed as one run (filters/photo/gauss_steps.h); each pixel adds its offsets in
-  // ascending order.
+  // Horizontal pass of one row, s -> d. Columns whose window is not cut share one weight sum and
+  // are summed as one run (filters/photo/gauss_steps.h); each pixel adds its offsets in ascending
+  // order.
   const int32_t xa = reach, xb = W - 1 - reach;
   const double innerSum = weightSum(-reach, reach), innerInverse = 1.0 / innerSum;
-  auto horizontalRow = [&](int32_t y) {
-    const uint8_t* s = pic[static_cast<size_t>(y)];
-    uint8_t* d = tgt[static_cast<size_t>(y)];
+  auto horizontalInto = [&](const uint8_t* s, uint8_t* d) {
     if (xb >= xa)
       GaussWindowRun(form, s, 3, window.data(), reach * 2 + 1, d + static_cast<size_t>(xa) * 3,
                      static_cast<size_t>(xb - xa + 1) * 3, innerSum, innerInverse);
@@ -125,14 +221,23 @@ void FilterGaussianBlur(EffectState& st) {
       o[2] = Quotient(sr, ws);
     }
   };
+  // Vertical result of row y from the horizontal rows y − T .. y + B, which lie n3 bytes apart
+  // from `top` (the row y − T) on.
+  auto verticalInto = [&](int32_t y, const uint8_t* top, uint8_t* d) {
+    const int32_t T = std::min(y, reach), B = std::min(reach, H - 1 - y);
+    const double ws = weightSum(-T, B), inverse = 1.0 / ws;
+    GaussWindowRun(form, top, static_cast<ptrdiff_t>(n3), window.data() + (reach - T), T + B + 1, d, n3, ws, inverse);
+  };
+  if (banded) {
+    BandedGaussian(st, H, reach, n3, pic, horizontalInto, verticalInto);
+    return;
+  }
+  auto horizontalRow = [&](int32_t y) { horizontalInto(pic[static_cast<size_t>(y)], tgt[static_cast<size_t>(y)]); };
   // Vertical pass of row y, reading rows `from`, writing row y of `to`: all pixels of a row share
   // one window, summed as one run over the row.
   auto verticalRow = [&](int32_t y, const std::vector<uint8_t*>& from, const std::vector<uint8_t*>& to) {
-    const int32_t T = std::min(y, reach), B = std::min(reach, H - 1 - y);
-    const double ws = weightSum(-T, B), inverse = 1.0 / ws;
     // Rows of both buffers lie one after the other, n3 bytes apart.
-    GaussWindowRun(form, from[static_cast<size_t>(y - T)], static_cast<ptrdiff_t>(n3),
-                   window.data() + (reach - T), T + B + 1, to[static_cast<size_t>(y)], n3, ws, inverse);
+    verticalInto(y, from[static_cast<size_t>(y - std::min(y, reach))], to[static_cast<size_t>(y)]);
   };
   auto copyRows = [&](const std::vector<uint8_t*>& from, const std::vector<uint8_t*>& to, int32_t y) {
     if (n3 > 0) std::memcpy(to[static_cast<size_t>(y)], from[static_cast<size_t>(y)], n3);

@@ -13,7 +13,8 @@ double GaussianSpread(int32_t r);
 double GaussianWeight(double spread, int32_t k);
 
 // Separable Gaussian blur: P1 reach (window up to P1 - 1 pixels each side, deviation P1 / 3).
-// Three passes (rows, copy, columns), each reporting every row.
+// Three passes (rows, copy, columns), each reporting every row; on several threads the columns
+// pass runs in bands of rows and reports each band's last row.
 void FilterGaussianBlur(EffectState& st);
 
 // 4-neighbour Laplacian sharpening. Strong and weak edges: P1 threshold, P2 amount (percent);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 #include <tuple>
@@ -144,6 +145,46 @@ TEST(GaussianBlur, WideRowsMatchThePlainPassesAtOneAndFourThreads) {
   }
 }
 
+TEST(GaussianBlur, TallPicturesMatchThePlainPassesInBands) {
+  // On several threads the rows are cut into bands of at least 64 rows and 8 reaches; each band
+  // reads the horizontal result of rows within reach beyond its ends. 200 rows make four bands at
+  // reach 2 and 9 (the last one 8 rows, as short as reach 9's reach) and two at reach 20; 157
+  // rows at reach 20 leave a last band of 5 rows, shorter than the reach, so the band above reads
+  // all of it.
+  const std::pair<int32_t, int32_t> sizes[] = {{23, 200}, {17, 157}};
+  for (auto [w, h] : sizes) {
+    Bitmap in = Noise(w, h, 13);
+    for (int32_t y = 40; y < 120; ++y)  // flat rows across a band's end beside the noise
+      for (int32_t x = 0; x < w / 2; ++x) in.Pixel(x, y)[0] = in.Pixel(x, y)[1] = in.Pixel(x, y)[2] = 27;
+    for (int32_t r : {2, 9, 20}) {
+      if (h == 157 && r != 20) continue;
+      const Bitmap want = PlainGaussianBlur(in, r);
+      for (int threads : {1, 4}) {
+        ParallelRowsThreads limit(threads);
+        EXPECT_EQ(Apply(FilterGaussianBlur, in, {r}), want) << w << " x " << h << " r " << r << " threads " << threads;
+      }
+      // A cancel on several threads, in each of the three runs of reports: the picture is never
+      // kept, but each row is whole, the blurred row or the one it was, and the reports end with
+      // each run's end.
+      ParallelRowsThreads four(4);
+      for (int32_t cancelAt : {h / 2, h + h / 2, 2 * h + 1}) {
+        EffectState st;
+        st.EffectImage = in;
+        st.EffectParams[0] = r;
+        CancelSink sink(st, cancelAt);
+        st.Progress = &sink;
+        FilterGaussianBlur(st);
+        for (int32_t y = 0; y < h; ++y) {
+          const uint8_t* got = st.EffectImage.ScanLine(y);
+          EXPECT_TRUE(std::equal(got, got + 3 * w, want.ScanLine(y)) || std::equal(got, got + 3 * w, in.ScanLine(y)))
+              << "r " << r << " cancel " << cancelAt << " row " << y;
+        }
+        EXPECT_EQ(sink.reports.back(), (std::pair<int32_t, int32_t>{h, h})) << cancelAt;
+      }
+    }
+  }
+}
+
 TEST(GaussianBlur, QuickFormsDecideAsTheExtendedStepsDo) {
   // Windows whose quotient is a whole number where the plain sum says so but the extended steps
   // may leave it a hair below: every flat window of every value, and windows made uneven by pairs
@@ -226,6 +267,67 @@ TEST(GaussianBlur, QuickWindowRunsMatchTheExtendedFormAtEveryLength) {
           EXPECT_EQ(got, want) << "form " << static_cast<int>(form) << " r " << r << " stride " << stride << " n " << n;
         }
       }
+  }
+}
+
+TEST(GaussianBlur, QuotientNearAWholeNumberWithoutExtendedDivision) {
+  // Sums a few steps either side of m × wsum decide as the extended division does, for the weight
+  // sums of whole and cut windows and every m.
+  std::vector<double> wsums;
+  for (int32_t r : {2, 3, 7, 20}) {
+    const double spread = GaussianSpread(r);
+    for (int32_t count : {2, r, 2 * r - 1}) {
+      double wsum = 0.0;
+      for (int32_t k = 0; k < count; ++k) wsum = AddWeight(wsum, GaussianWeight(spread, k - count / 2));
+      wsums.push_back(wsum);
+    }
+  }
+  wsums.push_back(1.0);
+  int32_t lower = 0;
+  for (double wsum : wsums) {
+    const double inverse = 1.0 / wsum;
+    for (int32_t m = 0; m <= 256; ++m) {
+      double s = static_cast<double>(m) * wsum;
+      for (int32_t k = 0; k < 12; ++k) s = std::nextafter(s, 0.0);
+      for (int32_t k = 0; k < 24; ++k, s = std::nextafter(s, 1e9)) {
+        const uint8_t want = Quotient(s, wsum);
+        if (want + 1 == m) ++lower;
+        ASSERT_EQ(QuotientNearWhole(s, wsum, inverse), want) << "wsum " << wsum << " m " << m << " sum " << s;
+      }
+    }
+  }
+  EXPECT_GT(lower, 0);  // sums just short of m × wsum truncate to m − 1
+}
+
+TEST(GaussianBlur, ThreeOffsetWindowsDecideAsTheExtendedSteps) {
+  // Every window a, b, c with a + c within 1 of 2b (the mirrored ones are kept in a table per
+  // thread), for the whole window of reach 2 and the cut windows of reach 3, one after another
+  // and then the first again: a table left from other weights would give their results.
+  std::vector<std::array<uint8_t, 3>> lanes;
+  for (int32_t b = 0; b < 256; ++b)
+    for (int32_t a = 0; a < 256; ++a)
+      for (int32_t e : {-1, 0, 1}) {
+        const int32_t c = 2 * b - a + e;
+        if (c >= 0 && c <= 255)
+          lanes.push_back({static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(c)});
+      }
+  const size_t n = lanes.size();
+  std::vector<uint8_t> src(3 * n);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t k = 0; k < 3; ++k) src[k * n + i] = lanes[i][k];
+  const double w2 = GaussianWeight(GaussianSpread(2), 1);
+  const double s3 = GaussianSpread(3), w31 = GaussianWeight(s3, 1), w32 = GaussianWeight(s3, 2);
+  const std::array<double, 3> windows[] = {{w2, 1.0, w2}, {1.0, w31, w32}, {w32, w31, 1.0}, {w2, 1.0, w2}};
+  for (const auto& w : windows) {
+    const double wsum = AddWeight(AddWeight(AddWeight(0.0, w[0]), w[1]), w[2]);
+    std::vector<uint8_t> want(n), got(n);
+    GaussWindowRun(GaussStepForm::Extended, src.data(), static_cast<ptrdiff_t>(n), w.data(), 3, want.data(), n, wsum,
+                   1.0 / wsum);
+    for (GaussStepForm form : {GaussStepForm::Avx2, GaussStepForm::Avx512}) {
+      if (!GaussStepFormRuns(form)) continue;
+      GaussWindowRun(form, src.data(), static_cast<ptrdiff_t>(n), w.data(), 3, got.data(), n, wsum, 1.0 / wsum);
+      EXPECT_EQ(got, want) << "form " << static_cast<int>(form) << " weights " << w[0] << " " << w[1] << " " << w[2];
+    }
   }
 }
 
