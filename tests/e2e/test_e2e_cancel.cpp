@@ -5,6 +5,7 @@
 // within 1.5 s and leave the picture as it was; the same run left alone takes far longer.
 #include <chrono>
 #include <cstdint>
+#include <iostream>
 #include <string>
 
 #include "base/bitmap.h"
@@ -68,6 +69,7 @@ TEST_F(CancelEndToEnd, CancelRightAfterApplyStopsTheRunAtOnce) {
     ASSERT_FALSE(dlg.empty()) << "the catalogue did not open";
     const std::chrono::milliseconds took = ApplyAndCancel(dlg, stop);
     EXPECT_LT(took.count(), 1500) << how << ": the catalogue stayed " << took.count() << " ms";
+    std::cout << how << ": the catalogue closed " << took.count() << " ms after the input\n";
     ASSERT_TRUE(WaitIdle());
   }
 
@@ -84,6 +86,7 @@ TEST_F(CancelEndToEnd, CancelRightAfterApplyStopsTheRunAtOnce) {
   ASSERT_FALSE(dlg.empty()) << "the catalogue did not open";
   const std::chrono::milliseconds full = ApplyAndCancel(dlg, Stop::None);
   EXPECT_GT(full.count(), 3000) << "the whole run took only " << full.count() << " ms";
+  std::cout << "the whole run: " << full.count() << " ms\n";
 }
 
 }  // namespace
