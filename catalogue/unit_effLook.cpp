@@ -543,15 +543,11 @@ kavrin::FilterRunStatus Tfrm_effLook::RunFilter(const WholeDocumentRun* whole_do
       [&work, &ctx, &status, &m, whole_document, &took] {
         if (whole_document) {
           // The document does not change while the run holds the runner: the worker may read it.
-          // Each copy is a whole picture: a Cancel given meanwhile skips the copies still to come
-          // and the filter, and the run ends as a cancelled one.
-          const auto copy = [&work](kavrin::Bitmap& to, const kavrin::Bitmap& from) {
-            if (!work.CancelRequested()) to = from;
-          };
-          copy(work.EffectImage, m.DocImage);
-          copy(work.EffectSource, m.DocImage);
-          copy(work.EffectMask, m.DocMask);
-          if (work.CancelRequested()) {
+          // Each copy is a whole picture: a Cancel given meanwhile stops it and skips the copies
+          // still to come and the filter, and the run ends as a cancelled one.
+          if (!kavrin::CopyUnlessCancelled(work.EffectImage, m.DocImage, work) ||
+              !kavrin::CopyUnlessCancelled(work.EffectSource, m.DocImage, work) ||
+              !kavrin::CopyUnlessCancelled(work.EffectMask, m.DocMask, work)) {
             work.EffectCancel = 1;
             return;
           }

@@ -74,7 +74,7 @@ class Tfrm_effLook : public QDialog {
   // sliders' positions again.
   // With whole_document the worker itself copies the document into the run's pictures first and
   // blends the result over it afterwards (with `mode` and `use_mask`), so a large picture's copies
-  // and blend do not hold up the window; a Cancel during the copies skips the rest (EffectCancel
+  // and blend do not hold up the window; a Cancel during the copies stops them (EffectCancel
   // 1, status Ran: the callers take their cancelled road), and a cancelled result is not blended.
   struct WholeDocumentRun {
     int mode = 0;
