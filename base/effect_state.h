@@ -5,14 +5,15 @@
 // reports progress after each row, band or column on `Progress` and stops when EffectCancel is 1.
 //
 // Cancel. EffectCancel is what the engines test; a dispatcher clears it at the start of its run
-// (and the art and edge dialogs' own dispatchers clear it again after their pre-processing), so a
-// Cancel that only set it could be wiped out before the engine looks. The user's Cancel therefore
-// goes through RequestCancel: it also sets CancelRequest, which nothing clears during a run, and
-// every clearing goes through ClearCancel, which puts EffectCancel back to 1 while the request
-// stands. The order of the two stores on each side makes this hold without a lock: a request that
+// (the art, edge and painting dialogs' own ones after their first steps), so a Cancel that only
+// set it could be wiped out before the engine looks. The user's Cancel therefore goes through
+// RequestCancel: it also sets CancelRequest, which nothing clears during a run, and every
+// clearing goes through ClearCancel, which puts EffectCancel back to 1 while the request stands.
+// The order of the two stores on each side makes this hold without a lock: a request that
 // ClearCancel does not see yet is one whose own store to EffectCancel comes after the clearing.
 // A run that copies pictures before its engine starts (the document, several times on a large
-// picture) tests CancelRequested() between the copies and skips the rest once it is set.
+// picture) tests CancelRequested() as it copies (catalogue/effect_apply.h, CopyUnlessCancelled)
+// and skips the rest once it is set.
 #pragma once
 
 #include <array>

@@ -448,8 +448,8 @@ void TEffectFrameDialog::RunJob(kavrin::EffectState& work, const EffectJob& job,
     ~Clear() { d.running_ = nullptr; }
   } clear{*this};
   running_ = &work;
-  // A Cancel that came before the job started counts, also after a dispatcher in the job clears
-  // the flag.
+  // A Cancel that came before the job started counts; as a request it outlives a dispatcher's
+  // clearing in the job.
   if (m.EffectCancel.load() == 1) work.RequestCancel();
   // A preview is timed as the apply will run it: its row bands' work shared by the apply's threads
   // (catalogue/thumbnail.h, TimePreview).
