@@ -79,7 +79,7 @@ FilterFunc FindFilterFunction(std::string_view name) {
 }
 
 FilterRunStatus RunFilter(EffectState& st, const FilterRunContext& ctx) {
-  st.EffectCancel.store(0);
+  st.ClearCancel();
   const FilterInfo* info = FindFilter(st.EffectName);
   if (!info) return FilterRunStatus::UnknownName;
   const FilterFunc func = FindFilterFunction(info->name);

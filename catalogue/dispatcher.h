@@ -7,7 +7,10 @@
 //
 // API
 //   RunFilter(st, ctx)        one run, in this order:
-//                             1. EffectCancel := 0.
+//                             1. EffectCancel := 0, then 1 again when st.CancelRequest is 1
+//                                (EffectState::ClearCancel): a Cancel the user gave before this
+//                                step, while the caller was still preparing the run, outlives
+//                                the clearing, and the function stops at its first test.
 //                             2. Look EffectName up by exact equality. Not a catalogue name:
 //                                return UnknownName; nothing else has changed.
 //                             3. No function for it yet: return NotBuilt; nothing else changed.
@@ -22,7 +25,7 @@
 //                                an exception). The images are not put back. A preview without
 //                                thumbnails (null pointers) runs as in step 4.
 //                             Returns Ran once the function has been called; EffectCancel then
-//                             tells whether it stopped early.
+//                             tells whether it stopped early (or was asked to before it began).
 //   ScaleSlot(slot, thumb, image)   the slot scaling of step 5 (64-bit product, divisor >= 1).
 //   FindFilterFunction(name)  the function that runs a catalogue name, or nullptr.
 //   CheckFilterTables()       what the family tables lack or hold in excess: catalogue names

@@ -44,6 +44,18 @@ void CropPreviewInput(const Bitmap& image, const Bitmap& mask, const PreviewWind
   CopyWindow(mask, win.x, win.y, win.width, win.height, 255, st.EffectMask);
 }
 
+bool CopyUnlessCancelled(Bitmap& to, const Bitmap& from, const EffectState& st) {
+  constexpr size_t kBand = size_t{4} << 20;
+  if (st.CancelRequested()) return false;
+  to.SetSizeForOverwrite(from.Width(), from.Height());
+  const size_t bytes = from.Stride() * static_cast<size_t>(from.Height());
+  for (size_t at = 0; at < bytes; at += kBand) {
+    if (st.CancelRequested()) return false;
+    std::memcpy(to.Bits() + at, from.Bits() + at, std::min(kBand, bytes - at));
+  }
+  return true;
+}
+
 void BlendResult(Bitmap& processed, const Bitmap& unprocessed, const Bitmap& mask, int32_t mode,
                  bool use_mask) {
   // Only the part the processed and the unprocessed picture share is blended; beyond it there

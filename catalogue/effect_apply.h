@@ -19,6 +19,10 @@
 //                              another size, pixels outside the unprocessed picture keep their
 //                              processed colour, and mask positions outside the mask count as
 //                              no mask (T = 0). Nothing is read outside any of the three pictures.
+//   CopyUnlessCancelled(to, from, st)   to := a copy of from, made in bands of 4 MiB; between
+//                              bands it stops once the user's Cancel has come (st's cancel
+//                              request, EffectState::RequestCancel). True when the copy is whole;
+//                              after a stop `to` has from's size and a part of its pixels.
 //   FitMaskToImage(mask, w, h) a document mask brought to a new document size: the overlap kept,
 //                              new positions 255 (not selected); an empty mask becomes all 255.
 //   InvertFrame(pic, left, top, right, bottom)   the frame of the before view drawn with an
@@ -57,6 +61,8 @@ inline int32_t MaskTransparency(int32_t level) { return level * 100 / 255; }
 
 void BlendResult(Bitmap& processed, const Bitmap& unprocessed, const Bitmap& mask, int32_t mode,
                  bool use_mask);
+
+bool CopyUnlessCancelled(Bitmap& to, const Bitmap& from, const EffectState& st);
 
 void FitMaskToImage(Bitmap& mask, int32_t width, int32_t height);
 

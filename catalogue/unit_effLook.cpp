@@ -531,21 +531,25 @@ kavrin::FilterRunStatus Tfrm_effLook::RunFilter(const WholeDocumentRun* whole_do
       [&work, &ctx, &status, &m, whole_document, &took] {
         if (whole_document) {
           // The document does not change while the run holds the runner: the worker may read it.
-          work.EffectImage = m.DocImage;
-          work.EffectSource = m.DocImage;
-          work.EffectMask = m.DocMask;
-          status = kavrin::RunFilter(work, ctx);
-          // The result over the unprocessed document, also after a cancel.
-          kavrin::BlendResult(work.EffectImage, m.DocImage, m.DocMask, whole_document->mode,
-                              whole_document->use_mask);
+          // Each copy is a whole picture: a Cancel given meanwhile stops it and skips the copies
+          // still to come and the filter, and the run ends as a cancelled one.
+          if (!kavrin::CopyUnlessCancelled(work.EffectImage, m.DocImage, work) ||
+              !kavrin::CopyUnlessCancelled(work.EffectSource, m.DocImage, work) ||
+              !kavrin::CopyUnlessCancelled(work.EffectMask, m.DocMask, work)) {
+            work.EffectCancel = 1;
+            return;
+          }
+          status = kavrin::RunFilter(work, ctx);  // keeps a Cancel given before it cleared the flag
+          // The result over the unprocessed document; a cancelled result is thrown away unblended.
+          if (!work.Cancelled())
+            kavrin::BlendResult(work.EffectImage, m.DocImage, m.DocMask, whole_document->mode,
+                                whole_document->use_mask);
         } else {
           took = kavrin::TimePreview(work, [&](kavrin::EffectState& st) {
             const kavrin::FilterRunStatus s = kavrin::RunFilter(st, ctx);
             if (&st == &work) status = s;
           });
         }
-        // A Cancel that came before the dispatcher cleared the flag still counts.
-        if (m.EffectCancel.load() == 1) work.EffectCancel = 1;
       },
       this);
   if (!whole_document) EngineTime = took;
@@ -679,7 +683,7 @@ void Tfrm_effLook::btn_ok_Click() {
 void Tfrm_effLook::btn_cancel_Click() {
   if (frm_main) frm_main->EffectCancel = 1;
   if (running_) {
-    running_->EffectCancel = 1;
+    running_->RequestCancel();  // also stops a run whose filter has not started yet
     pendingResult_ = 2;  // the running handler closes once the filter has stopped
     return;
   }

@@ -13,9 +13,11 @@
 //
 // Runs: the filter runs on a worker thread (Tfrm_main::RunLongOperation) on its own copy of the
 // effect state, so the lists and sliders stay live and can change EffectName and EffectParams
-// meanwhile; only btn_view and btn_ok are disabled. Cancel sets EffectCancel; a Cancel pressed
-// during a run closes the dialog once the run has ended. After every run P1..P18 are read back
-// from the sliders, so the next run uses what the sliders show.
+// meanwhile; only btn_view and btn_ok are disabled. Cancel sets EffectCancel and the run's cancel
+// request (EffectState::RequestCancel), so it stops the run at whatever stage it has reached:
+// the worker's copies of the document, the dispatcher's clearing of the flag or the filter. A
+// Cancel pressed during a run closes the dialog once the run has stopped. After every run
+// P1..P18 are read back from the sliders, so the next run uses what the sliders show.
 #pragma once
 
 #include <QDialog>
@@ -72,7 +74,8 @@ class Tfrm_effLook : public QDialog {
   // sliders' positions again.
   // With whole_document the worker itself copies the document into the run's pictures first and
   // blends the result over it afterwards (with `mode` and `use_mask`), so a large picture's copies
-  // and blend do not hold up the window.
+  // and blend do not hold up the window; a Cancel during the copies stops them (EffectCancel
+  // 1, status Ran: the callers take their cancelled road), and a cancelled result is not blended.
   struct WholeDocumentRun {
     int mode = 0;
     bool use_mask = false;

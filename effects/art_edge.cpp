@@ -187,7 +187,7 @@ void RunPreprocessChain(EffectState& st, const PreprocessSettings& pre) {
 }
 
 bool RunDialogFilter(ArtEdgeDialog d, EffectState& st) {
-  st.EffectCancel = 0;
+  st.ClearCancel();
   if (!IsDialogFilter(d, st.EffectName)) return false;
   const FilterFunc f = FindFilterFunction(st.EffectName);
   if (!f) return false;

@@ -9,9 +9,10 @@
 //      contrast (P1 = bar) "コントラスト" and "ノイズ除去 (メディアン + 平均値 8近傍 中央を重く)";
 //      then P1 gets its saved value back. Only P1 is touched. Every step works on EffectImage in
 //      place of the last; a step started with EffectCancel at 1 stops after its first row.
-//   2. RunDialogFilter: EffectCancel := 0 (so a Cancel pressed during step 1 only shortened it),
-//      then the function of EffectName when EffectName is one of the dialog's own names; any
-//      other name runs nothing (returns false).
+//   2. RunDialogFilter: EffectState::ClearCancel (the flag back to 0, unless the user's Cancel,
+//      kept as the run's request, has come: a Cancel during step 1 stops the filter too), then
+//      the function of EffectName when EffectName is one of the dialog's own names; any other
+//      name runs nothing (returns false).
 //   3. Art dialog only: the median-and-mean step once more.
 // The blend over the unprocessed picture (BlendResult, catalogue/effect_apply.h) follows in the
 // caller; EffectCancel after the run tells whether the filter or the last step was cancelled.

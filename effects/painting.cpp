@@ -115,7 +115,7 @@ SliderPanelLayout PaintingSliderLayout(std::string_view name, int32_t image_widt
 }
 
 bool PaintingRunFilter(EffectState& st) {
-  st.EffectCancel = 0;
+  st.ClearCancel();
   const FilterFunc f = PaintingFilterFunction(st.EffectName);
   if (!f) return false;
   f(st);
@@ -130,7 +130,7 @@ void RunPainting(EffectState& st, const PaintingSettings& s, const Bitmap* patte
   if (Cancelled(st)) return;
   Preprocess(st, s);
   if (Cancelled(st)) return;
-  PaintingRunFilter(st);  // the cancel is 0 here, so clearing it loses nothing
+  PaintingRunFilter(st);  // a Cancel given from here on is a request, which the clearing keeps
   if (Cancelled(st)) return;
   MixLoop(outline, st.EffectImage, pattern, s, rc);
   if (!Cancelled(st)) st.EffectImage = std::move(outline);

@@ -30,8 +30,8 @@
 //                              nullptr for any other text (a kind, a name without its blank).
 //   PaintingSliderLayout(n, w, h)   the catalogue's art sliders for n in the dialog's 108-high
 //                              window (a name of no filter: every row hidden, panel 24).
-//   PaintingRunFilter(st)      EffectCancel := 0, then the function of EffectName; false when the
-//                              name has none (nothing runs).
+//   PaintingRunFilter(st)      EffectState::ClearCancel, then the function of EffectName; false
+//                              when the name has none (nothing runs).
 #pragma once
 
 #include <array>

@@ -447,8 +447,9 @@ void TEffectFrameDialog::RunJob(kavrin::EffectState& work, const EffectJob& job,
     ~Clear() { d.running_ = nullptr; }
   } clear{*this};
   running_ = &work;
-  // A Cancel that came before the job started counts.
-  if (m.EffectCancel.load() == 1) work.EffectCancel = 1;
+  // A Cancel that came before the job started counts; as a request it outlives a dispatcher's
+  // clearing in the job.
+  if (m.EffectCancel.load() == 1) work.RequestCancel();
   // A preview is timed as the apply will run it: its row bands' work shared by the apply's threads
   // (catalogue/thumbnail.h, TimePreview).
   std::chrono::microseconds took{0};
@@ -539,7 +540,7 @@ void TEffectFrameDialog::btn_cancel_Click() {
   const bool stop = CancelStopsRun();
   if (frm_main && stop) frm_main->EffectCancel = 1;
   if (running_) {
-    if (stop) running_->EffectCancel = 1;
+    if (stop) running_->RequestCancel();  // outlives a dispatcher's clearing in the job
     pendingResult_ = 2;  // the running handler closes once the job has stopped
     return;
   }

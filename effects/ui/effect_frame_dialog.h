@@ -21,14 +21,16 @@
 //            in every case UpdateImageSize(1, 0, 0), RefreshMaskState, RedrawKind 0,
 //            UndoRequest 2, CommitAndRedraw (one undo step, also after a cancel),
 //            ReportProgress(0, 0); the dialog closes with result 1.
-//   cancel   EffectCancel := 1 (also in the running job's state; not in the dialogs whose runs
-//            cannot be stopped, CancelStopsRun); idle: close with result 2 and commit nothing;
+//   cancel   EffectCancel := 1 (also in the running job's state, as its cancel request, which a
+//            dispatcher in the job cannot clear: EffectState::RequestCancel; not in the dialogs
+//            whose runs cannot be stopped, CancelStopsRun); idle: close with result 2 and commit nothing;
 //            during a run: close once the job has stopped. A close request from the window
 //            system (the title bar, Alt+F4) is a Cancel, also during a run.
 //   error    an exception from Prepare or the job: buttons enabled again, the document kept,
 //            "エラーが発生しました !" shown; the dialog stays open.
-// Whether a run was cancelled is the job state's EffectCancel after the job: a job may clear it
-// (the art and edge dispatchers do) and so finish a run that Cancel only shortened.
+// Whether a run was cancelled is the job state's EffectCancel after the job. A job may clear it
+// (the art, edge and painting dispatchers do, through EffectState::ClearCancel), but never a
+// Cancel the user gave: that run stops, whichever step it had reached.
 //
 // The job runs off the ui thread: it must not touch a widget or the main window. Read every
 // control in Prepare and capture the values; the job may read DocImage / DocMask by reference

@@ -102,6 +102,27 @@ TEST_F(Dispatcher, UnknownNamesRunNothingAndChangeNothing) {
   EXPECT_EQ(g_seen.calls, 0);
 }
 
+// Step 1 clears the flag a plain store left, but not the user's Cancel: a request given while
+// the caller prepared the run reaches the filter, which stops at its first test.
+TEST_F(Dispatcher, ClearingKeepsACancelTheUserAlreadyGave) {
+  int32_t flagSeen = -1;
+  static int32_t* seen = nullptr;
+  seen = &flagSeen;
+  ScopedFilterOverride f("RGB入れ替え", [](EffectState& s) { *seen = s.EffectCancel.load(); });
+  st.EffectName = "RGB入れ替え";
+  for (const bool preview : {false, true}) {
+    ctx.PreviewRun = preview ? 1 : 0;
+    st.CancelRequest.store(0);
+    st.EffectCancel.store(1);  // left over from an earlier run
+    EXPECT_EQ(RunFilter(st, ctx), FilterRunStatus::Ran);
+    EXPECT_EQ(flagSeen, 0) << preview;
+    st.RequestCancel();
+    EXPECT_EQ(RunFilter(st, ctx), FilterRunStatus::Ran);
+    EXPECT_EQ(flagSeen, 1) << preview;
+    EXPECT_EQ(st.EffectCancel.load(), 1) << preview;
+  }
+}
+
 TEST_F(Dispatcher, CatalogueNameWithoutAFunctionIsReportedAndChangesNothing) {
   ScopedFilterOverride unbuilt("六角形 (縦方向)", nullptr);
   st.EffectName = "六角形 (縦方向)";

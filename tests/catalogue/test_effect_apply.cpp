@@ -252,5 +252,28 @@ TEST(MixThumbnail, BaseAndTopSampleDifferentColumns) {
   EXPECT_EQ(top.Pixel(179, 0)[1], 45);   // 0.45 × 100
 }
 
+// The document copies of a catalogue apply: whole, over a target of another size, and none at all
+// once the user's Cancel has come.
+TEST(CopyUnlessCancelled, WholeCopiesAndACancelledOne) {
+  Bitmap big(1500, 1000);  // 4.5 MB: two bands
+  for (int32_t y = 0; y < big.Height(); ++y)
+    for (int32_t x = 0; x < big.Width(); ++x) {
+      uint8_t* p = big.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(x);
+      p[1] = static_cast<uint8_t>(y);
+      p[2] = static_cast<uint8_t>(x / 256 + y / 256 * 8);
+    }
+  for (const Bitmap& from : {big, Bitmap(), Bitmap(1, 1)}) {
+    EffectState st;
+    Bitmap to(7, 3);
+    EXPECT_TRUE(CopyUnlessCancelled(to, from, st)) << from.Width();
+    EXPECT_EQ(to, from) << from.Width();
+    st.RequestCancel();
+    Bitmap untouched(7, 3);
+    EXPECT_FALSE(CopyUnlessCancelled(untouched, from, st)) << from.Width();
+    EXPECT_EQ(untouched, Bitmap(7, 3)) << from.Width();
+  }
+}
+
 }  // namespace
 }  // namespace kavrin

@@ -243,6 +243,35 @@ TEST(ArtEdgeDispatch, CancelDuringThePreprocessingOnlyShortensIt) {
   EXPECT_EQ(st.EffectCancel.load(), 0);
 }
 
+// The user's Cancel (a request, not a bare flag) during the pre-processing survives the
+// dispatcher's clearing: the filter starts stopped and so does the final step.
+TEST(ArtEdgeDispatch, ARequestDuringThePreprocessingStopsTheFilterToo) {
+  struct RequestingSink : RecordingSink {
+    explicit RequestingSink(EffectState& s) : state(s) {}
+    void ReportProgress(int32_t total, int32_t current) override {
+      RecordingSink::ReportProgress(total, current);
+      if (Count() == 3) state.RequestCancel();
+    }
+    EffectState& state;
+  };
+  const ParallelRowsThreads one(1);
+  Probe::Reset();
+  ScopedFilterOverride art("ガッシュ", Probe::Run);
+  EffectState st;
+  st.EffectImage = Picture(16, 12);
+  st.EffectName = "ガッシュ";
+  RequestingSink sink(st);
+  st.Progress = &sink;
+  Probe::sink = &sink;
+  RunArtEdgeEffect(ArtEdgeDialog::Art, st, PreprocessSettings{});
+  EXPECT_EQ(Probe::runs, 1);
+  EXPECT_EQ(Probe::cancelSeen, 1);
+  // The final step stops after its first row, as the four steps after the cancel did.
+  ASSERT_EQ(sink.Count(), 3 + 1 + 4 + 1);
+  EXPECT_EQ(sink.reports[8], std::make_pair(12, 12));
+  EXPECT_EQ(st.EffectCancel.load(), 1);
+}
+
 TEST(ArtEdgeDispatch, CancelDuringTheFilterStaysAndStopsTheFinalStep) {
   Probe::Reset();
   Probe::cancelAtEnd = true;

@@ -112,6 +112,15 @@ TEST(PaintingDispatch, ExactNamesOnly) {
     EXPECT_EQ(st.EffectImage, Coords(5, 4));
     EXPECT_EQ(sink.Count(), 0);
   }
+  // The user's Cancel is a request: the clearing keeps it, and the filter starts stopped.
+  EffectState st;
+  st.EffectImage = Coords(5, 4);
+  st.EffectName = "セル画";
+  st.RequestCancel();
+  RecordingSink sink;
+  st.Progress = &sink;
+  EXPECT_TRUE(PaintingRunFilter(st));
+  EXPECT_EQ(st.EffectCancel, 1);
 }
 
 // A plain painting: no pre-processing and no filter, so the painted picture is the input.

@@ -20,9 +20,11 @@ using kavrin::ScopedFilterOverride;
 struct Recorder {
   static inline std::vector<int32_t> params;
   static inline int runs = 0;
+  static inline int cancelAtStart = -1;
   static void Run(kavrin::EffectState& st) {
     params.assign(st.EffectParams.begin(), st.EffectParams.begin() + 7);
     ++runs;
+    cancelAtStart = st.EffectCancel.load();
     st.EffectImage.Fill(30, 20, 10);
   }
 };
@@ -211,18 +213,25 @@ TEST_F(EffectDialogTest, CloseRequestDuringTheFilterIsACancel) {
   EXPECT_FALSE(d.isVisible());
 }
 
-TEST_F(EffectDialogTest, CancelDuringThePreprocessingStillReplacesTheDocument) {
+// The dialog's dispatcher clears the flag after the pre-processing; the user's Cancel given
+// during the pre-processing still stops the filter and the document stays.
+TEST_F(EffectDialogTest, CancelDuringThePreprocessingStopsTheFilterToo) {
   Tfrm_main& m = Main(64, 48);
+  const kavrin::Bitmap original = m.DocImage;
   const int steps = m.UndoCount;
   ScopedFilterOverride slowNoise("ノイズ除去 (メディアン 8近傍)", SlowStep::Run);
   ScopedFilterOverride glitter("キラキラエッジ (距離を考慮 1)", Recorder::Run);
   Recorder::runs = 0;
+  Recorder::cancelAtStart = -1;
   Tfrm_effEdgePr& d = Dialog<Tfrm_effEdgePr>();
   DuringSlowStep([&] { d.btn_cancel->click(); });
   d.btn_ok_Click();
-  EXPECT_EQ(Recorder::runs, 1);  // the filter ran in full after the cancel
-  EXPECT_EQ(m.DocImage.Pixel(3, 3)[0], 30);
-  EXPECT_EQ(m.UndoCount, steps + 1);
+  EXPECT_LT(SlowStep::steps.load(), 4000) << "the pre-processing step stopped early";
+  ASSERT_EQ(Recorder::runs, 1);
+  EXPECT_EQ(Recorder::cancelAtStart, 1) << "the filter started as if nothing had been pressed";
+  EXPECT_EQ(m.EffectCancel.load(), 1);
+  EXPECT_EQ(m.DocImage, original);
+  EXPECT_EQ(m.UndoCount, steps + 1);  // a cancelled apply still stores its step
   EXPECT_FALSE(d.isVisible());
 }
 
