@@ -157,6 +157,12 @@ TEST(GeometryThreads, EmptyPicturesGiveEmptyResults) {
   EXPECT_EQ(margins.image.Pixel(4, 1)[0], 3);
   EXPECT_EQ(margins.mask.Pixel(4, 1)[0], 255);
   EXPECT_EQ(sink.reports, (Reports{{2, 0}, {2, 1}}));
+  // Top and bottom margins only: rows of no pixels, still reported.
+  RecordingSink thin;
+  const PicturePair column = ExpandCanvas(empty, nullptr, {0, 0, 1, 2}, TColorSlot{1, 2, 3}, thin);
+  EXPECT_EQ(column.image.Width(), 0);
+  EXPECT_EQ(column.mask.Height(), 3);
+  EXPECT_EQ(thin.reports, (Reports{{3, 0}, {3, 1}, {3, 2}}));
 }
 
 TEST(GeometryThreads, ResizeRowsAreTheSameAtEitherVectorWidth) {
