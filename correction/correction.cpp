@@ -503,7 +503,9 @@ void RunColorBalance(const CorrectionValues& v, const ToneRangeWeights& w, const
       return;
     }
     // Only the steps that run make their tables.
-    const TabledTurn h(hue, v.set[3] != 0), l(lightness, v.set[4] != 0), s(saturation, v.set[5] != 0);
+    const TabledTurn h(hue, v.set[3] != 0);
+    const TabledTurn l(lightness, v.set[4] != 0);
+    const TabledTurn s(saturation, v.set[5] != 0);
     if constexpr (kKernelWeighting<std::decay_t<decltype(weigh)>>) {
       const hlswide::ColorBalanceQuads quads{&shifts, h.Table(), v.set[3], l.Table(), s.Table(), KernelWeights(weigh)};
       run_with(h, l, s, [&quads](const uint8_t* src, int32_t n, int32_t* r, int32_t* g, int32_t* b) {

@@ -35,7 +35,7 @@ PicturePair ExpandCanvas(const Bitmap& image, const Bitmap* mask, ExpandMargins 
         row[i + 1] = bg[1];
         row[i + 2] = bg[2];
       }
-      std::memset(mrow + from, 255, to - from);
+      if (from < to) std::memset(mrow + from, 255, to - from);  // a 0-wide result has no row storage
     };
     const int32_t sy = y - t;
     if (sy < 0 || sy >= h || bytes == 0) {

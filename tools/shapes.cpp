@@ -69,13 +69,17 @@ struct ShapePen {
 
 // BlendPixel's bmNormal on a run of bytes: v := (v × T + c × (100 − T)) / 100 (fits 16 bits,
 // so the loop vectorises).
+#if defined(__GNUC__) && !defined(__clang__)  // clang vectorises it at -O2 as it stands
 #pragma GCC push_options
 #pragma GCC optimize("tree-vectorize")
+#endif
 void NormalBytes(uint8_t* p, const uint8_t* c, int32_t n, int32_t T) {
   const uint16_t t = static_cast<uint16_t>(T), u = static_cast<uint16_t>(100 - T);
   for (int32_t b = 0; b < n; ++b) p[b] = static_cast<uint8_t>(static_cast<uint16_t>(p[b] * t + c[b] * u) / 100);
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC pop_options
+#endif
 
 // The fill's work copies and the fill rule of one pixel.
 struct FillFrame {

@@ -293,8 +293,10 @@ void LayRows(MainState& m, const Stamp& st, const StampBox& box, const PenStroke
 
 // The common case as one pass over the row's bytes (each byte has its own ink): image only,
 // bmNormal, no scatter, no mask weight. Every step fits 16 bits, so the loop vectorises.
+#if defined(__GNUC__) && !defined(__clang__)  // clang vectorises it at -O2 as it stands
 #pragma GCC push_options
 #pragma GCC optimize("tree-vectorize")
+#endif
 void LayBytes(const int16_t* ink, const uint8_t* s, uint8_t* bu, uint8_t* du, int32_t n, int32_t T, bool writeBackup) {
   const uint16_t t = static_cast<uint16_t>(T), v = static_cast<uint16_t>(100 - T);
   for (int32_t b = 0; b < n; ++b) {
@@ -309,7 +311,9 @@ void LayBytes(const int16_t* ink, const uint8_t* s, uint8_t* bu, uint8_t* du, in
   if (writeBackup)
     for (int32_t b = 0; b < n; ++b) bu[b] = ink[b] > 255 ? bu[b] : du[b];
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC pop_options
+#endif
 
 void LayFast(MainState& m, const Stamp& st, const StampBox& box, const LaySource& src) {
   std::array<uint8_t, 3 * TTextTip::Size> colour;  // wide enough for the text tip (800)

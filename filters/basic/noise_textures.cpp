@@ -499,7 +499,7 @@ void StoneNoiseWalk(RunFrame& f, const StepSize& a, const StepSize& a8, uint64_t
   const int32_t w = f.Width(), h = f.Height();
   const uint64_t per = (Variant == 3 ? NW : 0) + (Variant == 2 ? NW * DrawsPerStep(a8) : 0) + 2 * NW * DrawsPerStep(a);
   const PassDraws d{state, static_cast<uint64_t>(w), per, per};
-  auto fillPixel = [a, a8](Walk& r, bool, C& c) {
+  auto fillPixel = [=](Walk& r, bool, C& c) {  // a, and a8 in variant 2
     int64_t pre[NW] = {}, post[NW] = {};
     if constexpr (Variant == 3) r.Start(pre);
     if constexpr (Variant == 2) r.Step(pre, a8);

@@ -129,13 +129,15 @@ void Prism(EffectState& st, int channel) {
     int32_t Y = y + dy;
     bool wrapY = false;
     if (Y < 0) { Y += H; wrapY = true; } else if (Y >= H) { Y -= H; wrapY = true; }
-    const uint8_t* from = src[y] + channel;
-    uint8_t* dst = f.Row(0, Y) + channel;
+    // The channel is part of the index: a 0-wide picture's rows are null, and null + channel is not
+    // a pointer.
+    const uint8_t* from = src[y];
+    uint8_t* dst = f.Row(0, Y);
     for (int32_t x = 0; x < W; ++x) {
       int32_t X = x + dx;
       bool wrap = wrapY;
       if (X < 0) { X += W; wrap = true; } else if (X >= W) { X -= W; wrap = true; }
-      dst[static_cast<size_t>(X) * 3] = wrap ? 255 : from[static_cast<size_t>(x) * 3];
+      dst[static_cast<size_t>(X) * 3 + channel] = wrap ? 255 : from[static_cast<size_t>(x) * 3 + channel];
     }
   });
   f.WriteBack(0);

@@ -73,7 +73,8 @@ std::vector<Case> Cases() {
   std::vector<Case> cases;
   const char* methods[] = {"nearest", "linear", "cubic", "lar"};
   for (TScaleMethod m : {smNearest, smLinear, smCubic, smLar})
-    for (auto [pw, ph] : {std::pair{37, 41}, std::pair{100, 100}, std::pair{163, 151}, std::pair{500, 13}}) {
+    for (std::pair<int, int> percent : {std::pair{37, 41}, std::pair{100, 100}, std::pair{163, 151}, std::pair{500, 13}}) {
+      const int pw = percent.first, ph = percent.second;
       cases.push_back({std::string("resize ") + methods[m] + " " + std::to_string(pw) + "% × " + std::to_string(ph) + "%",
                        [m, pw, ph](const Bitmap& img, const Bitmap* mask, ProgressSink& sink) {
                          return ResampleDocument(img, mask, img.Width() * pw / 100, img.Height() * ph / 100, m, sink);
@@ -82,12 +83,14 @@ std::vector<Case> Cases() {
   cases.push_back({"expand", [](const Bitmap& img, const Bitmap* mask, ProgressSink& sink) {
                      return ExpandCanvas(img, mask, {3, 40, 17, 5}, TColorSlot{250, 120, 10}, sink);
                    }});
-  for (auto [deg, hund] : {std::pair{25, 0}, std::pair{90, 0}, std::pair{115, 50}, std::pair{200, 0}, std::pair{347, 25}})
-    for (bool quality : {true, false})
+  for (std::pair<int, int> angle : {std::pair{25, 0}, std::pair{90, 0}, std::pair{115, 50}, std::pair{200, 0}, std::pair{347, 25}})
+    for (bool quality : {true, false}) {
+      const int deg = angle.first, hund = angle.second;
       cases.push_back({"rotate " + std::to_string(deg) + "." + std::to_string(hund) + (quality ? " quality" : " plain"),
                        [=](const Bitmap& img, const Bitmap* mask, ProgressSink& sink) {
                          return RotateDocument(img, mask, {deg, hund, quality, TColorSlot{30, 200, 120}}, sink);
                        }});
+    }
   for (ShearAxis axis : {ShearAxis::Vertical, ShearAxis::Horizontal})
     for (int32_t amount : {-233, 97, 1000})
       for (bool quality : {true, false})
@@ -96,10 +99,10 @@ std::vector<Case> Cases() {
                          [=](const Bitmap& img, const Bitmap* mask, ProgressSink& sink) {
                            return ShearDocument(img, mask, {axis, amount, quality, TColorSlot{0, 90, 255}}, sink);
                          }});
-  for (auto [name, kind] : {std::pair{"cw90", TurnKind::Clockwise90}, std::pair{"ccw90", TurnKind::Anticlockwise90},
+  for (auto [name, turn] : {std::pair{"cw90", TurnKind::Clockwise90}, std::pair{"ccw90", TurnKind::Anticlockwise90},
                             std::pair{"180", TurnKind::Rotate180}, std::pair{"flip-h", TurnKind::FlipHorizontal},
                             std::pair{"flip-v", TurnKind::FlipVertical}})
-    cases.push_back({std::string("turn ") + name, [kind](const Bitmap& img, const Bitmap* mask, ProgressSink& sink) {
+    cases.push_back({std::string("turn ") + name, [kind = turn](const Bitmap& img, const Bitmap* mask, ProgressSink& sink) {
                        TurnedDocument t = TurnDocument(img, mask ? *mask : Bitmap(), kind, sink);
                        return PicturePair{std::move(t.image), std::move(t.mask)};
                      }});
@@ -154,6 +157,12 @@ TEST(GeometryThreads, EmptyPicturesGiveEmptyResults) {
   EXPECT_EQ(margins.image.Pixel(4, 1)[0], 3);
   EXPECT_EQ(margins.mask.Pixel(4, 1)[0], 255);
   EXPECT_EQ(sink.reports, (Reports{{2, 0}, {2, 1}}));
+  // Top and bottom margins only: rows of no pixels, still reported.
+  RecordingSink thin;
+  const PicturePair column = ExpandCanvas(empty, nullptr, {0, 0, 1, 2}, TColorSlot{1, 2, 3}, thin);
+  EXPECT_EQ(column.image.Width(), 0);
+  EXPECT_EQ(column.mask.Height(), 3);
+  EXPECT_EQ(thin.reports, (Reports{{3, 0}, {3, 1}, {3, 2}}));
 }
 
 TEST(GeometryThreads, ResizeRowsAreTheSameAtEitherVectorWidth) {

@@ -79,7 +79,7 @@ class CanvasTest : public ::testing::Test {
     m_.ImageWidth = 100;
     m_.ImageHeight = 80;
     auto& log = host_.log;
-    auto stroke = [&log, this](const char* name) {
+    auto stroke = [&log](const char* name) {
       return [&log, name](MainState&, int32_t x, int32_t y, double) { log.push_back(name + P({x, y})); };
     };
     auto point = [&log](const char* name) {

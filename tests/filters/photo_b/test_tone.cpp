@@ -57,9 +57,10 @@ TEST(TransferCurves, AlienMapsOnGreyLevels) {
   };
   for (size_t i = 0; i < cases.size(); ++i)
     for (auto [in, out] : cases[i].values) {
+      const int level = in;
       const Bgr got = [&] {
         EffectState st;
-        st.EffectImage = Grey(1, 1, static_cast<uint8_t>(in));
+        st.EffectImage = Grey(1, 1, static_cast<uint8_t>(level));
         for (size_t k = 0; k < cases[i].params.size(); ++k) st.EffectParams[k] = cases[i].params[k];
         cases[i].fn(st);
         return At(st.EffectImage, 0, 0);
