@@ -58,9 +58,8 @@ TEST_F(CancelEndToEnd, CancelRightAfterApplyStopsTheRunAtOnce) {
   StartProgram(/*one_cpu=*/true);
   const std::string main = WaitWindow("^Kavrin 3$");
   ASSERT_FALSE(main.empty()) << "the main window did not appear";
-  FileMenu("o");
-  ASSERT_TRUE(ChooseInFileDialog("Open", Pic("big.png")));
-  ASSERT_TRUE(Until([&] { return Caption(main) == "Kavrin 3 - [" + Pic("big.png") + "]"; }, 60s)) << Caption(main);
+  OpenByMenu(main, Pic("big.png"), 60s);
+  if (HasFatalFailure()) return;
 
   // キャンセル, then Esc, each at once after 実行.
   for (const Stop stop : {Stop::Button, Stop::Esc}) {
