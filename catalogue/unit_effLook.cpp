@@ -572,41 +572,39 @@ void Tfrm_effLook::btn_view_Click() {
   m.EffectCancel = 0;
   try {
     if (m.DocImage.Empty()) throw std::runtime_error("no document");
-    {
-      // 2-3. The window around the preview point.
-      const kavrin::PreviewWindow win = kavrin::PreviewWindowFor(
-          PreviewPointX, PreviewPointY, m.ImageWidth, m.ImageHeight, ThumbImage.Width(), ThumbImage.Height());
-      kavrin::CropPreviewInput(m.DocImage, m.DocMask, win, m);
-      // 4. The run.
-      PreviewRun = 1;
-      RunFilter();
-      // 5. The after-box centred in its bevel.
-      const int w = m.EffectImage.Width(), h = m.EffectImage.Height();
-      const int bl = bvl_viewAfter->x() + kBevelInset, bt = bvl_viewAfter->y() + kBevelInset;
-      img_viewAfter->setGeometry(w >= kViewBox ? bl : kavrin::CentreInBox(bl, w),
-                                 h >= kViewBox ? bt : kavrin::CentreInBox(bt, h), std::min(w, kViewBox),
-                                 std::min(h, kViewBox));
-      // 6-7. The result over the unprocessed window, shown unless the run was cancelled.
-      // The blend is part of the work an apply does on the whole picture: it is timed with the filter.
-      const auto blendStart = std::chrono::steady_clock::now();
-      kavrin::Bitmap p = m.EffectImage;
-      kavrin::BlendResult(p, m.EffectSource, m.EffectMask, cmb_mixup->currentIndex(), UseMask());
-      const std::chrono::microseconds engine =
-          EngineTime +
-          std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - blendStart);
-      if (m.EffectCancel == 0) ShowAfterPicture(p);
-      // 9. The time and the whole-image estimate.
-      ElapsedMs = kavrin::PreviewMilliseconds(engine);
-      kavrin::ui::SetFittedText(lbl_viewGet1, U("処理時間 ") + QString::number(ElapsedMs) + U("m/s"));
-      const int aw = img_viewAfter->width(), ah = img_viewAfter->height();
-      // After a cancelled first preview there is no picture to scale from: no estimate.
-      if (aw > 0 && ah > 0 && !img_viewAfter->pixmap().isNull()) {
-        const int64_t est = kavrin::WholeImageEstimateMs(ElapsedMs, m.ImageWidth, m.ImageHeight, aw, ah);
-        ElapsedMs = static_cast<int32_t>(std::clamp<int64_t>(est, 0, std::numeric_limits<int32_t>::max()));
-        kavrin::ui::SetFittedText(lbl_viewGet2, U("全体で約 ") + QString::number(ElapsedMs) + U("m/s"));
-      } else {
-        lbl_viewGet2->setText(QString());
-      }
+    // 2-3. The window around the preview point.
+    const kavrin::PreviewWindow win = kavrin::PreviewWindowFor(
+        PreviewPointX, PreviewPointY, m.ImageWidth, m.ImageHeight, ThumbImage.Width(), ThumbImage.Height());
+    kavrin::CropPreviewInput(m.DocImage, m.DocMask, win, m);
+    // 4. The run.
+    PreviewRun = 1;
+    RunFilter();
+    // 5. The after-box centred in its bevel.
+    const int w = m.EffectImage.Width(), h = m.EffectImage.Height();
+    const int bl = bvl_viewAfter->x() + kBevelInset, bt = bvl_viewAfter->y() + kBevelInset;
+    img_viewAfter->setGeometry(w >= kViewBox ? bl : kavrin::CentreInBox(bl, w),
+                               h >= kViewBox ? bt : kavrin::CentreInBox(bt, h), std::min(w, kViewBox),
+                               std::min(h, kViewBox));
+    // 6-7. The result over the unprocessed window, shown unless the run was cancelled.
+    // The blend is part of the work an apply does on the whole picture: it is timed with the filter.
+    const auto blendStart = std::chrono::steady_clock::now();
+    kavrin::Bitmap p = m.EffectImage;
+    kavrin::BlendResult(p, m.EffectSource, m.EffectMask, cmb_mixup->currentIndex(), UseMask());
+    const std::chrono::microseconds engine =
+        EngineTime +
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - blendStart);
+    if (m.EffectCancel == 0) ShowAfterPicture(p);
+    // 9. The time and the whole-image estimate.
+    ElapsedMs = kavrin::PreviewMilliseconds(engine);
+    kavrin::ui::SetFittedText(lbl_viewGet1, U("処理時間 ") + QString::number(ElapsedMs) + U("m/s"));
+    const int aw = img_viewAfter->width(), ah = img_viewAfter->height();
+    // After a cancelled first preview there is no picture to scale from: no estimate.
+    if (aw > 0 && ah > 0 && !img_viewAfter->pixmap().isNull()) {
+      const int64_t est = kavrin::WholeImageEstimateMs(ElapsedMs, m.ImageWidth, m.ImageHeight, aw, ah);
+      ElapsedMs = static_cast<int32_t>(std::clamp<int64_t>(est, 0, std::numeric_limits<int32_t>::max()));
+      kavrin::ui::SetFittedText(lbl_viewGet2, U("全体で約 ") + QString::number(ElapsedMs) + U("m/s"));
+    } else {
+      lbl_viewGet2->setText(QString());
     }
   } catch (const std::exception&) {
     if (!m.DocImage.Empty()) WarnError();
@@ -630,7 +628,7 @@ void Tfrm_effLook::btn_ok_Click() {
   }
   try {
     // 2-4. The whole document copied, the run, and the result blended over the unprocessed
-    //      document (also after a cancel): all on the worker.
+    //      document (a cancelled result is thrown away unblended): all on the worker.
     PreviewRun = 0;
     const WholeDocumentRun whole{cmb_mixup->currentIndex(), UseMask()};
     if (RunFilter(&whole) != kavrin::FilterRunStatus::Ran) {
