@@ -1,5 +1,5 @@
 // End to end: a Cancel given at once after 実行 stops the run. The program runs on one processor
-// with a 6000 × 4000 picture, so that the worker's copies of the document before the filter take
+// with an 8000 × 6000 picture, so that the worker's copies of the document before the filter take
 // a noticeable time and the filter itself (放射ぼかし through the catalogue) takes seconds.
 // キャンセル and Esc, each sent in the same input as the click on 実行, must close the catalogue
 // within 1.5 s and leave the picture as it was; the same run left alone takes far longer.
@@ -51,7 +51,7 @@ class CancelEndToEnd : public kavrin::e2e::ProgramHarness {
 };
 
 TEST_F(CancelEndToEnd, CancelRightAfterApplyStopsTheRunAtOnce) {
-  const int32_t w = 6000, h = 4000;
+  const int32_t w = 8000, h = 6000;
   kavrin::WritePngFile(Pic("big.png"), kavrin::e2e::TestPicture(w, h), nullptr, kavrin::PngWriteOptions{});
   const Bitmap original = kavrin::ReadImageFile(Pic("big.png")).image;
   ASSERT_EQ(original.Width(), w);
